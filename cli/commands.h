@@ -1,0 +1,32 @@
+// The command line's subcommands. Each one registers itself on the application and, when
+// chosen, sets `action`, which main runs after the whole command line has been parsed.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "model/main_form.h"
+#include "model/section_model.h"
+
+namespace flexiscan::cli {
+
+// Exit statuses of the command line.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRefused = 1;  // an analysis refused its input (status message)
+inline constexpr int kExitUsage = 2;    // bad options, a text that is not a number, a file error
+
+struct Context {
+  SectionModel model;
+  MainForm form;
+  bool decimal_comma = false;
+  std::function<int()> action;  // set by the chosen subcommand
+};
+
+// A refused analysis: the status-label message goes to stderr.
+int Refuse(const std::string& status_message);
+
+void AddSolicitacoesCommand(CLI::App& app, Context& context);
+
+}  // namespace flexiscan::cli

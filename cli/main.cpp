@@ -1,0 +1,52 @@
+// flexiscan-cli: the analyses of the desktop program, run headless on the same engine.
+#include <iostream>
+
+#include "cli/commands.h"
+#include "model/number_text.h"
+
+namespace flexiscan::cli {
+
+int Refuse(const std::string& status_message) {
+  std::cerr << status_message << '\n';
+  return kExitRefused;
+}
+
+namespace {
+
+constexpr const char* kDescription =
+    "Flexiscan command line: analyses one concrete cross-section (the start-up section of the\n"
+    "desktop program) and prints exactly what the window shows.\n\n"
+    "Numbers are read and written with '.' as decimal separator, whatever the locale, unless\n"
+    "--decimal-comma is given. Options may stand before or after the subcommand.\n\n"
+    "Exit status: 0 success; 1 the analysis refused its input (the status message is printed\n"
+    "on stderr); 2 a usage error, a text that is not a number, or a file error (message on\n"
+    "stderr, nothing on stdout).";
+
+int Run(int argc, char** argv) {
+  Context context;
+  CLI::App app{kDescription, "flexiscan-cli"};
+  app.require_subcommand(1);
+  app.fallthrough();
+  app.add_flag("--decimal-comma", context.decimal_comma,
+               "read and write numbers with ',' as decimal separator");
+  AddSolicitacoesCommand(app, context);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error, std::cout, std::cerr);
+    return status == 0 ? kExitOk : kExitUsage;
+  }
+  FormCreate(context.model, context.form);
+  context.form.DecimalSeparator = context.decimal_comma ? ',' : '.';
+  try {
+    return context.action ? context.action() : kExitOk;
+  } catch (const ConversionError& error) {
+    std::cerr << error.what() << '\n';
+    return kExitUsage;
+  }
+}
+
+}  // namespace
+}  // namespace flexiscan::cli
+
+int main(int argc, char** argv) { return flexiscan::cli::Run(argc, argv); }

@@ -1,0 +1,37 @@
+// `solicitacoes`: the forces of a prescribed strain plane.
+#include <iostream>
+#include <memory>
+
+#include "cli/commands.h"
+#include "mechanics/strain_state.h"
+
+namespace flexiscan::cli {
+
+void AddSolicitacoesCommand(CLI::App& app, Context& context) {
+  struct Options {
+    std::string eps1 = "0", eps2 = "0", alfa = "0";
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* command = app.add_subcommand(
+      "solicitacoes",
+      "forces (N, Mxx, Myy) and moment-vector angle of the strain plane given by the strains of\n"
+      "the top and bottom fibres (per mille, compression positive) and its angle (degrees);\n"
+      "prints the result line");
+  command->add_option("--eps1", options->eps1, "strain of the top fibre (default 0)");
+  command->add_option("--eps2", options->eps2, "strain of the bottom fibre (default 0)");
+  command->add_option("--alfa", options->alfa, "angle of the strain plane (default 0)");
+  command->callback([&context, options] {
+    context.action = [&context, options] {
+      MainForm& form = context.form;
+      form.EdtProcEps1 = options->eps1;
+      form.EdtProcEps2 = options->eps2;
+      form.EdtProcAlfa = options->alfa;
+      ButProcurarClick(context.model, form);
+      if (!context.model.DadosCompletos) return Refuse(form.LabelStatusELU);
+      std::cout << form.EdtProcResult << '\n';
+      return kExitOk;
+    };
+  });
+}
+
+}  // namespace flexiscan::cli

@@ -1,0 +1,49 @@
+#include "mechanics/geometry.h"
+
+#include <cmath>
+
+namespace flexiscan {
+
+AreaAndCentroid AreaCentroide(const std::vector<Tcoord>& p) {
+  double a = 0, sx = 0, sy = 0;
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    const double c = p[i].x * p[i + 1].y - p[i + 1].x * p[i].y;
+    a += c;
+    sx += (p[i].x + p[i + 1].x) * c;
+    sy += (p[i].y + p[i + 1].y) * c;
+  }
+  AreaAndCentroid result;
+  result.area = a * 0.5;
+  result.x = sx / 6 / result.area;
+  result.y = sy / 6 / result.area;
+  return result;
+}
+
+void Transladar(const std::vector<Tcoord>& source, double dx, double dy,
+                std::vector<Tcoord>& destination) {
+  destination.resize(source.size());
+  for (size_t i = 0; i < source.size(); ++i)
+    destination[i] = {source[i].index, source[i].x - dx, source[i].y - dy};
+}
+
+void Girar(double angle, const std::vector<Tcoord>& source, std::vector<Tcoord>& destination) {
+  const double a = angle * kFullPi / 180;
+  const double c = std::cos(a), s = std::sin(a);
+  destination.resize(source.size());
+  for (size_t i = 0; i < source.size(); ++i) {
+    // Each point depends only on itself, so turning in place is safe.
+    const Tcoord p = source[i];
+    destination[i] = {p.index, c * p.x - s * p.y, s * p.x + c * p.y};
+  }
+}
+
+YRange ExtremosY(const std::vector<Tcoord>& points) {
+  YRange r{points[0].y, points[0].y};
+  for (size_t i = 1; i < points.size(); ++i) {
+    if (points[i].y > r.max) r.max = points[i].y;
+    if (points[i].y < r.min) r.min = points[i].y;
+  }
+  return r;
+}
+
+}  // namespace flexiscan

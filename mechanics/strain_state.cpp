@@ -1,0 +1,42 @@
+#include "mechanics/strain_state.h"
+
+#include <cmath>
+
+#include "mechanics/geometry.h"
+#include "mechanics/resultantes.h"
+#include "model/number_text.h"
+#include "model/prepara_secao.h"
+
+namespace flexiscan {
+
+double MomentVectorAngle(double Mxx, double Myy, double plane_angle) {
+  double angle = plane_angle;
+  if (Mxx != 0) angle = std::atan(Myy / Mxx) * 180 / kShortPi;
+  if (Mxx < 0) angle += 180;
+  if (Mxx > 0 && Myy < 0) angle += 360;
+  return angle;
+}
+
+void ButProcurarClick(SectionModel& m, MainForm& form) {
+  PreparaSecao(m, form, form.LabelStatusELU);
+  if (!m.DadosCompletos) return;
+  const char sep = form.DecimalSeparator;
+  m.Eps1 = ParseNumber(form.EdtProcEps1, sep);
+  m.Eps2 = ParseNumber(form.EdtProcEps2, sep);
+  if (m.Eps2 > m.Eps1) {
+    m.Angulo = ParseNumber(form.EdtProcAlfa, sep) + 180;
+    form.EdtProcAlfa = FloatToText(m.Angulo, sep);
+    form.EdtProcEps1 = FloatToText(m.Eps2, sep);
+    form.EdtProcEps2 = FloatToText(m.Eps1, sep);
+  }
+  const double angle = ParseNumber(form.EdtProcAlfa, sep);
+  const double eps1 = ParseNumber(form.EdtProcEps1, sep);
+  const double eps2 = ParseNumber(form.EdtProcEps2, sep);
+  ResultantesPlano(m, angle, eps1, eps2);
+  m.Angulo = MomentVectorAngle(m.Mxx, m.Myy, m.Angulo);
+  auto g6 = [sep](double v) { return FormatGeneral(v, 6, sep); };
+  form.EdtProcResult = "Força=" + g6(m.Forca) + "; Mxx = " + g6(m.Mxx) + "; Myy = " + g6(m.Myy) +
+                       "; Angulo do Vetor Momento =" + g6(m.Angulo);
+}
+
+}  // namespace flexiscan

@@ -1,0 +1,17 @@
+// The "Calcular Solicitacoes" tab: the forces of a prescribed strain plane.
+#pragma once
+
+#include "model/main_form.h"
+#include "model/section_model.h"
+
+namespace flexiscan {
+
+// The click of "Calcular": prepares the section, brings a plane typed with the more
+// compressed fibre at the bottom to the equivalent form (fields rewritten), evaluates it and
+// writes EdtProcResult. Throws ConversionError for a field that is not a number.
+void ButProcurarClick(SectionModel& model, MainForm& form);
+
+// The angle (degrees, in [0, 360)) of the moment vector (Mxx, Myy); `plane_angle` when Mxx is 0.
+double MomentVectorAngle(double Mxx, double Myy, double plane_angle);
+
+}  // namespace flexiscan

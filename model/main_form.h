@@ -1,0 +1,109 @@
+// The controls of the main window as plain data. Every click handler is a function of the
+// section model and this record, so the window, the command line and the tests run the
+// same code; the Qt window only mirrors these fields.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/section_model.h"
+
+namespace flexiscan {
+
+// A text grid: row 0 holds the titles, column 0 the row numbers. Cells are addressed
+// (column, row) and stored row by row in one array, so a table of a million rows stays cheap.
+class Grid {
+ public:
+  Grid(std::vector<std::string> titles);
+
+  int ColCount() const { return col_count_; }
+  int RowCount() const { return static_cast<int>(cells_.size()) / col_count_; }
+  // Rows beyond the new count are dropped with their contents; added rows are empty.
+  void SetRowCount(int rows);
+
+  std::string& Cell(int col, int row) { return cells_[Offset(col, row)]; }
+  const std::string& Cell(int col, int row) const { return cells_[Offset(col, row)]; }
+
+ private:
+  size_t Offset(int col, int row) const {
+    return static_cast<size_t>(row) * static_cast<size_t>(col_count_) + static_cast<size_t>(col);
+  }
+  int col_count_;
+  std::vector<std::string> cells_;
+};
+
+struct ChartPoint {
+  double x = 0, y = 0;
+};
+
+// Range limits of the three spin edits.
+inline constexpr int kMinVertices = 3, kMaxVertices = 1234312;
+inline constexpr int kMinBars = 1, kMaxBars = 1000;
+
+struct MainForm {
+  MainForm();
+
+  // Decimal separator of the user's locale, used by every number shown or typed.
+  char DecimalSeparator = '.';
+
+  // Input blocks.
+  Grid PlanPolyg, PlanArmPas, PlanArmAtiv;
+  int SpnPolyg = 4, SpnEdtArmPas = 4, SpnEdtArmAtiv = 2;
+  bool CheckBoxArmadPasiv = true, CheckBoxArmadAtiv = false;
+  bool PassiveBlockEnabled = true, ActiveBlockEnabled = true;  // label, spin edit and table
+
+  // "ELU" tab.
+  std::string EdtELUNd = "0", EdtELUMxx = "0", EdtELUMyy = "0";
+  std::string EdtNmax = "0", EdtNmin = "0";
+  std::string LabelStatusELU;
+  int ProgressBarELU = 0;
+  std::vector<std::string> MemoELU;
+
+  // "Momento-Curvatura" tab.
+  std::string EdtMomCurvNd = "0", EdtAlfaELS = "0";
+  std::string LabelStatusELS;
+  int ProgressBarELS = 0;
+  std::vector<std::string> MemoELS;
+
+  // "Verificar Solic. ELS" tab.
+  std::string EdtELSNd = "0", EdtELSMxx = "0", EdtELSMyy = "0";
+  std::string LabelStatusProcurar2;
+  std::vector<std::string> MemoProcurar2;
+
+  // "Calcular Solicitacoes" tab.
+  std::string EdtProcEps1 = "0", EdtProcEps2 = "0", EdtProcAlfa = "0";
+  std::string EdtProcResult;
+
+  // Chart shared by the first two tabs, and its three caption labels.
+  std::vector<ChartPoint> Serie1, SeriePonto;
+  std::string LabelChartX, LabelChartYSup, LabelChartYInf;
+
+  std::array<std::string, 8> StatusBar1;
+};
+
+// Called by an analysis where the window must repaint a status label or progress bar while
+// the analysis keeps the thread busy. It never processes input events.
+using Repaint = std::function<void()>;
+
+// Sizes a table to `rows` data rows and renumbers them.
+void AjustaLinhas(Grid& grid, int rows);
+
+// The spin-edit handlers: resize the table; the tendon table's empty diameter cells get "0".
+void SpnPolygChange(MainForm& form);
+void SpnEdtArmPasChange(MainForm& form);
+void SpnEdtArmAtivChange(MainForm& form);
+
+// The check-box handlers: the flags of the model follow the boxes, the blocks are enabled
+// or disabled, and the rupture flag follows the passive box.
+void CheckBoxArmadPasivChange(SectionModel& model, MainForm& form);
+void CheckBoxArmadAtivChange(SectionModel& model, MainForm& form);
+
+// Creation of the main window: check boxes, model defaults, status label, status bar.
+void FormCreate(SectionModel& model, MainForm& form);
+
+// Rewrites the eight status-bar panels from the model.
+void WriteStatusBar(const SectionModel& model, MainForm& form);
+
+}  // namespace flexiscan

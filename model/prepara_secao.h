@@ -1,0 +1,29 @@
+// The preamble of every analysis: checks the enabled input tables, reads them into the
+// section arrays and moves everything to centroidal coordinates.
+#pragma once
+
+#include <string>
+
+#include "model/main_form.h"
+#include "model/section_model.h"
+
+namespace flexiscan {
+
+inline constexpr const char* kPolygonIncomplete = "Tabela de pontos do poligonos incompleta!";
+inline constexpr const char* kPassiveIncomplete = "Tabela das armaduras passivas incompleta!";
+inline constexpr const char* kActiveIncomplete = "Tabela das armaduras ativa incompleta!";
+inline constexpr const char* kPolygonWithoutArea =
+    "Polígono sem área: os pontos não podem estar todos sobre uma reta!";
+
+// Writes model.DadosCompletos; messages go to `status_label`, the last one winning. Throws
+// ConversionError for a cell that is not a number (the arrays may then be partly refilled).
+void PreparaSecao(SectionModel& model, const MainForm& form, std::string& status_label);
+
+// Reads the checked tables into the section arrays, the area and the centroid (the second
+// half of PreparaSecao). A polygon without area clears DadosCompletos with a message.
+void ReadSectionTables(SectionModel& model, const MainForm& form, std::string& status_label);
+
+// The completeness checks alone (they clear DadosCompletos but never set it).
+void CheckTables(SectionModel& model, const MainForm& form, std::string& status_label);
+
+}  // namespace flexiscan

@@ -1,0 +1,118 @@
+#include "mechanics/concrete_integrals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace flexiscan {
+namespace {
+
+const std::vector<Tcoord> kRectangle = {{0, -10, -20}, {1, 10, -20}, {2, 10, 20}, {3, -10, 20},
+                                        {4, -10, -20}};
+constexpr double kFcd = 2;
+constexpr double kTolerance = 1e-9;
+
+struct Results {
+  double n, mx, my;
+};
+
+Results Integrate(const std::vector<Tcoord>& polygon, double xln, double dist_c2, double n = 2) {
+  return {IntegraN(polygon, kFcd, xln, dist_c2, n), IntegraMx(polygon, kFcd, xln, dist_c2, n),
+          IntegraMy(polygon, kFcd, xln, dist_c2, n)};
+}
+
+TEST(ConcreteIntegrals, MatchTheParabolaRectangleOnARectangle) {
+  const double k = 0.85 * kFcd, b = 20;
+  struct Case {
+    const char* name;
+    double xln, dist_c2;
+    Results expected;
+  } cases[] = {
+      {"neutral line at the top", 0, 5, {0, 0, 0}},
+      {"neutral line above", -3, 5, {0, 0, 0}},
+      // Parabola over the whole height: force k·b·h·2/3, centroid of the parabola at 5/8 of h
+      // from its vertex... written out: ∫ σ y dA with σ = k(1 − u²), u = (20 − y)/40.
+      {"parabola over the height", 40, 40, {k * b * 40 * 2.0 / 3, 4533.333333333333, 0}},
+      {"uniform strain", 1e7 * 3.5 / 2, 1e7, {k * 800, 0, 0}},
+      // Rectangle of stress from 5 to 20, parabola from 0 to 5.
+      {"parabola and rectangle",
+       20,
+       5,
+       {k * b * (15 + 5 * 2.0 / 3), k * b * (15 * 12.5 + 5 * 2.0 / 3 * 5 * 5.0 / 8), 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Results r = Integrate(kRectangle, c.xln, c.dist_c2);
+    EXPECT_NEAR(r.n, c.expected.n, kTolerance * std::max(1.0, std::abs(c.expected.n)));
+    EXPECT_NEAR(r.mx, c.expected.mx, 1e-6 * std::max(1.0, std::abs(c.expected.mx)));
+    EXPECT_NEAR(r.my, c.expected.my, 1e-6);
+  }
+  EXPECT_NEAR(Integrate(kRectangle, 40, 40).n, 906.67, 0.005);
+  EXPECT_NEAR(Integrate(kRectangle, 20, 5).n, 623.33, 0.005);
+  EXPECT_NEAR(Integrate(kRectangle, 20, 5).mx, 6729.17, 0.005);
+}
+
+TEST(ConcreteIntegrals, ClockwisePolygonFlipsTheSign) {
+  std::vector<Tcoord> clockwise(kRectangle.rbegin(), kRectangle.rend());
+  const Results ccw = Integrate(kRectangle, 20, 5), cw = Integrate(clockwise, 20, 5);
+  EXPECT_NEAR(cw.n, -ccw.n, 1e-9);
+  EXPECT_NEAR(cw.mx, -ccw.mx, 1e-9);
+}
+
+TEST(ConcreteIntegrals, MomentAboutYOfAnOffsetRectangle) {
+  // The rectangle moved 30 cm along x: ∬ x σ dA = 30 · N.
+  std::vector<Tcoord> moved = kRectangle;
+  for (Tcoord& p : moved) p.x += 30;
+  const Results r = Integrate(moved, 20, 5);
+  EXPECT_NEAR(r.my, 30 * r.n, 1e-9 * r.my);
+}
+
+TEST(ConcreteIntegrals, AgreeWithAFineStripSumOnATriangle) {
+  // Independent check: midpoint strips of the law σ(y) over a triangle with sloping edges.
+  const std::vector<Tcoord> triangle = {{0, -10, -15}, {1, 12, -5}, {2, 2, 25}, {3, -10, -15}};
+  const double xln = 22, dist_c2 = 9, n = 1.6, k = 0.85 * kFcd;
+  const double ymax = 25, yn = ymax - xln, yc = yn + dist_c2;
+  auto sigma = [&](double y) {
+    if (y < yn) return 0.0;
+    if (y >= yc) return k;
+    return k * (1 - std::pow((yc - y) / dist_c2, n));
+  };
+  // Width of the triangle at y and its x mid-point, by intersecting the three edges.
+  auto chord = [&](double y, double& x_left, double& x_right) {
+    std::vector<double> xs;
+    for (int i = 0; i < 3; ++i) {
+      const Tcoord a = triangle[i], b = triangle[i + 1];
+      if ((y - a.y) * (y - b.y) <= 0 && a.y != b.y) xs.push_back(a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y));
+    }
+    x_left = *std::min_element(xs.begin(), xs.end());
+    x_right = *std::max_element(xs.begin(), xs.end());
+  };
+  const int strips = 200000;
+  const double dy = 40.0 / strips;
+  double n_sum = 0, mx_sum = 0, my_sum = 0;
+  for (int s = 0; s < strips; ++s) {
+    const double y = -15 + (s + 0.5) * dy;
+    double xl, xr;
+    chord(y, xl, xr);
+    const double force = sigma(y) * (xr - xl) * dy;
+    n_sum += force;
+    mx_sum += force * y;
+    my_sum += force * (xl + xr) / 2;
+  }
+  const Results r = Integrate(triangle, xln, dist_c2, n);
+  EXPECT_NEAR(r.n, n_sum, 1e-6 * std::abs(n_sum));
+  EXPECT_NEAR(r.mx, mx_sum, 1e-6 * std::abs(mx_sum));
+  EXPECT_NEAR(r.my, my_sum, 1e-6 * std::abs(my_sum) + 1e-3);
+}
+
+TEST(ConcreteIntegrals, HorizontalEdgeOnTheNeutralLineAddsNothing) {
+  // A step in the outline exactly at the neutral line y = 0 (XLN 20 from the top at 20).
+  const std::vector<Tcoord> stepped = {{0, -10, -20}, {1, 10, -20}, {2, 10, 0}, {3, 12, 0},
+                                       {4, 12, 20}, {5, -10, 20}, {6, -10, -20}};
+  const double k = 0.85 * kFcd;
+  EXPECT_NEAR(IntegraN(stepped, kFcd, 20, 5, 2), k * 22 * (15 + 5 * 2.0 / 3), 1e-9);
+}
+
+}  // namespace
+}  // namespace flexiscan

@@ -1,0 +1,166 @@
+#include "model/prepara_secao.h"
+
+#include <gtest/gtest.h>
+
+#include "model/number_text.h"
+#include "support.h"
+
+namespace flexiscan {
+namespace {
+
+using test::Program;
+
+TEST(PreparaSecao, ReadsTheStartUpSection) {
+  Program p;
+  std::string label = "untouched";
+  PreparaSecao(p.model, p.form, label);
+  const SectionModel& m = p.model;
+  EXPECT_TRUE(m.DadosCompletos);
+  EXPECT_EQ(label, "untouched");
+  EXPECT_EQ(m.Area, 800);
+  EXPECT_EQ(m.Xcg, 0);
+  EXPECT_EQ(m.Ycg, 0);
+  ASSERT_EQ(m.Polyg.size(), 5u);
+  EXPECT_EQ(m.Polyg[4].index, 4);
+  EXPECT_EQ(m.Polyg[4].x, -10);
+  EXPECT_EQ(m.Polyg[4].y, -20);
+  EXPECT_EQ(m.PolygCG.size(), 5u);
+  EXPECT_EQ(m.ArmPasCG.size(), 4u);
+  EXPECT_EQ(m.AsPas, std::vector<double>(4, 1.0));
+  EXPECT_EQ(m.DistArmPas.size(), 4u);
+  EXPECT_TRUE(m.ArmAtiv.empty());  // tendons disabled
+}
+
+TEST(PreparaSecao, MovesEverythingToTheCentroid) {
+  Program p;
+  test::SetPolygon(p.form, {{"0", "0"}, {"6", "0"}, {"0", "3"}});
+  test::SetPassiveBars(p.form, {{"1", "1", "2"}});
+  p.form.CheckBoxArmadAtiv = true;
+  CheckBoxArmadAtivChange(p.model, p.form);
+  p.form.PlanArmAtiv.Cell(4, 1) = "5";
+  std::string label;
+  PreparaSecao(p.model, p.form, label);
+  const SectionModel& m = p.model;
+  EXPECT_EQ(m.Area, 9);
+  EXPECT_DOUBLE_EQ(m.PolygCG[0].x, -2);
+  EXPECT_DOUBLE_EQ(m.PolygCG[0].y, -1);
+  EXPECT_DOUBLE_EQ(m.ArmPasCG[0].x, -1);
+  EXPECT_DOUBLE_EQ(m.ArmPasCG[0].y, 0);
+  EXPECT_EQ(m.EpsPAtiv, (std::vector<double>{-5, -5}));
+  EXPECT_EQ(m.PhiAtiv, (std::vector<double>{0, 0}));
+  EXPECT_DOUBLE_EQ(m.ArmAtivCG[1].x, 5);
+  EXPECT_DOUBLE_EQ(m.ArmAtivCG[1].y, -18);
+}
+
+TEST(PreparaSecao, ReportsTheLastIncompleteTable) {
+  struct Case {
+    const char* name;
+    bool empty_polygon, empty_passive, empty_active, passive_on;
+    const char* message;
+  } cases[] = {
+      {"polygon", true, false, false, true, kPolygonIncomplete},
+      {"passive", false, true, false, true, kPassiveIncomplete},
+      {"polygon then passive", true, true, false, true, kPassiveIncomplete},
+      {"all three", true, true, true, true, kActiveIncomplete},
+      {"passive disabled", false, true, false, false, "before"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program p;
+    p.form.CheckBoxArmadAtiv = true;
+    CheckBoxArmadAtivChange(p.model, p.form);
+    p.form.CheckBoxArmadPasiv = c.passive_on;
+    CheckBoxArmadPasivChange(p.model, p.form);
+    if (c.empty_polygon) p.form.PlanPolyg.Cell(2, 3) = "";
+    if (c.empty_passive) p.form.PlanArmPas.Cell(3, 4) = "";
+    if (c.empty_active) p.form.PlanArmAtiv.Cell(4, 1) = "";
+    std::string label = "before";
+    PreparaSecao(p.model, p.form, label);
+    EXPECT_EQ(label, c.message);
+    EXPECT_EQ(p.model.DadosCompletos, std::string(c.message) == "before");
+    if (!p.model.DadosCompletos) {
+      EXPECT_TRUE(p.model.Polyg.empty());  // nothing re-sized
+    }
+  }
+}
+
+TEST(PreparaSecao, DiameterColumnIsNotChecked) {
+  Program p;
+  p.form.CheckBoxArmadAtiv = true;
+  CheckBoxArmadAtivChange(p.model, p.form);
+  p.form.PlanArmAtiv.Cell(5, 2) = "";
+  std::string label;
+  EXPECT_THROW(PreparaSecao(p.model, p.form, label), ConversionError);
+  EXPECT_TRUE(p.model.DadosCompletos);
+  EXPECT_EQ(label, "");
+}
+
+TEST(PreparaSecao, BlankOrNonFiniteCellIsAConversionError) {
+  for (const char* text : {" ", "abc", "inf", "nan", "1e400"}) {
+    SCOPED_TRACE(text);
+    Program p;
+    p.form.PlanPolyg.Cell(1, 2) = text;
+    std::string label;
+    EXPECT_THROW(PreparaSecao(p.model, p.form, label), ConversionError);
+  }
+}
+
+TEST(PreparaSecao, KeepsTheArraysOfADisabledReinforcement) {
+  Program p;
+  std::string label;
+  PreparaSecao(p.model, p.form, label);
+  p.form.CheckBoxArmadPasiv = false;
+  CheckBoxArmadPasivChange(p.model, p.form);
+  test::SetPassiveBars(p.form, {{"", "", ""}});
+  PreparaSecao(p.model, p.form, label);
+  EXPECT_TRUE(p.model.DadosCompletos);
+  EXPECT_EQ(p.model.ArmPasCG.size(), 4u);
+}
+
+TEST(PreparaSecao, RefusesAPolygonWithoutArea) {
+  for (auto rows : {std::vector<std::vector<std::string>>{{"0", "0"}, {"1", "1"}, {"2", "2"}},
+                    std::vector<std::vector<std::string>>{{"5", "5"}, {"5", "5"}, {"5", "5"}}}) {
+    Program p;
+    test::SetPolygon(p.form, rows);
+    std::string label;
+    PreparaSecao(p.model, p.form, label);
+    EXPECT_FALSE(p.model.DadosCompletos);
+    EXPECT_EQ(label, kPolygonWithoutArea);
+  }
+}
+
+TEST(PreparaSecao, TakesAClockwisePolygonCounterClockwise) {
+  Program p;
+  test::SetPolygon(p.form, {{"-10", "-20"}, {"-10", "20"}, {"10", "20"}, {"10", "-20"}});
+  std::string label;
+  PreparaSecao(p.model, p.form, label);
+  ASSERT_TRUE(p.model.DadosCompletos);
+  EXPECT_EQ(p.model.Area, 800);
+  EXPECT_EQ(p.model.Polyg.back().x, p.model.Polyg.front().x);
+  EXPECT_EQ(p.model.Polyg.back().y, p.model.Polyg.front().y);
+}
+
+TEST(PreparaSecao, KeepsAHollowSectionDrawnWithASlit) {
+  // A 40 × 40 box with a 20 × 20 hole, joined to the outside by a slit of zero width.
+  Program p;
+  test::SetPolygon(p.form, {{"0", "0"},
+                            {"40", "0"},
+                            {"40", "40"},
+                            {"0", "40"},
+                            {"0", "10"},
+                            {"10", "10"},
+                            {"10", "30"},
+                            {"30", "30"},
+                            {"30", "10"},
+                            {"10", "10"},
+                            {"0", "10"}});
+  std::string label;
+  PreparaSecao(p.model, p.form, label);
+  ASSERT_TRUE(p.model.DadosCompletos);
+  EXPECT_DOUBLE_EQ(p.model.Area, 1600 - 400);
+  EXPECT_DOUBLE_EQ(p.model.Xcg, 20);
+  EXPECT_DOUBLE_EQ(p.model.Ycg, 20);
+}
+
+}  // namespace
+}  // namespace flexiscan
