@@ -28,5 +28,13 @@ struct Context {
 int Refuse(const std::string& status_message);
 
 void AddSolicitacoesCommand(CLI::App& app, Context& context);
+void AddEluCommand(CLI::App& app, Context& context);
+void AddMomCurvCommand(CLI::App& app, Context& context);
+void AddElsCommand(CLI::App& app, Context& context);
+
+// `--project FILE` (and the project commands): registered on the application; LoadProject
+// runs after start-up and before the chosen command, returning a non-zero exit status on error.
+void AddProjectOption(CLI::App& app, Context& context);
+int LoadProject(Context& context);
 
 }  // namespace flexiscan::cli

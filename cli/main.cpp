@@ -1,6 +1,7 @@
 // flexiscan-cli: the analyses of the desktop program, run headless on the same engine.
 #include <iostream>
 
+#include "app/io/text_file.h"
 #include "cli/commands.h"
 #include "model/number_text.h"
 
@@ -29,18 +30,26 @@ int Run(int argc, char** argv) {
   app.fallthrough();
   app.add_flag("--decimal-comma", context.decimal_comma,
                "read and write numbers with ',' as decimal separator");
+  AddProjectOption(app, context);
   AddSolicitacoesCommand(app, context);
+  AddEluCommand(app, context);
+  AddMomCurvCommand(app, context);
+  AddElsCommand(app, context);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error, std::cout, std::cerr);
     return status == 0 ? kExitOk : kExitUsage;
   }
-  FormCreate(context.model, context.form);
   context.form.DecimalSeparator = context.decimal_comma ? ',' : '.';
+  FormCreate(context.model, context.form);
   try {
+    if (const int status = LoadProject(context); status != kExitOk) return status;
     return context.action ? context.action() : kExitOk;
   } catch (const ConversionError& error) {
+    std::cerr << error.what() << '\n';
+    return kExitUsage;
+  } catch (const FileError& error) {
     std::cerr << error.what() << '\n';
     return kExitUsage;
   }

@@ -1,0 +1,35 @@
+// The first stage of the ultimate, moment-curvature and service analyses: the axial
+// resistances of the whole section and the refusal of an axial force outside them.
+#pragma once
+
+#include <string>
+
+#include "model/main_form.h"
+#include "model/section_model.h"
+
+namespace flexiscan {
+
+inline constexpr const char* kCompressionRupture =
+    "Ruptura por compressão atingida. Força de compressão máxima=";
+inline constexpr const char* kTensionRupture =
+    "Ruptura por tração atingida. Força de tração máxima=";
+
+// AsTotal (the passive table read again), SigmaCd, Nmax (uniform EpsC2) and Nmin (every bar
+// at -Fyd, each tendon at its prestrain plus `tendon_tension_strain`). Needs a prepared section.
+void ComputeAxialLimits(SectionModel& model, const MainForm& form, double tendon_tension_strain);
+
+enum class Refusal { Strict, Inclusive };
+
+// Refuses Nd above Nmax or below Nmin (or at them, when inclusive): the rupture message
+// goes to `status_label` and DadosCompletos is cleared. Both tests always run.
+void CheckAxialForce(SectionModel& model, double Nd, Refusal refusal, char decimal_separator,
+                     std::string& status_label);
+
+// The whole stage of the ultimate (`EdtELUNd`, `LabelStatusELU`) or of the moment-curvature
+// analysis (`EdtMomCurvNd`, `LabelStatusELS`, and the hidden angle `EdtAlfaELS` read into
+// Angulo): preparation, limits written to EdtNmax and EdtNmin, Nd read, refusal tests.
+// Leaves DadosCompletos true when the analysis may go on.
+enum class LimitsOf { Ultimate, MomentCurvature };
+void RunAxialLimitsStage(SectionModel& model, MainForm& form, LimitsOf analysis);
+
+}  // namespace flexiscan

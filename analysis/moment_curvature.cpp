@@ -1,0 +1,7 @@
+#include "analysis/moment_curvature.h"
+
+namespace flexiscan {
+
+void ButGoMomCurvClick(SectionModel&, MainForm&, const Repaint&) {}
+
+}  // namespace flexiscan

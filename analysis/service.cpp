@@ -1,0 +1,7 @@
+#include "analysis/service.h"
+
+namespace flexiscan {
+
+void ButCalc2Click(SectionModel&, MainForm&) {}
+
+}  // namespace flexiscan

@@ -1,0 +1,7 @@
+#include "analysis/ultimate.h"
+
+namespace flexiscan {
+
+void ButGoELU(SectionModel&, MainForm&, const Repaint&) {}
+
+}  // namespace flexiscan

@@ -1,0 +1,7 @@
+#include "cli/commands.h"
+
+namespace flexiscan::cli {
+
+void AddElsCommand(CLI::App&, Context&) {}
+
+}  // namespace flexiscan::cli

@@ -1,0 +1,7 @@
+#include "cli/commands.h"
+
+namespace flexiscan::cli {
+
+void AddEluCommand(CLI::App&, Context&) {}
+
+}  // namespace flexiscan::cli
