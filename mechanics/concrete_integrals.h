@@ -19,4 +19,12 @@ double IntegraMx(const std::vector<Tcoord>& polygon, double Fcd, double XLN, dou
 double IntegraMy(const std::vector<Tcoord>& polygon, double Fcd, double XLN, double DistC2,
                  double ExpN);  // ∬ x σ dA, kN.cm
 
+struct ConcreteMoments {
+  double Mx = 0, My = 0;
+};
+
+// Both moments in one pass over the edges: the same values as IntegraMx and IntegraMy.
+ConcreteMoments IntegraMxMy(const std::vector<Tcoord>& polygon, double Fcd, double XLN,
+                            double DistC2, double ExpN);
+
 }  // namespace flexiscan

@@ -1,5 +1,6 @@
 #include "mechanics/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace flexiscan {
@@ -40,8 +41,8 @@ void Girar(double angle, const std::vector<Tcoord>& source, std::vector<Tcoord>&
 YRange ExtremosY(const std::vector<Tcoord>& points) {
   YRange r{points[0].y, points[0].y};
   for (size_t i = 1; i < points.size(); ++i) {
-    if (points[i].y > r.max) r.max = points[i].y;
-    if (points[i].y < r.min) r.min = points[i].y;
+    r.max = std::max(r.max, points[i].y);
+    r.min = std::min(r.min, points[i].y);
   }
   return r;
 }

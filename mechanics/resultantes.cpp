@@ -89,8 +89,10 @@ double AxialForce(SectionModel& m, bool with_concrete) {
 void SumAxialForce(SectionModel& m, bool with_concrete) { m.Forca = AxialForce(m, with_concrete); }
 
 void SumTurnedMoments(SectionModel& m, bool with_concrete) {
-  m.MxxRot = with_concrete ? IntegraMx(m.Polyg, m.Fcd, m.XLN, m.DistC2, m.ExpN) : 0;
-  m.MyyRot = with_concrete ? IntegraMy(m.Polyg, m.Fcd, m.XLN, m.DistC2, m.ExpN) : 0;
+  const ConcreteMoments concrete =
+      with_concrete ? IntegraMxMy(m.Polyg, m.Fcd, m.XLN, m.DistC2, m.ExpN) : ConcreteMoments{};
+  m.MxxRot = concrete.Mx;
+  m.MyyRot = concrete.My;
   if (m.UsaArmPas) {
     for (size_t i = 0; i < m.ArmPas.size(); ++i) {
       m.DistArmPas[i] = m.YMax - m.ArmPas[i].y;
