@@ -1,7 +1,243 @@
 #include "analysis/service.h"
 
+#include <cmath>
+#include <optional>
+
+#include "analysis/axial_limits.h"
+#include "mechanics/geometry.h"
+#include "mechanics/resultantes.h"
+#include "model/number_text.h"
+#include "model/prepara_secao.h"
+
 namespace flexiscan {
 
-void ButCalc2Click(SectionModel&, MainForm&) {}
+namespace {
+
+using Vector3 = std::array<double, 3>;
+
+// The service check's own tension limit of the tendons, whatever EpsSu says.
+constexpr double kServiceTendonTensionStrain = -10;
+constexpr double kDamping = 0.5;
+constexpr double kSnapToZero = 1e-5;  // per mille per cm
+// |D| can never exceed the product of the column norms; a ratio this small is rounding
+// noise of columns that are dependent in exact arithmetic.
+constexpr double kSingularRatio = 1e-10;
+
+// Height of the centroidal polygon turned by `angle`, everything turned as an evaluation
+// would, but YMax and YMin left alone.
+double TurnedHeight(SectionModel& m, double angle) {
+  Girar(angle, m.PolygCG, m.Polyg);
+  if (m.UsaArmPas) Girar(angle, m.ArmPasCG, m.ArmPas);
+  if (m.UsaArmAtiv) Girar(angle, m.ArmAtivCG, m.ArmAtiv);
+  const YRange range = ExtremosY(m.Polyg);
+  return range.max - range.min;
+}
+
+Vector3 Resultants(const SectionModel& m) { return {m.Forca, m.Mxx, m.Myy}; }
+
+Vector3 EvaluateTrial(SectionModel& m, double angle, double eps1, double eps2) {
+  EvaluateServicePlane(m, angle, eps1, eps2);
+  return Resultants(m);
+}
+
+// Signed cofactor of element (i, j) of a 3×3 matrix (the cyclic form carries the sign).
+double Cofactor(const Matrix3& a, int i, int j) {
+  const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+  return a[i1][j1] * a[i2][j2] - a[i1][j2] * a[i2][j1];
+}
+
+double ColumnNorm(const Matrix3& a, int j) {
+  return std::sqrt(a[0][j] * a[0][j] + a[1][j] * a[1][j] + a[2][j] * a[2][j]);
+}
+
+// The inverse by cofactors, or nothing when the matrix is singular to rounding.
+std::optional<Matrix3> InverseByCofactors(const Matrix3& a) {
+  const double D = a[0][0] * Cofactor(a, 0, 0) + a[1][0] * Cofactor(a, 1, 0) +
+                   a[2][0] * Cofactor(a, 2, 0);
+  const double scale = ColumnNorm(a, 0) * ColumnNorm(a, 1) * ColumnNorm(a, 2);
+  if (!(std::abs(D) > kSingularRatio * scale) || !std::isfinite(D)) return std::nullopt;
+  Matrix3 K;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) K[i][j] = Cofactor(a, j, i) / D;
+  return K;
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+}  // namespace
+
+void EvaluateTurnedServicePlane(SectionModel& m, double eps1, double eps2) {
+  m.Eps1 = eps1;
+  m.Eps2 = eps2;
+  CleanStrains(m, false);
+  LocateNeutralLine(m);
+  SumAxialForce(m);
+  SumTurnedMoments(m);
+  CutTurnedMoments(m, 1e-6);
+  TurnMomentsBack(m);
+  CutMoments(m, 1e-6);
+}
+
+void EvaluateServicePlane(SectionModel& m, double angle, double eps1, double eps2) {
+  TurnSection(m, angle);
+  EvaluateTurnedServicePlane(m, eps1, eps2);
+}
+
+double AngleOfGradient(double a, double b) {
+  const double atan_degrees = b != 0 ? std::atan(a / b) * 180 / kFullPi : 0;
+  double angle = 0;
+  // The rules overlap at small components; a later rule overrides an earlier one.
+  if (b < 0 && a > 0) angle = atan_degrees + 180;
+  if (b < 0 && a < 0) angle = atan_degrees + 180;
+  if (b < 0 && a == 0) angle = 180;
+  if (b > 0 && a > 0) angle = atan_degrees;
+  if (b > 0 && a < 0) angle = atan_degrees + 360;
+  if (b > 0 && std::abs(a) <= kSnapToZero) angle = 0;
+  if (std::abs(b) <= kSnapToZero && a > 0) angle = 90;
+  if (std::abs(b) <= kSnapToZero && a < 0) angle = 270;
+  if (std::abs(b) <= kSnapToZero && std::abs(a) <= kSnapToZero) angle = 0;
+  return angle;
+}
+
+ServiceSearch EquilibrioELS(SectionModel& m, double NAlvo, double MxxAlvo, double MyyAlvo) {
+  ServiceSearch search;
+  search.Altura0 = TurnedHeight(m, 0);
+  search.Altura90 = TurnedHeight(m, 90);
+
+  // Forward differences about the base plane: mean strain up by 0.1, then a strain
+  // difference of 0.2 across the section turned by 90° and by 0°.
+  const Vector3 F1 = EvaluateTrial(m, 0, 0.1, 0.1);
+  const Vector3 F2 = EvaluateTrial(m, 0, 0.2, 0.2);
+  const Vector3 F3 = EvaluateTrial(m, 90, 0.2, 0);
+  const Vector3 F4 = EvaluateTrial(m, 0, 0.2, 0);
+  Matrix3& J = search.Jacobiana;
+  for (int i = 0; i < 3; ++i) {
+    J[i][0] = (F2[i] - F1[i]) / 0.1;
+    J[i][1] = (F3[i] - F1[i]) / 0.2;
+    J[i][2] = (F4[i] - F1[i]) / 0.2;
+  }
+  // Back to the base forces; the plane and the turned arrays stay those of trial 4.
+  m.Forca = F1[0];
+  m.Mxx = F1[1];
+  m.Myy = F1[2];
+  double EpsMedio = 0.1, DeltaEps90 = 0, DeltaEps0 = 0;
+
+  const std::optional<Matrix3> inverse = InverseByCofactors(J);
+  if (!inverse) {
+    search.outcome = SearchOutcome::SingularMatrix;
+    return search;
+  }
+  const Matrix3& K = *inverse;
+
+  Vector3 Incremento = {0.1, 0.2, 0.2};
+  int Iteracoes = 0;
+  while (std::abs(Incremento[0] + Incremento[1] + Incremento[2]) >= m.EpsErroELS) {
+    const Vector3 r = {m.Forca - NAlvo, m.Mxx - MxxAlvo, m.Myy - MyyAlvo};
+    ++Iteracoes;
+    // 0.5 × Kᵀ r: each increment is the residual times a column of the inverse.
+    for (int j = 0; j < 3; ++j)
+      Incremento[j] = kDamping * (K[0][j] * r[0] + K[1][j] * r[1] + K[2][j] * r[2]);
+    EpsMedio -= Incremento[0];
+    DeltaEps90 -= Incremento[1];
+    DeltaEps0 -= Incremento[2];
+
+    const double a = DeltaEps90 / search.Altura90;
+    const double b = DeltaEps0 / search.Altura0;
+    const double kappa = std::sqrt(a * a + b * b);
+    if (!AllFinite({EpsMedio, a, b, kappa})) {
+      search.outcome = SearchOutcome::NotFinite;
+      break;
+    }
+    TurnSection(m, AngleOfGradient(a, b));
+    const double delta = kappa * m.Altura;
+    const double eps1 = EpsMedio + delta / 2, eps2 = EpsMedio - delta / 2;
+    if (!AllFinite({delta, eps1, eps2, eps1 - eps2})) {
+      search.outcome = SearchOutcome::NotFinite;
+      break;
+    }
+    EvaluateTurnedServicePlane(m, eps1, eps2);
+    if (!AllFinite({m.Forca, m.Mxx, m.Myy})) {
+      search.outcome = SearchOutcome::NotFinite;
+      break;
+    }
+    if (Iteracoes == kServiceStepCap) {
+      search.outcome = SearchOutcome::StepCap;
+      Incremento = {0, 0, 0};
+    }
+  }
+
+  search.Iteracoes = Iteracoes;
+  search.Angulo = m.Angulo;
+  search.Eps1 = m.Eps1;
+  search.Eps2 = m.Eps2;
+  if (search.outcome == SearchOutcome::NotFinite) return search;
+  m.Curvatura = (m.Eps1 - m.Eps2) / m.Altura / 10;
+  search.Curvatura = m.Curvatura;
+  return search;
+}
+
+std::array<std::string, 2> ServicePlaneLines(const ServiceSearch& s, char sep) {
+  auto g5 = [sep](double v) { return FormatGeneral(v, 5, sep); };
+  return {"Eps1 = " + g5(s.Eps1) + "; Eps2 = " + g5(s.Eps2) + "; Angulo = " + g5(s.Angulo) +
+              "; Curv 1/r (1/m) = " + FormatGeneral(s.Curvatura, 6, sep),
+          "Numero de iteracoes = " + std::to_string(s.Iteracoes)};
+}
+
+ServiceRun RunServiceCheck(SectionModel& m, MainForm& form) {
+  ServiceRun run;
+  std::string& label = form.LabelStatusProcurar2;
+  const char sep = form.DecimalSeparator;
+
+  m.DadosCompletos = true;
+  for (const std::string* field : {&form.EdtELSNd, &form.EdtELSMxx, &form.EdtELSMyy}) {
+    if (field->empty()) {
+      label = kIncompleteData;
+      m.DadosCompletos = false;
+    }
+  }
+  // The table checks never set the flag again, so an empty field still stops the run.
+  CheckTables(m, form, label);
+  if (!m.DadosCompletos) return run;
+
+  const double NAlvo = ParseNumber(form.EdtELSNd, sep);
+  const double MxxAlvo = ParseNumber(form.EdtELSMxx, sep);
+  const double MyyAlvo = ParseNumber(form.EdtELSMyy, sep);
+  ReadSectionTables(m, form, label);
+  if (!m.DadosCompletos) return run;
+  ComputeAxialLimits(m, form, kServiceTendonTensionStrain);
+  CheckAxialForce(m, NAlvo, Refusal::Inclusive, sep, label);
+  if (!m.DadosCompletos) return run;
+
+  const std::optional<double> fctm = FctmELS(m.Fck);
+  if (!fctm) {
+    label = kFckNotPositive;
+    m.DadosCompletos = false;
+    return run;
+  }
+
+  run.search = EquilibrioELS(m, NAlvo, MxxAlvo, MyyAlvo);
+  if (run.search.outcome == SearchOutcome::SingularMatrix ||
+      run.search.outcome == SearchOutcome::NotFinite) {
+    label = run.search.outcome == SearchOutcome::SingularMatrix ? kSingularMatrix
+                                                                : kSearchNotFinite;
+    m.DadosCompletos = false;
+    return run;
+  }
+
+  form.MemoProcurar2.clear();
+  for (const std::string& line : ServicePlaneLines(run.search, sep))
+    form.MemoProcurar2.push_back(line);
+  run.cracks = RelatorioFissuras(m, form, *fctm);
+  if (run.search.Iteracoes == kServiceStepCap)
+    form.MemoProcurar2 = {kSearchStuck, kMayFailUltimate};
+  run.reported = true;
+  return run;
+}
+
+void ButCalc2Click(SectionModel& m, MainForm& form) { RunServiceCheck(m, form); }
 
 }  // namespace flexiscan

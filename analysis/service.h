@@ -2,10 +2,71 @@
 // the crack and decompression report.
 #pragma once
 
+#include <array>
+#include <string>
+
+#include "analysis/crack_checks.h"
 #include "model/main_form.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
+
+inline constexpr const char* kIncompleteData = "Dados incompletos";
+inline constexpr const char* kSearchStuck = "Processo travou - resultados desconhecidos";
+inline constexpr const char* kMayFailUltimate = "As solicitacoes podem nao atender o ELU!";
+inline constexpr const char* kSingularMatrix =
+    "Matriz jacobiana singular: não é possível procurar o plano de deformação desta seção!";
+inline constexpr const char* kSearchNotFinite =
+    "Processo divergiu: deformações sem valor numérico - resultados desconhecidos!";
+
+inline constexpr int kServiceStepCap = 20000;
+
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+// Forces and moments of one plane as the service search sees them: the resultants of the
+// section without rounding the strains to 8 digits (strains below 1e-9 still become 0).
+void EvaluateServicePlane(SectionModel& model, double angle, double eps1, double eps2);
+
+// The same for a section already turned to its angle (YMax, YMin, Altura set).
+void EvaluateTurnedServicePlane(SectionModel& model, double eps1, double eps2);
+
+// Angle of the neutral line (degrees, in [0, 360)) for the strain gradient (a, b) in per
+// mille per cm: a along x, b along y; components within 1e-5 of zero count as zero.
+double AngleOfGradient(double a, double b);
+
+enum class SearchOutcome {
+  Converged,       // the increments met the stop criterion
+  StepCap,         // 20000 steps: the result is unknown
+  SingularMatrix,  // the difference matrix has no usable inverse; no step was taken
+  NotFinite,       // an iterate or a resultant lost its numeric value
+};
+
+struct ServiceSearch {
+  SearchOutcome outcome = SearchOutcome::Converged;
+  int Iteracoes = 0;
+  double Angulo = 0, Eps1 = 0, Eps2 = 0;  // the plane left in the model
+  double Curvatura = 0;                   // 1/m
+  double Altura0 = 0, Altura90 = 0;       // cm, heights at 0° and 90°
+  Matrix3 Jacobiana{};  // rows Forca, Mxx, Myy; columns EpsMedio, DeltaEps90, DeltaEps0
+};
+
+// The strain plane whose resultants are the targets, by damped chord steps with a
+// forward-difference matrix computed once. Leaves the plane found, and everything its
+// evaluation writes, in the model; sets Curvatura when the search took its steps.
+ServiceSearch EquilibrioELS(SectionModel& model, double NAlvo, double MxxAlvo, double MyyAlvo);
+
+// The search's two report lines: the plane with its curvature, and the step count.
+std::array<std::string, 2> ServicePlaneLines(const ServiceSearch& search, char decimal_separator);
+
+// Everything one click produced, for callers that need more than the memo.
+struct ServiceRun {
+  bool reported = false;  // false when the input was refused or the search failed
+  ServiceSearch search;
+  CrackReport cracks;
+};
+
+// What the click does, returning its results as well.
+ServiceRun RunServiceCheck(SectionModel& model, MainForm& form);
 
 // The click of "Calcular" on the "Verificar Solic. ELS" tab.
 void ButCalc2Click(SectionModel& model, MainForm& form);

@@ -1,0 +1,128 @@
+#include "analysis/crack_checks.h"
+
+#include <cmath>
+
+#include "mechanics/geometry.h"
+#include "mechanics/laws.h"
+#include "model/number_text.h"
+
+namespace flexiscan {
+
+namespace {
+
+// 12.5 × η1 with the bond coefficient η1 = 2.25 of ribbed bars.
+constexpr double kBarBondDivisor = 28.125;
+constexpr double kTendonBondFactor = 12.5;
+
+double StrainAtDepth(const SectionModel& m, double depth) {
+  return m.Eps1 - (m.Eps1 - m.Eps2) * depth / m.Altura;
+}
+
+// Diameter in mm of a round bar of `area` cm², with the short pi of the report.
+double BarDiameter(double area) {
+  if (!(area > 0)) return 0;
+  return 10 * std::exp(0.5 * std::log(4 * area / kShortPi));
+}
+
+// wk = φ / bond × σ / E × 3σ / fctm, in the order of the hand calculation.
+double CrackWidthOf(double diameter, double bond_divisor, double stress, double modulus,
+                    double fctm) {
+  double w = diameter / bond_divisor;
+  w = stress * w / modulus;
+  return stress * (3 * w) / fctm;
+}
+
+}  // namespace
+
+std::optional<double> FctmELS(double Fck) {
+  if (!(Fck > 0) || !std::isfinite(Fck)) return std::nullopt;
+  return 0.03 * std::exp(0.666667 * std::log(Fck));
+}
+
+std::vector<CrackWidth> BarCrackWidths(SectionModel& m, double fctm) {
+  std::vector<CrackWidth> widths;
+  widths.reserve(m.ArmPas.size());
+  for (size_t i = 0; i < m.ArmPas.size(); ++i) {
+    m.DistArmPas[i] = m.YMax - m.ArmPas[i].y;
+    m.EpsArmPas[i] = StrainAtDepth(m, m.DistArmPas[i]);
+    const double stress = TensaoArmPas(m.EpsArmPas[i], m.Es, m.Fyd);
+    double width = CrackWidthOf(BarDiameter(m.AsPas[i]), kBarBondDivisor, stress, m.Es, fctm);
+    if (m.EpsArmPas[i] > 0) width = 0;  // a compressed bar does not crack
+    widths.push_back({stress, width});
+  }
+  return widths;
+}
+
+std::vector<CrackWidth> TendonCrackWidths(SectionModel& m, double fctm) {
+  auto tendon_stress = [&m](double eps) {
+    return TensaoArmAtiv(m.EpsPyd, m.EpsPu, m.Fpyd, m.Fptd, eps);
+  };
+  std::vector<CrackWidth> widths;
+  widths.reserve(m.ArmAtiv.size());
+  for (size_t i = 0; i < m.ArmAtiv.size(); ++i) {
+    m.DistArmAtiv[i] = m.YMax - m.ArmAtiv[i].y;
+    m.EpsArmAtiv[i] = StrainAtDepth(m, m.DistArmAtiv[i]);
+    m.EpsPTotal = m.EpsArmAtiv[i] + m.EpsPAtiv[i];
+    // Only the change from the prestressed state opens a crack.
+    const double change = tendon_stress(m.EpsPTotal) - tendon_stress(m.EpsPAtiv[i]);
+    double width = CrackWidthOf(m.PhiAtiv[i], kTendonBondFactor * m.EtaP1, change, m.Ep, fctm);
+    // The test looks at the plane alone: a tendon in the compressed zone is closed even
+    // when its prestrain keeps it in tension.
+    if (m.EpsArmAtiv[i] > 0) width = 0;
+    widths.push_back({change, width});
+  }
+  return widths;
+}
+
+CrackReport CheckCracks(SectionModel& m, double fctm) {
+  CrackReport report;
+  if (m.UsaArmPas) report.bars = BarCrackWidths(m, fctm);
+  if (m.UsaArmAtiv) report.tendons = TendonCrackWidths(m, fctm);
+  report.formation_ok = m.Eps2 >= -m.EpsilonELSF;
+  report.decompression_ok = m.Eps2 >= 0;
+  return report;
+}
+
+std::vector<std::string> CrackReportLines(const SectionModel& m, const CrackReport& report,
+                                          char sep) {
+  auto g5 = [sep](double v) { return FormatGeneral(v, 5, sep); };
+  auto g6 = [sep](double v) { return FormatGeneral(v, 6, sep); };
+  std::vector<std::string> lines;
+  auto add_widths = [&](const std::vector<CrackWidth>& widths) {
+    for (size_t i = 0; i < widths.size(); ++i)
+      lines.push_back("   Barra nr.: " + std::to_string(i + 1) + "; Tensao (KN/cm²): " +
+                      g6(widths[i].stress) + "; wk,1 (mm) : " + g6(widths[i].width));
+  };
+
+  lines.insert(lines.end(), {"", "ESTADO-LIMITE DE SERVIÇO: ABERTURA DE FISSURAS", ""});
+  if (m.UsaArmPas) {
+    lines.push_back("   Abertura de fissuras na armadura passiva:");
+    add_widths(report.bars);
+  } else {
+    lines.push_back("   Nao ha armadura passiva para calculo da abertura de fissura");
+  }
+  if (m.UsaArmAtiv) {
+    lines.insert(lines.end(), {"", "   Abertura de fissuras na armadura ativa:"});
+    add_widths(report.tendons);
+  } else {
+    lines.push_back("   Nao ha armadura ativa para calculo da abertura de fissura");
+  }
+
+  const std::string smallest = "Menor deformacao que ocorre na secao = " + g5(m.Eps2);
+  lines.insert(lines.end(), {"", "", "ESTADO-LIMITE DE FORMACAO DE FISSURAS", smallest,
+                             "Menor deformacao permitida = " + g5(-m.EpsilonELSF),
+                             report.formation_ok ? "ELS-F: ATENDIDA." : "ELS-F: NAO ATENDIDA."});
+  lines.insert(lines.end(),
+               {"", "", "ESTADO-LIMITE DE DESCOMPRESSAO", smallest, "Menor deformacao permitida = 0",
+                report.decompression_ok ? "ELS-D: ATENDIDA." : "ELS-D: NAO ATENDIDA.", ""});
+  return lines;
+}
+
+CrackReport RelatorioFissuras(SectionModel& m, MainForm& form, double fctm) {
+  CrackReport report = CheckCracks(m, fctm);
+  for (std::string& line : CrackReportLines(m, report, form.DecimalSeparator))
+    form.MemoProcurar2.push_back(std::move(line));
+  return report;
+}
+
+}  // namespace flexiscan
