@@ -1,0 +1,38 @@
+// The materials dialog without its widgets: the eleven edit texts, how they are filled from
+// the model and how "Ok" stores them. The Qt dialog only mirrors these texts.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "model/main_form.h"
+#include "model/section_model.h"
+
+namespace flexiscan {
+
+// The edits of the materials dialog, in the order they are filled and read.
+struct MaterialsFields {
+  std::string EdtFck, EdtGamaC, EdtFyk, EdtGamaS, EdtEs, EdtEpsilonsu;
+  std::string EdtFpyd, EdtFptd, EdtEp, EdtEpsilonpu, EdtEtaP1;
+};
+
+// Why a dialog refused its "Ok": the edit to correct and a message that names it.
+struct DialogRefusal {
+  std::string field;    // object name of the edit, e.g. "EdtGamaC"
+  std::string message;  // shown to the user
+};
+
+// FormCreate and FormShow: the edits show the model in the units the user types.
+MaterialsFields FillMaterials(const SectionModel& model, char decimal_separator);
+
+// Leaving EdtFck: a strength above 90 MPa becomes "90". A text that is not a number is left
+// as typed; "Ok" names it.
+void EdtFckChange(MaterialsFields& fields, char decimal_separator);
+
+// "Ok": every edit is parsed and checked before any member changes, so a refused dialog
+// leaves the model and the status bar exactly as they were. Accepted values are stored,
+// the design values and the concrete diagram derived, and the status bar rewritten.
+std::optional<DialogRefusal> ButMatOkClick(SectionModel& model, MainForm& form,
+                                           const MaterialsFields& fields);
+
+}  // namespace flexiscan
