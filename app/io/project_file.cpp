@@ -1,15 +1,156 @@
 #include "app/io/project_file.h"
 
-#include "app/io/text_file.h"
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "model/materials.h"
+#include "model/number_text.h"
 
 namespace flexiscan {
 
-void GravaProjeto(const SectionModel&, const MainForm&, const std::string& path) {
-  throw FileError("Não foi possível gravar o arquivo '" + path + "'");
+namespace {
+
+// The file's lines, each ended by CR LF whatever the system.
+class ProjectWriter {
+ public:
+  void Line(std::string_view text) {
+    text_ += text;
+    text_ += "\r\n";
+  }
+  void Number(double value) { Line(FormatFileNumber(value)); }
+  void Integer(long long value) { Line(std::to_string(value)); }
+  void Boolean(bool value) { Line(value ? "TRUE" : "FALSE"); }
+  std::string Text() && { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
+
+// The rows follow the spin edit's value; a row the grid lacks counts as empty cells.
+void WriteTable(ProjectWriter& out, const Grid& grid, int rows, int columns, char separator) {
+  out.Integer(rows);
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c)
+      out.Number(ParseNumber(r < grid.RowCount() ? grid.Cell(c, r) : "", separator));
 }
 
-OpenResult OpenProject(SectionModel&, MainForm&, const std::string& path) {
-  throw FileError("Não foi possível abrir o arquivo '" + path + "'");
+// The force edits are written as typed. Only what the reader takes back is written, so
+// every saved file opens again: an empty edit, or a number in the file's or the locale's form.
+void WriteForce(ProjectWriter& out, const std::string& text, char separator) {
+  const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+  if (!blank) {
+    try {
+      ParseNumber(text, '.');
+    } catch (const ConversionError&) {
+      ParseNumber(text, separator);
+    }
+  }
+  out.Line(text);
+}
+
+// The seven force edits in the file's order, for a const or a mutable form.
+template <typename Form>
+auto ForceEdits(Form& form) {
+  return std::array{&form.EdtELUNd, &form.EdtELUMxx,  &form.EdtELUMyy, &form.EdtMomCurvNd,
+                    &form.EdtELSNd, &form.EdtELSMxx, &form.EdtELSMyy};
+}
+
+// Sizes a table through its spin edit and fills it with the numbers in the locale's form.
+void FillTable(MainForm& form, Grid& grid, int& spin, void (*spin_change)(MainForm&),
+               const std::vector<double>& values, int columns) {
+  const int rows = static_cast<int>(values.size()) / columns;
+  spin = rows;
+  spin_change(form);
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c)
+      grid.Cell(c, r) = FloatToText(values[static_cast<size_t>((r - 1) * columns + c - 1)],
+                                    form.DecimalSeparator);
+}
+
+void ApplyRuptureFlag(long long read, std::int32_t& member) {
+  if (read == 0 || read == 1) member = static_cast<std::int32_t>(read);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw FileError("Não foi possível abrir o arquivo '" + path + "': " + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad() || text.bad())
+    throw FileError("Não foi possível ler o arquivo '" + path + "': " + std::strerror(errno));
+  return std::move(text).str();
+}
+
+}  // namespace
+
+std::string ProjectText(const SectionModel& model, const MainForm& form) {
+  const char separator = form.DecimalSeparator;
+  ProjectWriter out;
+  out.Line(kProjectHeader);
+  for (double SectionModel::*member : kProjectNumberMembers) out.Number(model.*member);
+  out.Integer(model.RupturaTracao);
+  out.Integer(model.RupturaArmPas);
+  WriteTable(out, form.PlanPolyg, form.SpnPolyg, kPolygonColumns, separator);
+  out.Boolean(form.CheckBoxArmadPasiv);
+  if (form.CheckBoxArmadPasiv)
+    WriteTable(out, form.PlanArmPas, form.SpnEdtArmPas, kBarColumns, separator);
+  out.Boolean(form.CheckBoxArmadAtiv);
+  if (form.CheckBoxArmadAtiv)
+    WriteTable(out, form.PlanArmAtiv, form.SpnEdtArmAtiv, kTendonColumns, separator);
+  for (const std::string* edit : ForceEdits(form)) WriteForce(out, *edit, separator);
+  return std::move(out).Text();
+}
+
+void GravaProjeto(const SectionModel& model, const MainForm& form, const std::string& path) {
+  WriteFileAtomically(path, ProjectText(model, form));
+}
+
+void ApplyProject(const ProjectData& project, SectionModel& model, MainForm& form) {
+  for (int i = 0; i < kProjectNumberLines; ++i)
+    model.*kProjectNumberMembers[i] = project.numbers[i];
+  ApplyRuptureFlag(project.RupturaTracao, model.RupturaTracao);
+  ApplyRuptureFlag(project.RupturaArmPas, model.RupturaArmPas);
+
+  FillTable(form, form.PlanPolyg, form.SpnPolyg, SpnPolygChange, project.polygon,
+            kPolygonColumns);
+  // An unchecked reinforcement keeps its table on the screen.
+  form.CheckBoxArmadPasiv = project.passive;
+  if (project.passive)
+    FillTable(form, form.PlanArmPas, form.SpnEdtArmPas, SpnEdtArmPasChange, project.bars,
+              kBarColumns);
+  form.CheckBoxArmadAtiv = project.active;
+  if (project.active)
+    FillTable(form, form.PlanArmAtiv, form.SpnEdtArmAtiv, SpnEdtArmAtivChange, project.tendons,
+              kTendonColumns);
+
+  const auto edits = ForceEdits(form);
+  for (size_t i = 0; i < edits.size(); ++i) *edits[i] = project.forces[i];
+}
+
+void RefreshAfterOpen(SectionModel& model, MainForm& form) {
+  CheckBoxArmadAtivChange(model, form);
+  CheckBoxArmadPasivChange(model, form);
+  DeriveDesignValues(model);
+  const ConcreteDiagram diagram = DiagramFromFckFormB(model.Fck);
+  model.EpsC2 = diagram.EpsC2;
+  model.EpsCu = diagram.EpsCu;
+  model.ExpN = diagram.ExpN;
+  WriteStatusBar(model, form);
+}
+
+OpenResult OpenProject(SectionModel& model, MainForm& form, const std::string& path) {
+  const std::string text = ReadWholeFile(path);
+  std::optional<ProjectData> project;
+  try {
+    project = ParseProject(text, form.DecimalSeparator);
+  } catch (const ProjectFileError& error) {
+    throw FileError("Arquivo de projeto '" + path + "' inválido, " + error.what());
+  }
+  if (project) ApplyProject(*project, model, form);
+  RefreshAfterOpen(model, form);
+  return project ? OpenResult::Opened : OpenResult::NotAProjectFile;
 }
 
 }  // namespace flexiscan

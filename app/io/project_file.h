@@ -1,24 +1,91 @@
 // The project file: materials, settings, the three input tables and the force fields,
 // one value per line.
+//
+// Saving builds the whole text first and then replaces the target in one rename, so a save
+// that stops never leaves a damaged file. Opening reads and checks the whole text into a
+// ProjectData record before the model or the window is touched, so an open that stops never
+// leaves a half-loaded project. Both halves work on strings, which keeps them testable and
+// lets the fuzzer drive the reader directly.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/io/text_file.h"
 #include "model/main_form.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
+
+inline constexpr std::string_view kProjectHeader = "Arquivo salvo do Flexiscan";
+
+// Lines 2 to 17 hold these members of the model, in this order.
+inline constexpr int kProjectNumberLines = 16;
+inline constexpr std::array<double SectionModel::*, kProjectNumberLines> kProjectNumberMembers = {
+    &SectionModel::Fck,        &SectionModel::GamaC,          &SectionModel::Fyk,
+    &SectionModel::GamaS,      &SectionModel::Es,             &SectionModel::EpsSu,
+    &SectionModel::Fpyd,       &SectionModel::Fptd,           &SectionModel::Ep,
+    &SectionModel::EpsPu,      &SectionModel::EtaP1,          &SectionModel::Alfa,
+    &SectionModel::EpsErroELU, &SectionModel::EpsErroMomCurv, &SectionModel::EpsErroELS,
+    &SectionModel::EpsilonELSF};
+
+// Columns per row of the three tables.
+inline constexpr int kPolygonColumns = 2, kBarColumns = 3, kTendonColumns = 5;
+
+// Everything a project file holds, read and checked, not yet applied.
+struct ProjectData {
+  std::array<double, kProjectNumberLines> numbers{};  // lines 2-17, see kProjectNumberMembers
+  long long RupturaTracao = 0, RupturaArmPas = 0;     // as read; only 0 and 1 are applied
+  std::vector<double> polygon;                        // x, y of each vertex
+  bool passive = false;
+  std::vector<double> bars;  // x, y, As of each bar (only when passive)
+  bool active = false;
+  std::vector<double> tendons;  // x, y, Ap, εp, Φ of each tendon (only when active)
+  // EdtELUNd, EdtELUMxx, EdtELUMyy, EdtMomCurvNd, EdtELSNd, EdtELSMxx, EdtELSMyy, as the edits
+  // will show them.
+  std::array<std::string, 7> forces;
+};
+
+// A project file that cannot be read: the message names the line.
+class ProjectFileError : public FileError {
+ public:
+  ProjectFileError(int line, const std::string& reason);
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// The whole text of the project file, CR LF line ends. Throws ConversionError for a table
+// cell that is not a number in the form's locale (an empty cell included).
+std::string ProjectText(const SectionModel& model, const MainForm& form);
 
 // Writes the project of `model` and `form` to `path`. Throws ConversionError for a table cell
 // that is not a number and FileError when the file cannot be written; the target is then
 // left as it was.
 void GravaProjeto(const SectionModel& model, const MainForm& form, const std::string& path);
 
+// Reads and checks a project file's text. Returns nothing when the first line is not the
+// project header; throws ProjectFileError for anything malformed, truncated, out of range or
+// refused. `decimal_separator` is the locale's: numbers for the window are formatted with it,
+// and the force lines may use it.
+std::optional<ProjectData> ParseProject(std::string_view text, char decimal_separator);
+
+// Puts a checked project into the model and the window, as "Abrir..." does before its refresh.
+void ApplyProject(const ProjectData& project, SectionModel& model, MainForm& form);
+
+// The refresh after an open: check boxes, derived materials, concrete diagram, status bar.
+void RefreshAfterOpen(SectionModel& model, MainForm& form);
+
 enum class OpenResult { Opened, NotAProjectFile };
 
 // What "Abrir..." does: reads `path` into the model and the form, then brings the check
 // boxes, the derived materials and the status bar up to date. Throws FileError (the message
 // names the line) when the file cannot be read or is malformed; nothing has changed then.
+// A file whose first line is not the project header changes nothing but the refresh.
 OpenResult OpenProject(SectionModel& model, MainForm& form, const std::string& path);
 
 }  // namespace flexiscan

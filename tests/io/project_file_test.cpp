@@ -1,0 +1,445 @@
+// Saving and opening project files.
+#include "app/io/project_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/materials.h"
+#include "model/number_text.h"
+#include "support.h"
+
+namespace flexiscan {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Program;
+using ::testing::HasSubstr;
+
+const std::string kGoldenPath = std::string(FLEXISCAN_TEST_DATA) + "/startup_project.txt";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A fresh file name in the test's temporary folder.
+std::string TempPath(const std::string& name) {
+  const std::string dir = ::testing::TempDir() + "project_" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::create_directories(dir);
+  return dir + "/" + name;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string GoldenFirstLines(size_t count) {
+  const std::vector<std::string> lines = SplitCrLf(ReadFile(kGoldenPath));
+  return JoinCrLf({lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count)});
+}
+
+// The golden file with 1-based line `line` replaced.
+std::string GoldenWithLine(int line, const std::string& text) {
+  std::vector<std::string> lines = SplitCrLf(ReadFile(kGoldenPath));
+  lines.at(static_cast<size_t>(line - 1)) = text;
+  return JoinCrLf(lines);
+}
+
+OpenResult OpenText(Program& p, const std::string& text) {
+  const std::string path = TempPath("open.txt");
+  WriteFile(path, text);
+  return OpenProject(p.model, p.form, path);
+}
+
+void ExpectSameGrid(const Grid& a, const Grid& b) {
+  ASSERT_EQ(a.RowCount(), b.RowCount());
+  for (int r = 0; r < a.RowCount(); ++r)
+    for (int c = 0; c < a.ColCount(); ++c) EXPECT_EQ(a.Cell(c, r), b.Cell(c, r)) << c << "," << r;
+}
+
+// Everything a project file or its refresh may touch.
+void ExpectSameState(const Program& a, const Program& b) {
+  const auto members = {&SectionModel::Fck,        &SectionModel::GamaC,  &SectionModel::Fyk,
+                        &SectionModel::GamaS,      &SectionModel::Es,     &SectionModel::EpsSu,
+                        &SectionModel::Fpyd,       &SectionModel::Fptd,   &SectionModel::Ep,
+                        &SectionModel::EpsPu,      &SectionModel::EtaP1,  &SectionModel::Alfa,
+                        &SectionModel::EpsErroELU, &SectionModel::EpsErroMomCurv,
+                        &SectionModel::EpsErroELS, &SectionModel::EpsilonELSF,
+                        &SectionModel::Fcd,        &SectionModel::Fyd,    &SectionModel::EpsYd,
+                        &SectionModel::EpsPyd,     &SectionModel::EpsC2,  &SectionModel::EpsCu,
+                        &SectionModel::ExpN};
+  for (double SectionModel::*member : members) EXPECT_EQ(a.model.*member, b.model.*member);
+  EXPECT_EQ(a.model.RupturaTracao, b.model.RupturaTracao);
+  EXPECT_EQ(a.model.RupturaArmPas, b.model.RupturaArmPas);
+  EXPECT_EQ(a.model.UsaArmPas, b.model.UsaArmPas);
+  EXPECT_EQ(a.model.UsaArmAtiv, b.model.UsaArmAtiv);
+  EXPECT_EQ(a.form.SpnPolyg, b.form.SpnPolyg);
+  EXPECT_EQ(a.form.SpnEdtArmPas, b.form.SpnEdtArmPas);
+  EXPECT_EQ(a.form.SpnEdtArmAtiv, b.form.SpnEdtArmAtiv);
+  ExpectSameGrid(a.form.PlanPolyg, b.form.PlanPolyg);
+  ExpectSameGrid(a.form.PlanArmPas, b.form.PlanArmPas);
+  ExpectSameGrid(a.form.PlanArmAtiv, b.form.PlanArmAtiv);
+  EXPECT_EQ(a.form.CheckBoxArmadPasiv, b.form.CheckBoxArmadPasiv);
+  EXPECT_EQ(a.form.CheckBoxArmadAtiv, b.form.CheckBoxArmadAtiv);
+  EXPECT_EQ(a.form.PassiveBlockEnabled, b.form.PassiveBlockEnabled);
+  EXPECT_EQ(a.form.ActiveBlockEnabled, b.form.ActiveBlockEnabled);
+  EXPECT_EQ(a.form.EdtELUNd, b.form.EdtELUNd);
+  EXPECT_EQ(a.form.EdtELUMxx, b.form.EdtELUMxx);
+  EXPECT_EQ(a.form.EdtELUMyy, b.form.EdtELUMyy);
+  EXPECT_EQ(a.form.EdtMomCurvNd, b.form.EdtMomCurvNd);
+  EXPECT_EQ(a.form.EdtELSNd, b.form.EdtELSNd);
+  EXPECT_EQ(a.form.EdtELSMxx, b.form.EdtELSMxx);
+  EXPECT_EQ(a.form.EdtELSMyy, b.form.EdtELSMyy);
+  EXPECT_EQ(a.form.StatusBar1, b.form.StatusBar1);
+}
+
+// A project far from the start-up one: L shape, two tendons, other materials and fields.
+Program Worked(char separator) {
+  Program p;
+  p.form.DecimalSeparator = separator;
+  test::SetLShape(p.form);
+  p.form.CheckBoxArmadAtiv = true;
+  p.form.SpnEdtArmAtiv = 2;
+  SpnEdtArmAtivChange(p.form);
+  const std::string half = separator == ',' ? "1,5" : "1.5";
+  for (int r = 1; r <= 2; ++r) {
+    p.form.PlanArmAtiv.Cell(1, r) = r == 1 ? "5" : "30";
+    p.form.PlanArmAtiv.Cell(2, r) = "5";
+    p.form.PlanArmAtiv.Cell(3, r) = half;
+    p.form.PlanArmAtiv.Cell(4, r) = "6";
+    p.form.PlanArmAtiv.Cell(5, r) = "12";
+  }
+  p.model.Fck = 70;
+  p.model.GamaC = 1.5;
+  p.model.Fyk = 600;
+  p.model.Fpyd = -150;
+  p.model.Ep = 19500;
+  p.model.Alfa = 5;
+  p.model.RupturaTracao = 0;
+  p.form.EdtELUNd = "150";
+  p.form.EdtELUMxx = half;
+  p.form.EdtELSMyy = "-" + half;
+  p.form.EdtMomCurvNd = "";
+  CheckBoxArmadAtivChange(p.model, p.form);
+  CheckBoxArmadPasivChange(p.model, p.form);
+  DeriveDesignValues(p.model);
+  const ConcreteDiagram diagram = DiagramFromFckFormB(p.model.Fck);
+  p.model.EpsC2 = diagram.EpsC2;
+  p.model.EpsCu = diagram.EpsCu;
+  p.model.ExpN = diagram.ExpN;
+  WriteStatusBar(p.model, p.form);
+  return p;
+}
+
+TEST(ProjectFile, StartupStateSavesTheGoldenFile) {
+  const Program p;
+  const std::string path = TempPath("startup.txt");
+  GravaProjeto(p.model, p.form, path);
+  EXPECT_EQ(ReadFile(path), ReadFile(kGoldenPath));
+  EXPECT_FALSE(fs::exists(path + ".tmp~"));
+}
+
+TEST(ProjectFile, GoldenFileOpensAsTheStartupState) {
+  Program p = Worked('.');
+  EXPECT_EQ(OpenProject(p.model, p.form, kGoldenPath), OpenResult::Opened);
+  Program startup;
+  // The tendon table of the worked project stays on the screen: the file says "FALSE".
+  startup.form.PlanArmAtiv = p.form.PlanArmAtiv;
+  startup.form.SpnEdtArmAtiv = p.form.SpnEdtArmAtiv;
+  ExpectSameState(p, startup);
+  EXPECT_EQ(p.model.RupturaArmPas, 1);
+  EXPECT_EQ(p.form.PlanPolyg.Cell(1, 1), "-10");
+}
+
+TEST(ProjectFile, SaveAndOpenRoundTripInBothLocales) {
+  for (const char separator : {'.', ','}) {
+    SCOPED_TRACE(separator);
+    const Program saved = Worked(separator);
+    const std::string path = TempPath("worked.txt");
+    GravaProjeto(saved.model, saved.form, path);
+    const std::string text = ReadFile(path);
+    EXPECT_THAT(text, HasSubstr("\r\n 1.5000000000000000E+000\r\n"));
+
+    Program opened;
+    opened.form.DecimalSeparator = separator;
+    EXPECT_EQ(OpenProject(opened.model, opened.form, path), OpenResult::Opened);
+    ExpectSameState(opened, saved);
+    EXPECT_EQ(opened.form.PlanArmAtiv.Cell(3, 1), separator == ',' ? "1,5" : "1.5");
+    EXPECT_EQ(opened.form.PlanPolyg.Cell(0, 6), "6");
+    // Fck = 70 by the rule of an opened project.
+    EXPECT_NEAR(opened.model.EpsC2, 2 + 0.085 * std::pow(20.0, 0.53), 1e-12);
+    EXPECT_NEAR(opened.model.ExpN, 1.4 + 23.4 * 0.0016, 1e-12);
+    EXPECT_NEAR(opened.model.EpsCu, 2.656, 1e-12);
+    EXPECT_DOUBLE_EQ(opened.model.Fcd, 70 / 1.5 / 10);
+    EXPECT_EQ(opened.model.RupturaArmPas, 0);
+    EXPECT_EQ(opened.form.StatusBar1[0], "fck = 70 MPa");
+  }
+}
+
+TEST(ProjectFile, PassiveDisabledWritesFalseAndKeepsTheTableOnScreen) {
+  Program saved;
+  saved.form.CheckBoxArmadPasiv = false;
+  CheckBoxArmadPasivChange(saved.model, saved.form);
+  const std::vector<std::string> lines = SplitCrLf(ProjectText(saved.model, saved.form));
+  ASSERT_EQ(lines.size(), 29u + 2 * 4);
+  EXPECT_EQ(lines[28], "FALSE");
+  EXPECT_EQ(lines[29], "FALSE");
+
+  Program opened;
+  test::SetPassiveBars(opened.form, {{"1", "2", "3"}, {"4", "5", "6"}});
+  const Grid bars_on_screen = opened.form.PlanArmPas;
+  EXPECT_EQ(OpenText(opened, JoinCrLf(lines)), OpenResult::Opened);
+  EXPECT_FALSE(opened.form.CheckBoxArmadPasiv);
+  EXPECT_FALSE(opened.model.UsaArmPas);
+  EXPECT_FALSE(opened.form.PassiveBlockEnabled);
+  EXPECT_EQ(opened.model.RupturaArmPas, 0);
+  EXPECT_EQ(opened.form.SpnEdtArmPas, 2);
+  ExpectSameGrid(opened.form.PlanArmPas, bars_on_screen);
+}
+
+TEST(ProjectFile, RuptureLinesSetOnlyZeroOrOne) {
+  struct Case {
+    const char* line18;
+    int before, after;
+  } cases[] = {{"0", 1, 0}, {"1", 0, 1}, {"7", 0, 0}, {"7", 1, 1}, {"-1", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line18);
+    Program p;
+    p.model.RupturaTracao = c.before;
+    EXPECT_EQ(OpenText(p, GoldenWithLine(18, c.line18)), OpenResult::Opened);
+    EXPECT_EQ(p.model.RupturaTracao, c.after);
+    EXPECT_EQ(p.model.RupturaArmPas, c.after);  // the passive box is checked
+  }
+}
+
+TEST(ProjectFile, WrongFirstLineOnlyRefreshes) {
+  for (const char* first : {"Arquivo salvo do Flexiscan ", "arquivo salvo do Flexiscan", ""}) {
+    SCOPED_TRACE(first);
+    Program p = Worked('.');
+    p.model.Fck = 90;  // typed but not yet derived
+    Program expected = p;
+    EXPECT_EQ(OpenText(p, GoldenWithLine(1, first)), OpenResult::NotAProjectFile);
+    expected.model.Fcd = 90 / 1.5 / 10;
+    expected.model.EpsC2 = 2 + 0.085 * std::exp(0.53 * std::log(40.0));
+    expected.model.EpsCu = 2.6;
+    expected.model.ExpN = 1.4;
+    expected.form.StatusBar1[0] = "fck = 90 MPa";
+    expected.form.StatusBar1[1] = "fcd = 6 kN/cm²";
+    expected.form.StatusBar1[2] = "n = 1.4";
+    expected.form.StatusBar1[3] = "Deformações c2 e cu = 2.6005 e 2.6";
+    ExpectSameState(p, expected);
+  }
+}
+
+TEST(ProjectFile, CellsComeBackWithFifteenDigits) {
+  Program saved;
+  const std::string typed = "-10.123456789012345678";
+  saved.form.PlanPolyg.Cell(1, 1) = typed;
+  const std::string text = ProjectText(saved.model, saved.form);
+  EXPECT_EQ(ParseFileNumber(SplitCrLf(text)[20]), ParseNumber(typed));
+  Program opened;
+  EXPECT_EQ(OpenText(opened, text), OpenResult::Opened);
+  EXPECT_EQ(opened.form.PlanPolyg.Cell(1, 1), "-10.1234567890123");
+}
+
+TEST(ProjectFile, ReadingToleratesLineEndsBlanksAndTrailingWords) {
+  std::string lf = ReadFile(kGoldenPath);
+  std::erase(lf, '\r');
+  std::string loose = GoldenWithLine(2, "\t 3.0e1 MPa, o fck");
+  loose.insert(loose.find(" 1.3999"), "\r\n  \r\n");  // blank lines before a number
+  loose.pop_back();
+  loose.pop_back();  // no line end after the last line
+  for (const std::string& text : {lf, loose, ReadFile(kGoldenPath) + "\r\n \t\r\n"}) {
+    Program p = Worked('.');
+    EXPECT_EQ(OpenText(p, text), OpenResult::Opened);
+    Program golden = Worked('.');
+    OpenProject(golden.model, golden.form, kGoldenPath);
+    ExpectSameState(p, golden);
+  }
+}
+
+TEST(ProjectFile, ForceLinesReadBackWhatWasWritten) {
+  struct Case {
+    char separator;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {'.', "0", "0"},      {'.', "-12.5", "-12.5"}, {'.', "", ""},     {'.', "1e3", "1000"},
+      {',', "1,5", "1,5"},  {',', "1.5", "1,5"},     {',', " ", ""},    {',', "-0,25", "-0,25"},
+      {'.', " 2.0000000000000000E+001", "20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Program saved;
+    saved.form.DecimalSeparator = c.separator;
+    saved.form.EdtELSMxx = c.typed;
+    Program opened;
+    opened.form.DecimalSeparator = c.separator;
+    ASSERT_EQ(OpenText(opened, ProjectText(saved.model, saved.form)), OpenResult::Opened);
+    EXPECT_EQ(opened.form.EdtELSMxx, c.shown);
+    EXPECT_EQ(opened.form.EdtELSMyy, "0");
+  }
+}
+
+TEST(ProjectFile, MalformedFilesChangeNothing) {
+  const std::string golden = ReadFile(kGoldenPath);
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;
+  } cases[] = {
+      {"empty file", "", 1},
+      {"only the first line", golden.substr(0, 28), 2},
+      {"ends inside the materials", golden.substr(0, golden.find(" 2.1000")), 6},
+      {"ends after the vertex count", GoldenFirstLines(20), 21},
+      {"ends inside the bars", golden.substr(0, golden.find("TRUE") + 40), 33},
+      {"ends before the last force", golden.substr(0, golden.size() - 3), 50},
+      {"number cut inside its exponent", golden.substr(0, golden.find("E+002") + 2), 4},
+      {"vertex count too high", GoldenWithLine(20, "1234313"), 20},
+      {"vertex count too low", GoldenWithLine(20, "2"), 20},
+      {"vertex count beyond 64 bits", GoldenWithLine(20, "99999999999999999999999"), 20},
+      {"largest vertex count, few lines", GoldenWithLine(20, "1234312"), 29},
+      {"bar count zero", GoldenWithLine(30, "0"), 30},
+      {"bar count too high", GoldenWithLine(30, "1001"), 30},
+      {"count with a fraction", GoldenWithLine(30, "4.0"), 30},
+      {"boolean in lower case", GoldenWithLine(29, "true"), 29},
+      {"boolean with a blank", GoldenWithLine(43, "FALSE "), 43},
+      {"comma in a number", GoldenWithLine(5, "1,15"), 5},
+      {"word for a number", GoldenWithLine(21, "abc"), 21},
+      {"two points", GoldenWithLine(22, "1.0.0"), 22},
+      {"not finite", GoldenWithLine(7, "1e400"), 7},
+      {"force that is a word", GoldenWithLine(47, "abc"), 47},
+      {"force with a comma in a '.' locale", GoldenWithLine(44, "1,5"), 44},
+      {"binary junk", golden.substr(0, 28) + std::string("\x00\xff\x01\xfe\r\x80", 6), 2},
+      {"trailing content", golden + "1\r\n", 51},
+      {"trailing content after blank lines", golden + "\r\n\r\n  x", 53},
+      {"fck zero", GoldenWithLine(2, "0"), 2},
+      {"γc zero", GoldenWithLine(3, " 0.0000000000000000E+000"), 3},
+      {"γs negative", GoldenWithLine(5, "-1.15"), 5},
+      {"Es zero", GoldenWithLine(6, "0"), 6},
+      {"fpyd positive", GoldenWithLine(8, "146"), 8},
+      {"fptd zero", GoldenWithLine(9, "0"), 9},
+      {"Ep negative", GoldenWithLine(10, "-20000"), 10},
+      {"Alfa zero", GoldenWithLine(13, "0"), 13},
+      {"stop criterion of the ultimate state zero", GoldenWithLine(14, "0"), 14},
+      {"stop criterion of the moment-curvature negative", GoldenWithLine(15, "-1e-5"), 15},
+      {"stop criterion of the service state zero", GoldenWithLine(16, "0"), 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p = Worked('.');
+    const Program before = p;
+    try {
+      OpenText(p, c.text);
+      ADD_FAILURE() << "opened";
+    } catch (const FileError& error) {
+      EXPECT_THAT(error.what(), HasSubstr("linha " + std::to_string(c.line) + ":"));
+      EXPECT_THAT(error.what(), HasSubstr("open.txt"));
+    }
+    ExpectSameState(p, before);
+  }
+}
+
+TEST(ProjectFile, ErrorsOfTheReaderNameTheReason) {
+  struct Case {
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"", "o arquivo termina antes do fim do projeto"},
+      {GoldenWithLine(20, "2"), "o número de vértices (2) deve estar entre 3 e 1234312"},
+      {GoldenWithLine(29, "sim"), "esperado TRUE ou FALSE, encontrado 'sim'"},
+      {GoldenWithLine(3, "0"), "γc deve ser maior que zero (lido 0)"},
+      {GoldenWithLine(8, "146"), "fpyd deve ser negativo no arquivo, uma tração (lido 146)"},
+      {GoldenWithLine(21, "1,5"), "'1,5' não é um número válido"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    try {
+      ParseProject(c.text, '.');
+      ADD_FAILURE() << "parsed";
+    } catch (const ProjectFileError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(c.reason));
+    }
+  }
+}
+
+TEST(ProjectFile, OpeningAMissingFileChangesNothing) {
+  Program p = Worked('.');
+  const Program before = p;
+  EXPECT_THROW(OpenProject(p.model, p.form, TempPath("missing.txt")), FileError);
+  EXPECT_THROW(OpenProject(p.model, p.form, ::testing::TempDir()), FileError);
+  ExpectSameState(p, before);
+}
+
+TEST(ProjectFile, ACellThatIsNotANumberStopsTheSaveAndKeepsTheOldFile) {
+  for (const char* cell : {"abc", "", "1,5"}) {
+    SCOPED_TRACE(cell);
+    const std::string path = TempPath("kept.txt");
+    WriteFile(path, "previous project");
+    Program p;
+    p.form.PlanArmPas.Cell(3, 4) = cell;
+    EXPECT_THROW(GravaProjeto(p.model, p.form, path), ConversionError);
+    EXPECT_EQ(ReadFile(path), "previous project");
+    EXPECT_FALSE(fs::exists(path + ".tmp~"));
+  }
+}
+
+TEST(ProjectFile, AForceThatCannotBeReadBackStopsTheSave) {
+  const std::string path = TempPath("kept.txt");
+  WriteFile(path, "previous project");
+  Program p;
+  p.form.EdtELUMyy = "12 kN";
+  EXPECT_THROW(GravaProjeto(p.model, p.form, path), ConversionError);
+  EXPECT_EQ(ReadFile(path), "previous project");
+}
+
+TEST(ProjectFile, ASaveThatCannotBeWrittenGivesAMessageAndLosesNothing) {
+  const Program p;
+  const std::string folder = TempPath("folder");
+  fs::create_directories(folder);
+  WriteFile(folder + "/inside.txt", "kept");
+  for (const std::string& target : {folder, TempPath("no-such-folder/project.txt")}) {
+    SCOPED_TRACE(target);
+    try {
+      GravaProjeto(p.model, p.form, target);
+      ADD_FAILURE() << "saved";
+    } catch (const FileError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(target));
+    }
+    EXPECT_FALSE(fs::exists(target + ".tmp~"));
+  }
+  EXPECT_EQ(ReadFile(folder + "/inside.txt"), "kept");
+}
+
+TEST(ProjectFile, RowsBeyondTheGridCountAsEmptyCells) {
+  Program p;
+  p.form.SpnPolyg = 5;  // spin edit ahead of its table
+  EXPECT_THROW(ProjectText(p.model, p.form), ConversionError);
+}
+
+}  // namespace
+}  // namespace flexiscan
