@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -22,6 +23,7 @@ struct Context {
   MainForm form;
   bool decimal_comma = false;
   std::function<int()> action;  // set by the chosen subcommand
+  std::optional<std::string> project;  // --project FILE, loaded by LoadProject
 };
 
 // A refused analysis: the status-label message goes to stderr.

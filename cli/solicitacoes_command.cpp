@@ -17,15 +17,19 @@ void AddSolicitacoesCommand(CLI::App& app, Context& context) {
       "forces (N, Mxx, Myy) and moment-vector angle of the strain plane given by the strains of\n"
       "the top and bottom fibres (per mille, compression positive) and its angle (degrees);\n"
       "prints the result line");
-  command->add_option("--eps1", options->eps1, "strain of the top fibre (default 0)");
-  command->add_option("--eps2", options->eps2, "strain of the bottom fibre (default 0)");
-  command->add_option("--alfa", options->alfa, "angle of the strain plane (default 0)");
-  command->callback([&context, options] {
-    context.action = [&context, options] {
+  CLI::Option* eps1 =
+      command->add_option("--eps1", options->eps1, "strain of the top fibre (default 0)");
+  CLI::Option* eps2 =
+      command->add_option("--eps2", options->eps2, "strain of the bottom fibre (default 0)");
+  CLI::Option* alfa =
+      command->add_option("--alfa", options->alfa, "angle of the strain plane (default 0)");
+  command->callback([&context, options, eps1, eps2, alfa] {
+    context.action = [&context, options, eps1, eps2, alfa] {
+      // Only the options given replace the fields, as typing into the window's edits does.
       MainForm& form = context.form;
-      form.EdtProcEps1 = options->eps1;
-      form.EdtProcEps2 = options->eps2;
-      form.EdtProcAlfa = options->alfa;
+      if (eps1->count()) form.EdtProcEps1 = options->eps1;
+      if (eps2->count()) form.EdtProcEps2 = options->eps2;
+      if (alfa->count()) form.EdtProcAlfa = options->alfa;
       ButProcurarClick(context.model, form);
       if (!context.model.DadosCompletos) return Refuse(form.LabelStatusELU);
       std::cout << form.EdtProcResult << '\n';
