@@ -1,0 +1,135 @@
+#include "app/UnitMat.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace flexiscan::app {
+
+namespace {
+
+struct EditSpec {
+  const char* name;
+  const char* caption;  // rich text: Greek letters and their subscripts
+  std::string MaterialsFields::*text;
+};
+
+struct GroupSpec {
+  const char* title;
+  std::vector<EditSpec> edits;
+};
+
+const std::vector<GroupSpec>& Groups() {
+  static const std::vector<GroupSpec> groups{
+      {"Concreto",
+       {{"EdtFck", "f<sub>ck</sub> (MPa)", &MaterialsFields::EdtFck},
+        {"EdtGamaC", "γ<sub>c</sub>", &MaterialsFields::EdtGamaC}}},
+      {"Armadura passiva",
+       {{"EdtFyk", "f<sub>yk</sub> (MPa)", &MaterialsFields::EdtFyk},
+        {"EdtGamaS", "γ<sub>s</sub>", &MaterialsFields::EdtGamaS},
+        {"EdtEs", "E<sub>s</sub> (GPa)", &MaterialsFields::EdtEs},
+        {"EdtEpsilonsu", "ε<sub>su</sub> (1/1000)", &MaterialsFields::EdtEpsilonsu}}},
+      {"Armadura ativa",
+       {{"EdtFpyd", "f<sub>pyd</sub> (MPa)", &MaterialsFields::EdtFpyd},
+        {"EdtFptd", "f<sub>ptd</sub> (MPa)", &MaterialsFields::EdtFptd},
+        {"EdtEp", "E<sub>p</sub> (GPa)", &MaterialsFields::EdtEp},
+        {"EdtEpsilonpu", "ε<sub>p,u</sub> (1/1000)", &MaterialsFields::EdtEpsilonpu},
+        {"EdtEtaP1", "η<sub>1</sub>", &MaterialsFields::EdtEtaP1}}},
+  };
+  return groups;
+}
+
+}  // namespace
+
+TMateriais::TMateriais(SectionModel& model, MainForm& form, QWidget* parent)
+    : QDialog(parent), model_(model), form_(form) {
+  setObjectName("Materiais");
+  setWindowTitle("Materiais");
+  setModal(true);
+  setFont(FormFont());
+
+  auto* layout = new QVBoxLayout(this);
+  for (const GroupSpec& group : Groups()) {
+    auto* box = new QGroupBox(QString::fromUtf8(group.title), this);
+    auto* rows = new QFormLayout(box);
+    rows->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const EditSpec& spec : group.edits) {
+      auto* edit = new QLineEdit(box);
+      edit->setObjectName(spec.name);
+      edit->setFixedWidth(110);
+      auto* label = new QLabel(QString::fromUtf8(spec.caption), box);
+      label->setTextFormat(Qt::RichText);
+      label->setBuddy(edit);
+      rows->addRow(label, edit);
+      edits_.emplace_back(edit, spec.text);
+      if (spec.text == &MaterialsFields::EdtFck) EdtFck = edit;
+    }
+    layout->addWidget(box);
+  }
+
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton("Ok", this);
+  ok->setObjectName("ButMatOk");
+  ok->setDefault(true);
+  auto* cancel = new QPushButton("Cancelar", this);
+  cancel->setObjectName("ButMatCanc1");
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+
+  connect(EdtFck, &QLineEdit::editingFinished, this, &TMateriais::EdtFckChange);
+  connect(ok, &QPushButton::clicked, this, &TMateriais::ButMatOkClick);
+  connect(cancel, &QPushButton::clicked, this, &TMateriais::ButMatCanc1Click);
+
+  FormCreate();
+}
+
+void TMateriais::FormCreate() { Fill(); }
+
+void TMateriais::FormShow() { Fill(); }
+
+void TMateriais::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void TMateriais::Fill() {
+  const MaterialsFields fields = FillMaterials(model_, form_.DecimalSeparator);
+  for (auto& [edit, text] : edits_) edit->setText(QString::fromStdString(fields.*text));
+}
+
+MaterialsFields TMateriais::Fields() const {
+  MaterialsFields fields;
+  for (const auto& [edit, text] : edits_) fields.*text = edit->text().toStdString();
+  return fields;
+}
+
+void TMateriais::EdtFckChange() {
+  MaterialsFields fields = Fields();
+  flexiscan::EdtFckChange(fields, form_.DecimalSeparator);
+  const QString clamped = QString::fromStdString(fields.EdtFck);
+  if (clamped != EdtFck->text()) EdtFck->setText(clamped);
+}
+
+void TMateriais::ButMatOkClick() {
+  EdtFckChange();  // "Ok" by the keyboard does not leave the field first
+  const auto refusal = flexiscan::ButMatOkClick(model_, form_, Fields());
+  if (refusal) {
+    if (auto* edit = findChild<QLineEdit*>(QString::fromStdString(refusal->field))) {
+      edit->setFocus();
+      edit->selectAll();
+    }
+    report_error_(this, QString::fromStdString(refusal->message));
+    return;
+  }
+  accept();
+}
+
+void TMateriais::ButMatCanc1Click() { reject(); }
+
+}  // namespace flexiscan::app

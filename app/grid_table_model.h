@@ -1,0 +1,47 @@
+// A table of the main window as a Qt model over the form's Grid: row 0 of the grid gives
+// the column titles, column 0 the row numbers. The grid stays the one copy of the cells, so
+// a polygon of a million vertices costs the view nothing beyond the rows it shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QAbstractTableModel>
+
+#include "model/main_form.h"
+
+namespace flexiscan::app {
+
+class GridTableModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit GridTableModel(Grid& grid, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // The grid was resized or rewritten behind the model's back (AjustaLinhas, an opened
+  // project): rows are inserted or removed to match and every cell is shown anew.
+  void Resync();
+
+  // A disabled block's table shows its text grey.
+  void SetGreyed(bool greyed);
+  bool Greyed() const { return greyed_; }
+
+  // Writes a block of cells from (row, column) on, clipped to the table.
+  void WriteBlock(int row, int column, const std::vector<std::vector<std::string>>& block);
+
+ private:
+  bool Holds(int row, int column) const;
+
+  Grid& grid_;
+  int rows_ = 0;  // the data rows the views have been told about
+  bool greyed_ = false;
+};
+
+}  // namespace flexiscan::app

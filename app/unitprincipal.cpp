@@ -1,0 +1,727 @@
+#include "app/unitprincipal.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QValueAxis>
+
+#include "analysis/moment_curvature.h"
+#include "analysis/service.h"
+#include "analysis/ultimate.h"
+#include "app/UnitAjuda.h"
+#include "app/UnitMat.h"
+#include "app/grid_table_model.h"
+#include "app/grid_view.h"
+#include "app/io/project_file.h"
+#include "app/io/results_export.h"
+#include "app/unitcontrol.h"
+#include "mechanics/strain_state.h"
+
+namespace flexiscan::app {
+
+namespace {
+
+constexpr const char* kBusy = "Status: Calculando... Aguarde";
+constexpr const char* kIdle = "Status: Ocioso";
+constexpr const char* kReminder = "Lembrar: Compressão positiva; Tração negativa.";
+
+// Left part of the window: input blocks, then the chart with its captions.
+constexpr int kTablesTop = 86, kTablesHeight = 262;
+constexpr int kChartLeft = 96, kChartTop = 356;
+// Right part: the analysis tabs.
+constexpr int kTabsLeft = 618, kTabsWidth = 560, kTabsHeight = 672;
+
+QLabel* PlaceLabel(QWidget* parent, const QString& text, int x, int y, const char* name = nullptr) {
+  auto* label = new QLabel(text, parent);
+  if (name) label->setObjectName(name);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+QSpinBox* PlaceSpin(QWidget* parent, const char* name, int minimum, int maximum, int value, int x,
+                    int y, int width) {
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(name);
+  spin->setRange(minimum, maximum);
+  spin->setValue(value);
+  // Resize only when the number is confirmed: typing 1234312 must not first cut the table to 12.
+  spin->setKeyboardTracking(false);
+  spin->setGeometry(x, y, width, 22);
+  return spin;
+}
+
+QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& text, int x, int y,
+                         int width = 100) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setGeometry(x, y, width, 26);
+  return button;
+}
+
+QString JoinedText(const std::vector<std::string>& lines) {
+  QString text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += QString::fromStdString(lines[i]);
+  }
+  return text;
+}
+
+std::vector<std::string> SplitLines(const QString& text) {
+  std::vector<std::string> lines;
+  if (text.isEmpty()) return lines;
+  for (const QString& line : text.split('\n')) lines.push_back(line.toStdString());
+  return lines;
+}
+
+QList<QPointF> ToPoints(const std::vector<ChartPoint>& series) {
+  QList<QPointF> points;
+  points.reserve(static_cast<qsizetype>(series.size()));
+  for (const ChartPoint& p : series) points.append(QPointF(p.x, p.y));
+  return points;
+}
+
+// An axis range that holds every value with a little room, never of zero length.
+std::pair<double, double> Padded(double low, double high) {
+  if (low > high) return {0, 1};
+  double room = (high - low) * 0.05;
+  if (room == 0) room = std::max(1.0, std::abs(high) * 0.1);
+  return {low - room, high + room};
+}
+
+}  // namespace
+
+TFrmMainFrm::TFrmMainFrm(SectionModel& model, MainForm& form, QWidget* parent)
+    : QMainWindow(parent), model_(model), form_(form) {
+  setObjectName("FrmMainFrm");
+  setWindowTitle("Flexão Oblíqua Composta - Flexiscan");
+  setFont(FormFont());
+
+  auto* area = new QWidget(this);
+  area->setObjectName("ClientArea");
+  setCentralWidget(area);
+  BuildMenu();
+  BuildInputBlocks(area);
+  BuildChart(area);
+  BuildTabs(area);
+  BuildStatusBar();
+  BuildFileDialogs();
+  BuildTabShortcuts();
+
+  resize(1182, 713);
+  move(77, 24);
+  FormCreate();
+}
+
+TFrmMainFrm::~TFrmMainFrm() = default;
+
+void TFrmMainFrm::SetDialogs(TMateriais* materiais, TFrmConfig* config, TFrmSobre* sobre) {
+  materiais_ = materiais;
+  config_ = config;
+  sobre_ = sobre;
+}
+
+// ---- Building the window -------------------------------------------------------------------
+
+void TFrmMainFrm::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenuPrincipal");
+  QMenu* arquivo = bar->addMenu("Arquivo");
+  arquivo->setObjectName("MenuArquivo");
+  auto add = [this](QMenu* menu, const char* name, const QString& text, void (TFrmMainFrm::*handler)()) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, handler);
+  };
+  add(arquivo, "MenuItemNew", "Novo", &TFrmMainFrm::MenuItemNewClick);
+  add(arquivo, "MenuItemOpen", "Abrir...", &TFrmMainFrm::MenuItemOpenClick);
+  add(arquivo, "MenuItemSaveAs", "Salvar Como...", &TFrmMainFrm::MenuItemSaveAsClick);
+  arquivo->addSeparator();
+  add(arquivo, "MenuItemMateriais", "Materiais", &TFrmMainFrm::MenuItemMateriaisClick);
+  add(arquivo, "MenuItemConfig", "Configurar", &TFrmMainFrm::MenuItemConfigClick);
+  QMenu* ajuda = bar->addMenu("Ajuda");
+  ajuda->setObjectName("MenuAjuda");
+  add(ajuda, "MenuItem1", "Sobre", &TFrmMainFrm::MenuItem1Click);
+}
+
+void TFrmMainFrm::BuildInputBlocks(QWidget* area) {
+  ButOpenMat = PlaceButton(area, "ButOpenMat", "Materiais", 8, 6, 96);
+  connect(ButOpenMat, &QPushButton::clicked, this, &TFrmMainFrm::ButOpenMatClick);
+
+  // Polygon.
+  PlaceLabel(area, "Número de pontos:", 8, 40, "Label5");
+  SpnPolyg = PlaceSpin(area, "SpnPolyg", kMinVertices, kMaxVertices, form_.SpnPolyg, 8, 58, 100);
+  polyg_model_ = new GridTableModel(form_.PlanPolyg, this);
+  PlanPolyg = new GridView(polyg_model_, [this](int rows) { SpnPolyg->setValue(rows); }, area);
+  PlanPolyg->setObjectName("PlanPolyg");
+  PlanPolyg->setGeometry(8, kTablesTop, 150, kTablesHeight);
+
+  // Passive bars.
+  CheckBoxArmadPasiv = new QCheckBox("Armadura Passiva", area);
+  CheckBoxArmadPasiv->setObjectName("CheckBoxArmadPasiv");
+  CheckBoxArmadPasiv->move(164, 36);
+  CheckBoxArmadPasiv->adjustSize();
+  LabelArmPas = PlaceLabel(area, "Número Barras", 164, 62, "LabelArmPas");
+  SpnEdtArmPas = PlaceSpin(area, "SpnEdtArmPas", kMinBars, kMaxBars, form_.SpnEdtArmPas, 262, 58, 64);
+  arm_pas_model_ = new GridTableModel(form_.PlanArmPas, this);
+  PlanArmPas = new GridView(arm_pas_model_, [this](int rows) { SpnEdtArmPas->setValue(rows); }, area);
+  PlanArmPas->setObjectName("PlanArmPas");
+  PlanArmPas->setGeometry(164, kTablesTop, 180, kTablesHeight);
+
+  // Tendons.
+  CheckBoxArmadAtiv = new QCheckBox("Armadura Ativa", area);
+  CheckBoxArmadAtiv->setObjectName("CheckBoxArmadAtiv");
+  CheckBoxArmadAtiv->move(350, 36);
+  CheckBoxArmadAtiv->adjustSize();
+  LabelArmAtiv = PlaceLabel(area, "Número Barras", 350, 62, "LabelArmAtiv");
+  SpnEdtArmAtiv = PlaceSpin(area, "SpnEdtArmAtiv", kMinBars, kMaxBars, form_.SpnEdtArmAtiv, 448, 58, 64);
+  arm_ativ_model_ = new GridTableModel(form_.PlanArmAtiv, this);
+  PlanArmAtiv = new GridView(arm_ativ_model_, [this](int rows) { SpnEdtArmAtiv->setValue(rows); }, area);
+  PlanArmAtiv->setObjectName("PlanArmAtiv");
+  PlanArmAtiv->setGeometry(350, kTablesTop, 262, kTablesHeight);
+
+  // Column widths, the number column first.
+  const struct {
+    GridView* view;
+    std::vector<int> widths;
+    bool numbers_may_grow;
+  } tables[] = {{PlanPolyg, {42, 42, 42}, true},
+                {PlanArmPas, {33, 40, 39, 48}, false},
+                {PlanArmAtiv, {33, 40, 39, 48, 51, 48}, false}};
+  for (const auto& table : tables) {
+    if (table.numbers_may_grow) {
+      table.view->verticalHeader()->setMinimumWidth(table.widths[0]);
+    } else {
+      table.view->verticalHeader()->setFixedWidth(table.widths[0]);
+    }
+    for (size_t c = 1; c < table.widths.size(); ++c) {
+      table.view->horizontalHeader()->resizeSection(static_cast<int>(c) - 1, table.widths[c]);
+    }
+  }
+
+  connect(SpnPolyg, &QSpinBox::valueChanged, this, [this](int value) {
+    form_.SpnPolyg = value;
+    SpnPolygChange();
+  });
+  connect(SpnEdtArmPas, &QSpinBox::valueChanged, this, [this](int value) {
+    form_.SpnEdtArmPas = value;
+    SpnEdtArmPasChange();
+  });
+  connect(SpnEdtArmAtiv, &QSpinBox::valueChanged, this, [this](int value) {
+    form_.SpnEdtArmAtiv = value;
+    SpnEdtArmAtivChange();
+  });
+  connect(CheckBoxArmadPasiv, &QCheckBox::toggled, this, [this](bool checked) {
+    form_.CheckBoxArmadPasiv = checked;
+    CheckBoxArmadPasivChange();
+  });
+  connect(CheckBoxArmadAtiv, &QCheckBox::toggled, this, [this](bool checked) {
+    form_.CheckBoxArmadAtiv = checked;
+    CheckBoxArmadAtivChange();
+  });
+}
+
+void TFrmMainFrm::BuildChart(QWidget* area) {
+  Chart1 = new QChart;
+  Chart1->setObjectName("Chart1");
+  Chart1->legend()->hide();
+  Chart1->setBackgroundRoundness(0);
+  Chart1->setMargins(QMargins(4, 6, 10, 4));
+
+  Serie1 = new QLineSeries;
+  Serie1->setName("Serie1");
+  Serie1->setPen(QPen(Qt::red, 1.5));
+  SeriePonto = new QScatterSeries;
+  SeriePonto->setName("SeriePonto");
+  SeriePonto->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  SeriePonto->setMarkerSize(7);  // a circle 3 pixels each way from the point
+  SeriePonto->setColor(Qt::red);
+  SeriePonto->setBorderColor(Qt::red);
+  Chart1->addSeries(Serie1);
+  Chart1->addSeries(SeriePonto);
+
+  axis_x_ = new QValueAxis;
+  axis_y_ = new QValueAxis;
+  for (QValueAxis* axis : {axis_x_, axis_y_}) {
+    axis->setLabelFormat("%g");
+    axis->setLabelsFont(FormFont(10));
+    axis->setTickCount(5);
+    axis->setRange(0, 1);
+  }
+  Chart1->addAxis(axis_x_, Qt::AlignBottom);
+  Chart1->addAxis(axis_y_, Qt::AlignLeft);
+  for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(Serie1),
+                                  static_cast<QAbstractSeries*>(SeriePonto)}) {
+    series->attachAxis(axis_x_);
+    series->attachAxis(axis_y_);
+  }
+
+  chart_view_ = new QChartView(Chart1, area);
+  chart_view_->setObjectName("ChartView1");
+  chart_view_->setRenderHint(QPainter::Antialiasing);
+  chart_view_->setGeometry(kChartLeft, kChartTop, 430, 248);
+
+  // The captions of the axes, beside the chart.
+  auto* y_sup = new QLabel(area);
+  y_sup->setObjectName("LabelChartYSup");
+  y_sup->setFont(FormFont(13));
+  y_sup->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+  y_sup->setGeometry(4, kChartTop + 96, kChartLeft - 8, 20);
+  auto* y_inf = new QLabel(area);
+  y_inf->setObjectName("LabelChartYInf");
+  y_inf->setFont(FormFont(9));
+  y_inf->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  y_inf->setGeometry(4, kChartTop + 118, kChartLeft - 8, 16);
+  auto* x = new QLabel(area);
+  x->setObjectName("LabelChartX");
+  x->setFont(FormFont(13));
+  x->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  x->setGeometry(kChartLeft, kChartTop + 250, 430, 20);
+  labels_.emplace_back(y_sup, &MainForm::LabelChartYSup);
+  labels_.emplace_back(y_inf, &MainForm::LabelChartYInf);
+  labels_.emplace_back(x, &MainForm::LabelChartX);
+}
+
+void TFrmMainFrm::BuildTabs(QWidget* area) {
+  PageControl1 = new QTabWidget(area);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->setGeometry(kTabsLeft, 2, kTabsWidth, kTabsHeight);
+  PageControl1->addTab(BuildEluTab(), "ELU");
+  PageControl1->addTab(BuildMomCurvTab(), "Momento-Curvatura");
+  PageControl1->addTab(BuildServiceTab(), "Verificar Solic. ELS");
+  PageControl1->addTab(BuildStrainStateTab(), "Calcular Solicitacoes");
+  PageControl1->setCurrentIndex(0);
+}
+
+QLineEdit* TFrmMainFrm::AddEdit(QWidget* page, const char* name, std::string MainForm::*text,
+                                int x, int y, int width) {
+  auto* edit = new QLineEdit(page);
+  edit->setObjectName(name);
+  edit->setGeometry(x, y, width, 22);
+  edits_.emplace_back(edit, text);
+  return edit;
+}
+
+QLabel* TFrmMainFrm::AddStatusLabel(QWidget* page, const char* name, std::string MainForm::*text,
+                                    int x, int y) {
+  auto* label = new QLabel(page);
+  label->setObjectName(name);
+  StyleStatusLabel(label);
+  label->setGeometry(x, y, 520, 22);
+  labels_.emplace_back(label, text);
+  return label;
+}
+
+QPlainTextEdit* TFrmMainFrm::AddMemo(QWidget* page, const char* name,
+                                     std::vector<std::string> MainForm::*lines,
+                                     const QRect& geometry, bool both_scroll_bars) {
+  auto* memo = new QPlainTextEdit(page);
+  memo->setObjectName(name);
+  memo->setGeometry(geometry);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  if (both_scroll_bars) {
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  }
+  memos_.emplace_back(memo, lines);
+  return memo;
+}
+
+QWidget* TFrmMainFrm::BuildEluTab() {
+  auto* page = new QWidget;
+  page->setObjectName("MainSheetELU");
+  PlaceLabel(page, "Nd (kN)", 16, 12);
+  AddEdit(page, "EdtELUNd", &MainForm::EdtELUNd, 16, 30);
+  PlaceLabel(page, "Mxx (kN.cm)", 140, 12);
+  AddEdit(page, "EdtELUMxx", &MainForm::EdtELUMxx, 140, 30);
+  PlaceLabel(page, "Myy (kN.cm)", 264, 12);
+  AddEdit(page, "EdtELUMyy", &MainForm::EdtELUMyy, 264, 30);
+  auto* run = PlaceButton(page, "ButRodaCalc", "Calcular", 408, 28);
+  connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButGoELU);
+  PlaceLabel(page, kReminder, 16, 62, "Label14");
+  ProgressBarELU = new QProgressBar(page);
+  ProgressBarELU->setObjectName("ProgressBarELU");
+  ProgressBarELU->setGeometry(16, 84, 520, 18);
+  progress_bars_.emplace_back(ProgressBarELU, &MainForm::ProgressBarELU);
+  PlaceLabel(page, "Nmax (kN)", 16, 110);
+  AddEdit(page, "EdtNmax", &MainForm::EdtNmax, 16, 128, 150)->setEnabled(false);
+  PlaceLabel(page, "Nmin (kN)", 180, 110);
+  AddEdit(page, "EdtNmin", &MainForm::EdtNmin, 180, 128, 150)->setEnabled(false);
+  LabelStatusELU = AddStatusLabel(page, "LabelStatusELU", &MainForm::LabelStatusELU, 16, 158);
+  auto* save = PlaceButton(page, "ButELUSv", "Salvar Resultados...", 16, 186, 150);
+  connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButELUSvClick);
+  AddMemo(page, "MemoELU", &MainForm::MemoELU, QRect(16, 218, 520, 416), true);
+  return page;
+}
+
+QWidget* TFrmMainFrm::BuildMomCurvTab() {
+  auto* page = new QWidget;
+  page->setObjectName("MainSheetELS");
+  QLabel* title = PlaceLabel(page, "Gráfico Momento x Curvatura", 16, 10, "Label15");
+  title->setFont(FormFont(13));
+  title->adjustSize();
+  PlaceLabel(page, "Nd (kN)", 16, 38);
+  AddEdit(page, "EdtMomCurvNd", &MainForm::EdtMomCurvNd, 16, 56);
+  auto* run = PlaceButton(page, "ButGoMomCurv", "Calcular", 140, 54);
+  connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButGoMomCurvClick);
+  // Read by the analysis, never shown.
+  PlaceLabel(page, "α", 264, 38, "LabelAlfaELS")->hide();
+  AddEdit(page, "EdtAlfaELS", &MainForm::EdtAlfaELS, 264, 56)->hide();
+  PlaceLabel(page, kReminder, 16, 88, "Label17");
+  ProgressBarELS = new QProgressBar(page);
+  ProgressBarELS->setObjectName("ProgressBarELS");
+  ProgressBarELS->setGeometry(16, 110, 520, 18);
+  progress_bars_.emplace_back(ProgressBarELS, &MainForm::ProgressBarELS);
+  LabelStatusELS = AddStatusLabel(page, "LabelStatusELS", &MainForm::LabelStatusELS, 16, 138);
+  auto* save = PlaceButton(page, "ButMomCurvSv", "Salvar Resultados...", 16, 166, 150);
+  connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButMomCurvSvClick);
+  AddMemo(page, "MemoELS", &MainForm::MemoELS, QRect(16, 198, 520, 436), false);
+  return page;
+}
+
+QWidget* TFrmMainFrm::BuildServiceTab() {
+  auto* page = new QWidget;
+  page->setObjectName("MainSheetProcurar2");
+  PlaceLabel(page, "N", 16, 12);
+  AddEdit(page, "EdtELSNd", &MainForm::EdtELSNd, 16, 30);
+  PlaceLabel(page, "Mxx", 140, 12);
+  AddEdit(page, "EdtELSMxx", &MainForm::EdtELSMxx, 140, 30);
+  PlaceLabel(page, "Myy", 264, 12);
+  AddEdit(page, "EdtELSMyy", &MainForm::EdtELSMyy, 264, 30);
+  auto* run = PlaceButton(page, "ButCalc2", "Calcular", 408, 28);
+  connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButCalc2Click);
+  LabelStatusProcurar2 =
+      AddStatusLabel(page, "LabelStatusProcurar2", &MainForm::LabelStatusProcurar2, 16, 62);
+  auto* save = PlaceButton(page, "ButSaveResultsELS", "Salvar resultados...", 16, 90, 150);
+  connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButSaveResultsELSClick);
+  AddMemo(page, "MemoProcurar2", &MainForm::MemoProcurar2, QRect(16, 122, 520, 512), true);
+  return page;
+}
+
+QWidget* TFrmMainFrm::BuildStrainStateTab() {
+  auto* page = new QWidget;
+  page->setObjectName("MainSheetProcurar");
+  // Greek letters with their indices set apart, as engineers write them.
+  const struct {
+    const char* letter;
+    const char* index;
+    const char* edit;
+    std::string MainForm::*text;
+    int x;
+  } fields[] = {{"ε", "1", "EdtProcEps1", &MainForm::EdtProcEps1, 16},
+                {"ε", "2", "EdtProcEps2", &MainForm::EdtProcEps2, 140},
+                {"α", nullptr, "EdtProcAlfa", &MainForm::EdtProcAlfa, 264}};
+  for (const auto& field : fields) {
+    QLabel* letter = PlaceLabel(page, field.letter, field.x, 10);
+    letter->setFont(FormFont(14));
+    letter->adjustSize();
+    if (field.index) {
+      QLabel* index = PlaceLabel(page, field.index, field.x + letter->width() + 1, 18);
+      index->setFont(FormFont(9));
+      index->adjustSize();
+    }
+    AddEdit(page, field.edit, field.text, field.x, 30);
+  }
+  auto* run = PlaceButton(page, "ButCalcular", "Calcular", 408, 28);
+  connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButProcurarClick);
+  AddEdit(page, "EdtProcResult", &MainForm::EdtProcResult, 16, 70, 520)->setReadOnly(true);
+  return page;
+}
+
+void TFrmMainFrm::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("StatusBar1");
+  bar->setSizeGripEnabled(false);
+  const int widths[] = {80, 120, 60, 220, 100, 120, 130, 50};
+  for (int i = 0; i < 8; ++i) {
+    auto* panel = new QLabel(bar);
+    panel->setObjectName(QString("StatusBar1Panel%1").arg(i));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setMinimumWidth(widths[i]);
+    // The last panel takes the rest of the bar, as a status bar's last panel does.
+    if (i < 7) panel->setFixedWidth(widths[i]);
+    bar->addWidget(panel, i < 7 ? 0 : 1);
+    status_panels_.push_back(panel);
+  }
+}
+
+void TFrmMainFrm::BuildFileDialogs() {
+  DlgSave = new QFileDialog(this, "Salvar arquivo como...", QString(), "Arquivos de texto (*.txt)");
+  DlgSave->setObjectName("DlgSave");
+  DlgSave->setAcceptMode(QFileDialog::AcceptSave);
+  DlgSave->setDefaultSuffix("txt");
+  DlgOpen = new QFileDialog(this, "Abrir arquivo...", QString(), "Arquivos de texto (*.txt)");
+  DlgOpen->setObjectName("DlgOpen");
+  DlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
+  DlgOpen->setFileMode(QFileDialog::ExistingFile);
+}
+
+void TFrmMainFrm::BuildTabShortcuts() {
+  const struct {
+    QKeyCombination keys;
+    int step;
+  } shortcuts[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                   {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+                   {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1}};
+  for (const auto& shortcut : shortcuts) {
+    auto* keys = new QShortcut(QKeySequence(shortcut.keys), this);
+    keys->setContext(Qt::WindowShortcut);
+    const int step = shortcut.step;
+    connect(keys, &QShortcut::activated, this, [this, step] { SwitchTab(step); });
+  }
+}
+
+void TFrmMainFrm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // The tab control keeps its height unless the client area is shorter.
+  const int height = std::min(kTabsHeight, centralWidget()->height() - 4);
+  PageControl1->setGeometry(kTabsLeft, 2, kTabsWidth, height);
+}
+
+// ---- Form data and widgets -----------------------------------------------------------------
+
+void TFrmMainFrm::PullWidgets() {
+  for (const auto& [edit, text] : edits_) form_.*text = edit->text().toStdString();
+  for (const auto& [memo, lines] : memos_) form_.*lines = SplitLines(memo->toPlainText());
+}
+
+void TFrmMainFrm::PushWidgets() {
+  for (const auto& [edit, text] : edits_) {
+    const QString shown = QString::fromStdString(form_.*text);
+    if (edit->text() != shown) edit->setText(shown);
+  }
+  for (const auto& [label, text] : labels_) label->setText(QString::fromStdString(form_.*text));
+  for (const auto& [memo, lines] : memos_) {
+    const QString shown = JoinedText(form_.*lines);
+    if (memo->toPlainText() != shown) memo->setPlainText(shown);
+  }
+  for (const auto& [bar, position] : progress_bars_) {
+    bar->setValue(std::clamp(form_.*position, bar->minimum(), bar->maximum()));
+  }
+  for (size_t i = 0; i < status_panels_.size(); ++i) {
+    status_panels_[i]->setText(QString::fromStdString(form_.StatusBar1[i]));
+  }
+  PushBlocks();
+  PushChart();
+}
+
+void TFrmMainFrm::PushBlocks() {
+  const struct {
+    QSpinBox* spin;
+    int value;
+    QCheckBox* box;
+    bool checked;
+    bool enabled;
+    QLabel* label;
+    GridView* view;
+    GridTableModel* model;
+  } blocks[] = {
+      {SpnPolyg, form_.SpnPolyg, nullptr, true, true, nullptr, PlanPolyg, polyg_model_},
+      {SpnEdtArmPas, form_.SpnEdtArmPas, CheckBoxArmadPasiv, form_.CheckBoxArmadPasiv,
+       form_.PassiveBlockEnabled, LabelArmPas, PlanArmPas, arm_pas_model_},
+      {SpnEdtArmAtiv, form_.SpnEdtArmAtiv, CheckBoxArmadAtiv, form_.CheckBoxArmadAtiv,
+       form_.ActiveBlockEnabled, LabelArmAtiv, PlanArmAtiv, arm_ativ_model_},
+  };
+  for (const auto& block : blocks) {
+    // The form already holds the new state: setting the widgets must not run the handlers again.
+    const QSignalBlocker spin_quiet(block.spin);
+    block.spin->setValue(block.value);
+    if (block.box) {
+      const QSignalBlocker box_quiet(block.box);
+      block.box->setChecked(block.checked);
+    }
+    block.model->Resync();
+    block.model->SetGreyed(!block.enabled);
+    block.spin->setEnabled(block.enabled);
+    block.view->setEnabled(block.enabled);
+    if (block.label) block.label->setEnabled(block.enabled);
+  }
+}
+
+void TFrmMainFrm::PushChart() {
+  Serie1->replace(ToPoints(form_.Serie1));
+  SeriePonto->replace(ToPoints(form_.SeriePonto));
+  double x_low = std::numeric_limits<double>::infinity(), x_high = -x_low;
+  double y_low = x_low, y_high = -x_low;
+  for (const auto* series : {&form_.Serie1, &form_.SeriePonto}) {
+    for (const ChartPoint& p : *series) {
+      x_low = std::min(x_low, p.x);
+      x_high = std::max(x_high, p.x);
+      y_low = std::min(y_low, p.y);
+      y_high = std::max(y_high, p.y);
+    }
+  }
+  const auto [x_min, x_max] = Padded(x_low, x_high);
+  const auto [y_min, y_max] = Padded(y_low, y_high);
+  axis_x_->setRange(x_min, x_max);
+  axis_y_->setRange(y_min, y_max);
+  if (!form_.Serie1.empty() || !form_.SeriePonto.empty()) {
+    axis_x_->applyNiceNumbers();
+    axis_y_->applyNiceNumbers();
+  }
+}
+
+// ---- Running handlers ----------------------------------------------------------------------
+
+void TFrmMainFrm::RunClick(const std::function<void()>& handler) {
+  PullWidgets();
+  QString error;
+  try {
+    handler();
+  } catch (const std::exception& failure) {
+    error = QString::fromUtf8(failure.what());
+  }
+  ReleaseBusyStatusLabels();
+  PushWidgets();
+  if (!error.isEmpty()) report_error_(this, error);
+}
+
+void TFrmMainFrm::RunAnalysis(const std::function<void(const Repaint&)>& analysis) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  RunClick([&] { analysis([this] { RepaintStatus(); }); });
+  QApplication::restoreOverrideCursor();
+}
+
+void TFrmMainFrm::RepaintStatus() {
+  // Only the status labels and progress bars are drawn while an analysis holds the thread;
+  // no input is processed, so no second click can start on the shared model.
+  for (auto [label, text] : {std::pair{LabelStatusELU, &MainForm::LabelStatusELU},
+                             std::pair{LabelStatusELS, &MainForm::LabelStatusELS},
+                             std::pair{LabelStatusProcurar2, &MainForm::LabelStatusProcurar2}}) {
+    label->setText(QString::fromStdString(form_.*text));
+    label->repaint();
+  }
+  for (const auto& [bar, position] : progress_bars_) {
+    bar->setValue(std::clamp(form_.*position, bar->minimum(), bar->maximum()));
+    bar->repaint();
+  }
+}
+
+void TFrmMainFrm::ReleaseBusyStatusLabels() {
+  // An analysis that stopped on an error must not leave its tab claiming to be busy.
+  for (std::string* text :
+       {&form_.LabelStatusELU, &form_.LabelStatusELS, &form_.LabelStatusProcurar2}) {
+    if (*text == kBusy) *text = kIdle;
+  }
+}
+
+void TFrmMainFrm::ShowModal(QDialog* dialog) {
+  if (!dialog) return;
+  PullWidgets();
+  dialog->exec();
+  PushWidgets();
+}
+
+void TFrmMainFrm::ExportMemo(std::vector<std::string> MainForm::*memo) {
+  RunClick([&] {
+    if (DlgSave->exec() != QDialog::Accepted || DlgSave->selectedFiles().isEmpty()) return;
+    flexiscan::ExportMemo(form_.*memo, QFile::encodeName(DlgSave->selectedFiles().first()).toStdString());
+  });
+}
+
+void TFrmMainFrm::SwitchTab(int step) {
+  const int count = PageControl1->count();
+  PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + count) % count);
+}
+
+// ---- Handlers ------------------------------------------------------------------------------
+
+void TFrmMainFrm::FormCreate() {
+  form_.DecimalSeparator = LocaleDecimalSeparator();
+  flexiscan::FormCreate(model_, form_);
+  PushWidgets();
+}
+
+void TFrmMainFrm::SpnPolygChange() {
+  flexiscan::SpnPolygChange(form_);
+  polyg_model_->Resync();
+}
+
+void TFrmMainFrm::SpnEdtArmPasChange() {
+  flexiscan::SpnEdtArmPasChange(form_);
+  arm_pas_model_->Resync();
+}
+
+void TFrmMainFrm::SpnEdtArmAtivChange() {
+  flexiscan::SpnEdtArmAtivChange(form_);
+  arm_ativ_model_->Resync();
+}
+
+void TFrmMainFrm::CheckBoxArmadPasivChange() {
+  flexiscan::CheckBoxArmadPasivChange(model_, form_);
+  PushBlocks();
+}
+
+void TFrmMainFrm::CheckBoxArmadAtivChange() {
+  flexiscan::CheckBoxArmadAtivChange(model_, form_);
+  PushBlocks();
+}
+
+void TFrmMainFrm::ButOpenMatClick() { ShowModal(materiais_); }
+
+void TFrmMainFrm::MenuItemMateriaisClick() { ShowModal(materiais_); }
+
+void TFrmMainFrm::MenuItemConfigClick() { ShowModal(config_); }
+
+void TFrmMainFrm::MenuItem1Click() { ShowModal(sobre_); }
+
+void TFrmMainFrm::ButGoELU() {
+  RunAnalysis([this](const Repaint& repaint) { flexiscan::ButGoELU(model_, form_, repaint); });
+}
+
+void TFrmMainFrm::ButGoMomCurvClick() {
+  RunAnalysis(
+      [this](const Repaint& repaint) { flexiscan::ButGoMomCurvClick(model_, form_, repaint); });
+}
+
+void TFrmMainFrm::ButCalc2Click() {
+  RunAnalysis([this](const Repaint&) { flexiscan::ButCalc2Click(model_, form_); });
+}
+
+void TFrmMainFrm::ButProcurarClick() {
+  RunClick([this] { flexiscan::ButProcurarClick(model_, form_); });
+}
+
+void TFrmMainFrm::ButELUSvClick() { ExportMemo(&MainForm::MemoELU); }
+
+void TFrmMainFrm::ButMomCurvSvClick() { ExportMemo(&MainForm::MemoELS); }
+
+void TFrmMainFrm::ButSaveResultsELSClick() { ExportMemo(&MainForm::MemoProcurar2); }
+
+void TFrmMainFrm::MenuItemSaveAsClick() {
+  // The project save renames the shared save dialog for good, result exports included.
+  DlgSave->setWindowTitle("Salvar Arquivo como...");
+  RunClick([this] {
+    if (DlgSave->exec() != QDialog::Accepted || DlgSave->selectedFiles().isEmpty()) return;
+    GravaProjeto(model_, form_, QFile::encodeName(DlgSave->selectedFiles().first()).toStdString());
+  });
+}
+
+void TFrmMainFrm::MenuItemOpenClick() {
+  RunClick([this] {
+    if (DlgOpen->exec() != QDialog::Accepted || DlgOpen->selectedFiles().isEmpty()) return;
+    OpenProject(model_, form_, QFile::encodeName(DlgOpen->selectedFiles().first()).toStdString());
+  });
+}
+
+}  // namespace flexiscan::app

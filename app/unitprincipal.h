@@ -1,0 +1,153 @@
+// The main window: the three input tables, the chart, the four analysis tabs, the status bar
+// and the menu. It is a view over MainForm: before a click handler runs the typed texts are
+// copied into the form, after it every widget is refreshed from the form. The tables are
+// live views of the form's grids.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "app/form_style.h"
+#include "model/main_form.h"
+#include "model/section_model.h"
+
+class QAction;
+class QCheckBox;
+class QChart;
+class QChartView;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QScatterSeries;
+class QSpinBox;
+class QTabWidget;
+class QValueAxis;
+
+namespace flexiscan::app {
+
+class GridTableModel;
+class GridView;
+class TFrmConfig;
+class TFrmSobre;
+class TMateriais;
+
+class TFrmMainFrm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  TFrmMainFrm(SectionModel& model, MainForm& form, QWidget* parent = nullptr);
+  ~TFrmMainFrm() override;
+
+  // The dialogs are created after the main window; it shows them on request.
+  void SetDialogs(TMateriais* materiais, TFrmConfig* config, TFrmSobre* sobre);
+  void SetErrorReporter(ErrorReporter reporter) { report_error_ = std::move(reporter); }
+
+  // Handlers, named after their controls.
+  void FormCreate();
+  void SpnPolygChange();
+  void SpnEdtArmPasChange();
+  void SpnEdtArmAtivChange();
+  void CheckBoxArmadPasivChange();
+  void CheckBoxArmadAtivChange();
+  void ButOpenMatClick();
+  void ButGoELU();
+  void ButGoMomCurvClick();
+  void ButCalc2Click();
+  void ButProcurarClick();
+  void ButELUSvClick();
+  void ButMomCurvSvClick();
+  void ButSaveResultsELSClick();
+  void MenuItemNewClick() {}
+  void MenuItemOpenClick();
+  void MenuItemSaveAsClick();
+  void MenuItemMateriaisClick();
+  void MenuItemConfigClick();
+  void MenuItem1Click();
+
+  // The typed texts (edits, memos) into the form, and the whole form back into the widgets.
+  void PullWidgets();
+  void PushWidgets();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildInputBlocks(QWidget* area);
+  void BuildChart(QWidget* area);
+  void BuildTabs(QWidget* area);
+  QWidget* BuildEluTab();
+  QWidget* BuildMomCurvTab();
+  QWidget* BuildServiceTab();
+  QWidget* BuildStrainStateTab();
+  void BuildStatusBar();
+  void BuildMenu();
+  void BuildFileDialogs();
+  void BuildTabShortcuts();
+
+  QLineEdit* AddEdit(QWidget* page, const char* name, std::string MainForm::*text, int x, int y,
+                     int width = 110);
+  QLabel* AddStatusLabel(QWidget* page, const char* name, std::string MainForm::*text, int x,
+                         int y);
+  QPlainTextEdit* AddMemo(QWidget* page, const char* name, std::vector<std::string> MainForm::*lines,
+                          const QRect& geometry, bool both_scroll_bars);
+
+  // Runs a handler on the form: texts copied in first, widgets refreshed after, and any error
+  // shown in a message box while the window keeps working.
+  void RunClick(const std::function<void()>& handler);
+  // The same for an analysis, which keeps the thread busy and repaints only its status.
+  void RunAnalysis(const std::function<void(const Repaint&)>& analysis);
+  void RepaintStatus();
+  void ReleaseBusyStatusLabels();
+  void ShowModal(QDialog* dialog);
+  void ExportMemo(std::vector<std::string> MainForm::*memo);
+  void PushBlocks();
+  void PushChart();
+  void SwitchTab(int step);
+
+  SectionModel& model_;
+  MainForm& form_;
+  ErrorReporter report_error_ = MessageBoxReporter();
+  TMateriais* materiais_ = nullptr;
+  TFrmConfig* config_ = nullptr;
+  TFrmSobre* sobre_ = nullptr;
+
+  // Input blocks.
+  QPushButton* ButOpenMat = nullptr;
+  QSpinBox *SpnPolyg = nullptr, *SpnEdtArmPas = nullptr, *SpnEdtArmAtiv = nullptr;
+  QCheckBox *CheckBoxArmadPasiv = nullptr, *CheckBoxArmadAtiv = nullptr;
+  QLabel *LabelArmPas = nullptr, *LabelArmAtiv = nullptr;
+  GridTableModel *polyg_model_ = nullptr, *arm_pas_model_ = nullptr, *arm_ativ_model_ = nullptr;
+  GridView *PlanPolyg = nullptr, *PlanArmPas = nullptr, *PlanArmAtiv = nullptr;
+
+  // Chart.
+  QChart* Chart1 = nullptr;
+  QChartView* chart_view_ = nullptr;
+  QLineSeries* Serie1 = nullptr;
+  QScatterSeries* SeriePonto = nullptr;
+  QValueAxis *axis_x_ = nullptr, *axis_y_ = nullptr;
+
+  // Tabs.
+  QTabWidget* PageControl1 = nullptr;
+  QLabel *LabelStatusELU = nullptr, *LabelStatusELS = nullptr, *LabelStatusProcurar2 = nullptr;
+  QProgressBar *ProgressBarELU = nullptr, *ProgressBarELS = nullptr;
+
+  // Dialogs of the window.
+  QFileDialog *DlgSave = nullptr, *DlgOpen = nullptr;
+
+  // Widgets bound to the form's fields.
+  std::vector<std::pair<QLineEdit*, std::string MainForm::*>> edits_;
+  std::vector<std::pair<QLabel*, std::string MainForm::*>> labels_;
+  std::vector<std::pair<QPlainTextEdit*, std::vector<std::string> MainForm::*>> memos_;
+  std::vector<std::pair<QProgressBar*, int MainForm::*>> progress_bars_;
+  std::vector<QLabel*> status_panels_;
+};
+
+}  // namespace flexiscan::app

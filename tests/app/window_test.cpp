@@ -1,0 +1,398 @@
+// The desktop program driven as a user would: through its widgets, on the offscreen platform.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/UnitMat.h"
+#include "app/application.h"
+#include "app/grid_table_model.h"
+#include "app/io/project_file.h"
+#include "app/unitcontrol.h"
+#include "app/unitprincipal.h"
+#include "support.h"
+
+namespace flexiscan::app {
+namespace {
+
+const QColor kGrey(128, 128, 128);
+
+class Window : public ::testing::Test {
+ protected:
+  Window() {
+    auto record = [this](QWidget*, const QString& text) { errors.push_back(text.toStdString()); };
+    program.FrmMainFrm->SetErrorReporter(record);
+    program.Materiais->SetErrorReporter(record);
+    program.FrmConfig->SetErrorReporter(record);
+    for (auto* dialog : program.FrmMainFrm->findChildren<QFileDialog*>()) {
+      dialog->setOption(QFileDialog::DontUseNativeDialog);
+    }
+    program.FrmMainFrm->show();
+  }
+
+  template <typename T>
+  T* Find(const char* name, QWidget* in = nullptr) {
+    T* widget = (in ? in : program.FrmMainFrm.get())->findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QString Text(const char* edit) { return Find<QLineEdit>(edit)->text(); }
+  void Type(const char* edit, const QString& text) { Find<QLineEdit>(edit)->setText(text); }
+  void Click(const char* button, QWidget* in = nullptr) {
+    QTest::mouseClick(Find<QPushButton>(button, in), Qt::LeftButton);
+  }
+  QAbstractItemModel* Table(const char* name) { return Find<QTableView>(name)->model(); }
+  QString Cell(const char* table, int row, int column) {
+    return Table(table)->index(row, column).data().toString();
+  }
+  QVariant CellColour(const char* table) {
+    return Table(table)->index(0, 0).data(Qt::ForegroundRole);
+  }
+  QString RowNumber(const char* table, int row) {
+    return Table(table)->headerData(row, Qt::Vertical).toString();
+  }
+
+  // Acts on the next modal dialog as soon as it is shown; the action closes it.
+  static void WhenDialogOpens(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] { act(QApplication::activeModalWidget()); });
+  }
+
+  std::filesystem::path TemporaryDirectory() {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("flexiscan_gui_" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+
+  Application program;
+  std::vector<std::string> errors;
+};
+
+TEST_F(Window, StartsWithTheDefaultSectionOnTheEluTab) {
+  EXPECT_EQ(program.FrmMainFrm->windowTitle(), "Flexão Oblíqua Composta - Flexiscan");
+  EXPECT_EQ(program.FrmMainFrm->size(), QSize(1182, 713));
+
+  EXPECT_EQ(Table("PlanPolyg")->rowCount(), 4);
+  EXPECT_EQ(Table("PlanPolyg")->headerData(1, Qt::Horizontal).toString(), "Y (cm)");
+  EXPECT_EQ(Cell("PlanPolyg", 0, 0), "-10");
+  EXPECT_EQ(Cell("PlanPolyg", 3, 1), "20");
+  EXPECT_EQ(RowNumber("PlanPolyg", 3), "4");
+  EXPECT_EQ(Table("PlanArmPas")->headerData(2, Qt::Horizontal).toString(), "As (cm²)");
+  EXPECT_EQ(Cell("PlanArmPas", 1, 0), "7");
+  EXPECT_EQ(Table("PlanArmAtiv")->rowCount(), 2);
+  EXPECT_EQ(Table("PlanArmAtiv")->headerData(4, Qt::Horizontal).toString(), "Φ (mm)");
+  EXPECT_EQ(Cell("PlanArmAtiv", 1, 3), "5");
+
+  EXPECT_TRUE(Find<QTableView>("PlanArmPas")->isEnabled());
+  EXPECT_EQ(CellColour("PlanArmPas").value<QColor>(), QColor(Qt::black));
+  EXPECT_FALSE(Find<QTableView>("PlanArmAtiv")->isEnabled());
+  EXPECT_FALSE(Find<QSpinBox>("SpnEdtArmAtiv")->isEnabled());
+  EXPECT_EQ(CellColour("PlanArmAtiv").value<QColor>(), kGrey);
+
+  const struct {
+    const char* spin;
+    int minimum, maximum, value;
+  } spins[] = {{"SpnPolyg", 3, 1234312, 4}, {"SpnEdtArmPas", 1, 1000, 4}, {"SpnEdtArmAtiv", 1, 1000, 2}};
+  for (const auto& s : spins) {
+    SCOPED_TRACE(s.spin);
+    auto* spin = Find<QSpinBox>(s.spin);
+    EXPECT_EQ(spin->minimum(), s.minimum);
+    EXPECT_EQ(spin->maximum(), s.maximum);
+    EXPECT_EQ(spin->value(), s.value);
+  }
+
+  auto* tabs = Find<QTabWidget>("PageControl1");
+  ASSERT_EQ(tabs->count(), 4);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  const char* titles[] = {"ELU", "Momento-Curvatura", "Verificar Solic. ELS", "Calcular Solicitacoes"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(tabs->tabText(i), titles[i]);
+  EXPECT_EQ(Find<QLabel>("LabelStatusELU")->text(), "Status: Ocioso");
+  EXPECT_EQ(Text("EdtELUNd"), "0");
+  EXPECT_FALSE(Find<QLineEdit>("EdtNmax")->isEnabled());
+
+  const char* panels[] = {"fck = 30 MPa", "fcd = 2.1429 kN/cm²", "n = 2",
+                          "Deformações c2 e cu = 2 e 3.5", "fyk = 500 MPa", "fyd = 43.478 kN/cm²",
+                          "Es = 21000 kN/cm²", "Deformação Limite do Aço = 2.0704"};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(Find<QLabel>(QString("StatusBar1Panel%1").arg(i).toUtf8())->text(), panels[i]);
+  }
+
+  QStringList file_menu;
+  for (QAction* action : Find<QMenu>("MenuArquivo")->actions()) file_menu << action->text();
+  EXPECT_EQ(file_menu, QStringList({"Novo", "Abrir...", "Salvar Como...", "", "Materiais", "Configurar"}));
+  EXPECT_EQ(Find<QFileDialog>("DlgSave")->windowTitle(), "Salvar arquivo como...");
+  EXPECT_EQ(Find<QFileDialog>("DlgOpen")->windowTitle(), "Abrir arquivo...");
+}
+
+TEST_F(Window, CheckBoxesSwitchTheReinforcementBlocks) {
+  auto* passive = Find<QCheckBox>("CheckBoxArmadPasiv");
+  passive->click();
+  EXPECT_FALSE(program.model.UsaArmPas);
+  EXPECT_EQ(program.model.RupturaArmPas, 0);
+  EXPECT_FALSE(Find<QTableView>("PlanArmPas")->isEnabled());
+  EXPECT_FALSE(Find<QLabel>("LabelArmPas")->isEnabled());
+  EXPECT_EQ(CellColour("PlanArmPas").value<QColor>(), kGrey);
+  EXPECT_EQ(Cell("PlanArmPas", 0, 0), "-7");  // the bars are kept
+
+  passive->click();
+  EXPECT_TRUE(program.model.UsaArmPas);
+  EXPECT_EQ(program.model.RupturaArmPas, 1);  // from RupturaTracao
+  EXPECT_EQ(CellColour("PlanArmPas").value<QColor>(), QColor(Qt::black));
+
+  Find<QCheckBox>("CheckBoxArmadAtiv")->click();
+  EXPECT_TRUE(program.model.UsaArmAtiv);
+  EXPECT_TRUE(Find<QTableView>("PlanArmAtiv")->isEnabled());
+  EXPECT_TRUE(Find<QSpinBox>("SpnEdtArmAtiv")->isEnabled());
+  EXPECT_EQ(CellColour("PlanArmAtiv").value<QColor>(), QColor(Qt::black));
+}
+
+TEST_F(Window, SpinEditsResizeAndRenumberTheTables) {
+  Find<QSpinBox>("SpnPolyg")->setValue(6);
+  EXPECT_EQ(Table("PlanPolyg")->rowCount(), 6);
+  EXPECT_EQ(RowNumber("PlanPolyg", 4), "5");
+  EXPECT_EQ(RowNumber("PlanPolyg", 5), "6");
+  EXPECT_EQ(Cell("PlanPolyg", 5, 0), "");
+  EXPECT_EQ(Cell("PlanPolyg", 3, 0), "-10");
+
+  Find<QCheckBox>("CheckBoxArmadAtiv")->click();
+  auto* tendons = Find<QSpinBox>("SpnEdtArmAtiv");
+  tendons->setValue(1);
+  tendons->setValue(3);
+  EXPECT_EQ(Table("PlanArmAtiv")->rowCount(), 3);
+  for (int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(Cell("PlanArmAtiv", row, 0), "");
+    EXPECT_EQ(Cell("PlanArmAtiv", row, 4), "0");
+    EXPECT_EQ(RowNumber("PlanArmAtiv", row), QString::number(row + 1));
+  }
+}
+
+TEST_F(Window, PolygonTableTakesItsLargestSize) {
+  Find<QSpinBox>("SpnPolyg")->setValue(kMaxVertices);
+  QApplication::processEvents();
+  EXPECT_EQ(Table("PlanPolyg")->rowCount(), kMaxVertices);
+  EXPECT_EQ(RowNumber("PlanPolyg", kMaxVertices - 1), "1234312");
+  Find<QSpinBox>("SpnPolyg")->setValue(4);
+  EXPECT_EQ(Table("PlanPolyg")->rowCount(), 4);
+  EXPECT_EQ(Cell("PlanPolyg", 3, 1), "20");
+}
+
+TEST_F(Window, PastingABlockLongerThanTheTableRaisesItsSpinEdit) {
+  auto* view = Find<QTableView>("PlanPolyg");
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(3, 0));
+  QApplication::clipboard()->setText("-12\t20\r\n-12\t0\r\n-10\t-5\r\n");
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Find<QSpinBox>("SpnPolyg")->value(), 6);
+  EXPECT_EQ(program.form.SpnPolyg, 6);
+  EXPECT_EQ(Cell("PlanPolyg", 3, 0), "-12");
+  EXPECT_EQ(Cell("PlanPolyg", 4, 1), "0");
+  EXPECT_EQ(Cell("PlanPolyg", 5, 1), "-5");
+  EXPECT_EQ(RowNumber("PlanPolyg", 5), "6");
+  EXPECT_EQ(Cell("PlanPolyg", 2, 0), "10");  // rows above the current one are untouched
+}
+
+TEST_F(Window, CtrlTabSwitchesTheAnalysisTabsFromAnyWidget) {
+  auto* tabs = Find<QTabWidget>("PageControl1");
+  QWidget* window = program.FrmMainFrm.get();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  Find<QTableView>("PlanArmPas")->setFocus();
+  // Through the window system, as typed keys arrive, so that shortcuts see them.
+  QTest::keyClick(window->windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  Find<QLineEdit>("EdtELUNd")->setFocus();
+  QTest::keyClick(window->windowHandle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(window->windowHandle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(tabs->currentIndex(), 3);
+}
+
+TEST_F(Window, StrainStateClickWritesTheResultLine) {
+  Type("EdtProcEps1", "-10");
+  Type("EdtProcEps2", "3.5");
+  Type("EdtProcAlfa", "0");
+  Click("ButCalcular");
+  EXPECT_EQ(Text("EdtProcEps1"), "3.5");
+  EXPECT_EQ(Text("EdtProcEps2"), "-10");
+  EXPECT_EQ(Text("EdtProcAlfa"), "180");
+  EXPECT_EQ(Text("EdtProcResult"),
+            "Força=305.82; Mxx = -7753.7; Myy = 0; Angulo do Vetor Momento =180");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Window, AConversionErrorIsShownAndTheWindowKeepsWorking) {
+  Type("EdtProcEps1", "3,5x");
+  Click("ButCalcular");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("3,5x"), std::string::npos);
+  EXPECT_EQ(Text("EdtProcResult"), "");
+
+  Type("EdtProcEps1", "3.5");
+  Type("EdtProcEps2", "-10");
+  Type("EdtProcAlfa", "30");
+  Click("ButCalcular");
+  EXPECT_EQ(Text("EdtProcResult"),
+            "Força=148.495; Mxx = 5328.82; Myy = 942.993; Angulo do Vetor Momento =10.0352");
+}
+
+TEST_F(Window, AnAnalysisStoppedByAnErrorDoesNotStayBusy) {
+  // As if an earlier step had announced the run before the bad field was read.
+  program.form.LabelStatusELU = "Status: Calculando... Aguarde";
+  program.form.LabelStatusELS = "Status: Calculando... Aguarde";
+  Type("EdtELUNd", "dez");
+  Type("EdtMomCurvNd", "dez");
+  Click("ButRodaCalc");
+  Click("ButGoMomCurv");
+  EXPECT_NE(Find<QLabel>("LabelStatusELU")->text(), "Status: Calculando... Aguarde");
+  EXPECT_NE(Find<QLabel>("LabelStatusELS")->text(), "Status: Calculando... Aguarde");
+}
+
+TEST_F(Window, MaterialsDialogShowsTheModelAndClampsFck) {
+  const char* edits[] = {"EdtFck", "EdtGamaC", "EdtFyk",  "EdtGamaS",     "EdtEs",   "EdtEpsilonsu",
+                         "EdtFpyd", "EdtFptd", "EdtEp", "EdtEpsilonpu", "EdtEtaP1"};
+  const char* startup[] = {"30", "1.4", "500", "1.15", "210", "10", "1460", "1626", "200", "35", "1.2"};
+  WhenDialogOpens([&](QWidget* dialog) {
+    ASSERT_EQ(dialog, program.Materiais.get());
+    EXPECT_EQ(dialog->windowTitle(), "Materiais");
+    for (size_t i = 0; i < std::size(edits); ++i) {
+      EXPECT_EQ(Find<QLineEdit>(edits[i], dialog)->text(), startup[i]) << edits[i];
+    }
+    auto* fck = Find<QLineEdit>("EdtFck", dialog);
+    fck->setFocus();
+    fck->selectAll();
+    QTest::keyClicks(fck, "95");
+    QTest::keyClick(fck, Qt::Key_Return);  // editing done
+    EXPECT_EQ(fck->text(), "90");
+    Click("ButMatOk", dialog);
+  });
+  Click("ButOpenMat");
+  EXPECT_FALSE(program.Materiais->isVisible());
+  EXPECT_DOUBLE_EQ(program.model.EpsC2, 2.6);
+  EXPECT_DOUBLE_EQ(program.model.EpsCu, 2.6);
+  EXPECT_DOUBLE_EQ(program.model.ExpN, 1.4);
+  EXPECT_EQ(Find<QLabel>("StatusBar1Panel3")->text(), "Deformações c2 e cu = 2.6 e 2.6");
+  EXPECT_EQ(Find<QLabel>("StatusBar1Panel0")->text(), "fck = 90 MPa");
+}
+
+TEST_F(Window, MaterialsDialogRefusesABadFieldAndStaysOpen) {
+  WhenDialogOpens([&](QWidget* dialog) {
+    Find<QLineEdit>("EdtGamaC", dialog)->setText("0");
+    Click("ButMatOk", dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("γc"), std::string::npos);
+    Click("ButMatCanc1", dialog);
+  });
+  Find<QAction>("MenuItemMateriais")->trigger();
+  EXPECT_DOUBLE_EQ(program.model.GamaC, 1.4);
+  EXPECT_EQ(Find<QLabel>("StatusBar1Panel1")->text(), "fcd = 2.1429 kN/cm²");
+  program.Materiais->show();  // a new showing discards what Cancel left behind
+  EXPECT_EQ(Find<QLineEdit>("EdtGamaC", program.Materiais.get())->text(), "1.4");
+  program.Materiais->hide();
+}
+
+TEST_F(Window, SettingsDialogShowsTheSettingsAndFollowsThePassiveBox) {
+  Find<QCheckBox>("CheckBoxArmadPasiv")->click();
+  WhenDialogOpens([&](QWidget* dialog) {
+    ASSERT_EQ(dialog, program.FrmConfig.get());
+    EXPECT_EQ(dialog->windowTitle(), "Configurar");
+    EXPECT_EQ(Find<QLineEdit>("EdtAlfa", dialog)->text(), "3");
+    for (const char* edit : {"EdtEpsErroELU", "EdtEpsErroMomCurv", "EdtEpsErroELS"}) {
+      EXPECT_EQ(Find<QLineEdit>(edit, dialog)->text(), "0.00001") << edit;
+    }
+    EXPECT_EQ(Find<QLineEdit>("EdtEpsilonELSF", dialog)->text(), "0.15");
+    auto* group = Find<QGroupBox>("RadioGrpRupturaTracao", dialog);
+    EXPECT_FALSE(group->isEnabled());
+    const auto items = group->findChildren<QRadioButton*>();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[1]->text(), "Na armadura passiva");
+    EXPECT_TRUE(items[1]->isChecked());
+    Find<QLineEdit>("EdtAlfa", dialog)->setText("0");
+    Click("ButConfOk", dialog);
+    EXPECT_EQ(errors.size(), 1u);  // an angular step of zero never ends the sweep
+    Find<QLineEdit>("EdtAlfa", dialog)->setText("5");
+    Click("ButConfOk", dialog);
+  });
+  Find<QAction>("MenuItemConfig")->trigger();
+  EXPECT_DOUBLE_EQ(program.model.Alfa, 5);
+  EXPECT_EQ(program.model.RupturaTracao, 1);
+  EXPECT_EQ(program.model.RupturaArmPas, 0);
+}
+
+TEST_F(Window, ExportWritesTheMemoLinesAsUtf8) {
+  const auto target = TemporaryDirectory() / "resultados";
+  std::filesystem::remove(target.string() + ".txt");
+  Find<QPlainTextEdit>("MemoProcurar2")->setPlainText("Força=1\nAbertura de fissura: 0,1 mm");
+  WhenDialogOpens([&](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Salvar arquivo como...");
+    auto* save = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(save, nullptr);
+    save->selectFile(QString::fromStdString(target.string()));
+    static_cast<QDialog*>(save)->accept();
+  });
+  Click("ButSaveResultsELS");
+  std::ifstream file(target.string() + ".txt", std::ios::binary);  // the default suffix
+  const std::string written{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_EQ(written, "Força=1\nAbertura de fissura: 0,1 mm\n");
+  EXPECT_TRUE(errors.empty());
+
+  // The project save renames the shared dialog for good.
+  WhenDialogOpens([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+  Find<QAction>("MenuItemSaveAs")->trigger();
+  WhenDialogOpens([](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Salvar Arquivo como...");
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  Click("ButELUSv");
+  std::filesystem::remove_all(TemporaryDirectory());
+}
+
+TEST_F(Window, OpeningAProjectRefreshesEveryWidget) {
+  test::Program saved;
+  test::SetPolygon(saved.form, {{"0", "0"}, {"30", "0"}, {"30", "50"}, {"15", "60"}, {"0", "50"}});
+  saved.form.CheckBoxArmadAtiv = true;
+  saved.form.EdtELUNd = "150";
+  const auto path = TemporaryDirectory() / "projeto.txt";
+  GravaProjeto(saved.model, saved.form, path.string());
+
+  WhenDialogOpens([&](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Abrir arquivo...");
+    auto* open = qobject_cast<QFileDialog*>(dialog);
+    open->selectFile(QString::fromStdString(path.string()));
+    static_cast<QDialog*>(open)->accept();
+  });
+  Find<QAction>("MenuItemOpen")->trigger();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(Find<QSpinBox>("SpnPolyg")->value(), 5);
+  EXPECT_EQ(Table("PlanPolyg")->rowCount(), 5);
+  EXPECT_EQ(Cell("PlanPolyg", 3, 1), "60");
+  EXPECT_EQ(RowNumber("PlanPolyg", 4), "5");
+  EXPECT_TRUE(Find<QCheckBox>("CheckBoxArmadAtiv")->isChecked());
+  EXPECT_TRUE(Find<QTableView>("PlanArmAtiv")->isEnabled());
+  EXPECT_EQ(Text("EdtELUNd"), "150");
+  std::filesystem::remove_all(TemporaryDirectory());
+}
+
+}  // namespace
+}  // namespace flexiscan::app
