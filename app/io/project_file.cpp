@@ -73,13 +73,33 @@ void ApplyRuptureFlag(long long read, std::int32_t& member) {
   if (read == 0 || read == 1) member = static_cast<std::int32_t>(read);
 }
 
-std::string ReadWholeFile(const std::string& path) {
+[[noreturn]] void FailToRead(const char* what, const std::string& path) {
+  throw FileError(std::string(what) + " '" + path + "': " + std::strerror(errno));
+}
+
+// Whether the first line may be the header. Reads at most one character more than the header,
+// so that choosing a big file that is no project by mistake costs nothing.
+bool MayStartWithTheHeader(std::istream& in) {
+  std::string first;
+  char c;
+  while (first.size() <= kProjectHeader.size() && in.get(c) && c != '\n') first += c;
+  if (first.empty() && in.eof()) return true;  // empty: the reader says why it is refused
+  if (!first.empty() && first.back() == '\r') first.pop_back();
+  return first == kProjectHeader;
+}
+
+// The whole file, or nothing when it cannot start with the header.
+std::optional<std::string> ReadProjectFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError("Não foi possível abrir o arquivo '" + path + "': " + std::strerror(errno));
+  if (!in) FailToRead("Não foi possível abrir o arquivo", path);
+  const bool may_be_a_project = MayStartWithTheHeader(in);
+  if (in.bad()) FailToRead("Não foi possível ler o arquivo", path);
+  if (!may_be_a_project) return std::nullopt;
+  in.clear();
+  in.seekg(0);
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad() || text.bad())
-    throw FileError("Não foi possível ler o arquivo '" + path + "': " + std::strerror(errno));
+  if (in.bad() || text.bad()) FailToRead("Não foi possível ler o arquivo", path);
   return std::move(text).str();
 }
 
@@ -141,10 +161,10 @@ void RefreshAfterOpen(SectionModel& model, MainForm& form) {
 }
 
 OpenResult OpenProject(SectionModel& model, MainForm& form, const std::string& path) {
-  const std::string text = ReadWholeFile(path);
+  const std::optional<std::string> text = ReadProjectFile(path);
   std::optional<ProjectData> project;
   try {
-    project = ParseProject(text, form.DecimalSeparator);
+    if (text) project = ParseProject(*text, form.DecimalSeparator);
   } catch (const ProjectFileError& error) {
     throw FileError("Arquivo de projeto '" + path + "' inválido, " + error.what());
   }

@@ -237,8 +237,11 @@ TEST(ProjectFile, RuptureLinesSetOnlyZeroOrOne) {
 }
 
 TEST(ProjectFile, WrongFirstLineOnlyRefreshes) {
-  for (const char* first : {"Arquivo salvo do Flexiscan ", "arquivo salvo do Flexiscan", ""}) {
-    SCOPED_TRACE(first);
+  const std::string firsts[] = {"Arquivo salvo do Flexiscan ", "arquivo salvo do Flexiscan", "",
+                                "Arquivo salvo do Flexiscan\r", std::string("\x00\xff\x7f", 3),
+                                std::string(100000, 'x')};
+  for (const std::string& first : firsts) {
+    SCOPED_TRACE(first.substr(0, 40));
     Program p = Worked('.');
     p.model.Fck = 90;  // typed but not yet derived
     Program expected = p;
