@@ -1,7 +1,98 @@
 #include "analysis/ultimate.h"
 
+#include <cmath>
+
+#include "analysis/axial_limits.h"
+#include "model/number_text.h"
+
 namespace flexiscan {
 
-void ButGoELU(SectionModel&, MainForm&, const Repaint&) {}
+namespace {
+
+// Refuses an angular step with which the sweep would never reach its end.
+bool RefuseAngularStep(SectionModel& m, MainForm& form) {
+  const char* message = nullptr;
+  if (!(m.Alfa > 0)) {
+    message = kAlfaNotPositive;
+  } else if (!(360.0 + m.Alfa > 360.0)) {
+    message = kAlfaTooSmall;
+  } else {
+    return false;
+  }
+  form.LabelStatusELU = message + FormatGeneral(m.Alfa, 8, form.DecimalSeparator);
+  m.DadosCompletos = false;
+  return true;
+}
+
+void StartReport(MainForm& form) {
+  form.Serie1.clear();
+  form.SeriePonto.clear();
+  form.MemoELU.clear();
+  form.ProgressBarELU = 0;
+  form.LabelChartX = "Md,xx (kN cm)";
+  form.LabelChartYSup = "Md,yy";
+  form.LabelChartYInf = "(kN.cm)";
+}
+
+ChartPoint DesignPoint(const MainForm& form) {
+  const double myy = ParseNumber(form.EdtELUMyy, form.DecimalSeparator);
+  const double mxx = ParseNumber(form.EdtELUMxx, form.DecimalSeparator);
+  return {mxx, myy};
+}
+
+}  // namespace
+
+std::string EnvelopeMemoLine(const EnvelopePoint& p, char sep) {
+  auto g5 = [sep](double v) { return FormatGeneral(v, 5, sep); };
+  return "Angulo=" + FormatGeneral(p.Angulo, 15, sep) + "; Eps1=" + g5(p.Eps1) +
+         "; Eps2=" + g5(p.Eps2) + (p.RupturaArmPas == 1 ? "; x/d=" : "; x/h=") +
+         g5(p.RelativeDepth) + "; força=" + g5(p.Forca) + "; Mxx = " + g5(p.Mxx) +
+         "; Myy = " + g5(p.Myy);
+}
+
+std::string FinalStatusELU(int unconverged) {
+  if (unconverged == 0) return kStatusOcioso;
+  const std::string count = std::to_string(unconverged);
+  return std::string(kStatusOcioso) + " (" + count +
+         (unconverged == 1 ? " ângulo sem convergência)" : " ângulos sem convergência)");
+}
+
+void ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint) {
+  ButGoELU(m, form, repaint, {});
+}
+
+void ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint,
+              const std::function<void(const EnvelopePoint&)>& on_point) {
+  if (RefuseAngularStep(m, form)) return;
+  RunAxialLimitsStage(m, form, LimitsOf::Ultimate);
+  if (!m.DadosCompletos) return;
+
+  auto show = [&repaint] {
+    if (repaint) repaint();
+  };
+  form.LabelStatusELU = kStatusCalculando;
+  show();
+  try {
+    StartReport(form);
+    EnvelopeObserver observer;
+    observer.point_found = [&](const EnvelopePoint& point) {
+      form.MemoELU.push_back(EnvelopeMemoLine(point, form.DecimalSeparator));
+      form.Serie1.push_back({point.Mxx, point.Myy});
+      if (on_point) on_point(point);
+    };
+    observer.angle_done = [&](double angle) {
+      form.ProgressBarELU = static_cast<int>(std::trunc(angle * 100 / 360));
+      show();
+    };
+    const EnvelopeSummary summary = SweepEnvelope(m, observer);
+    form.SeriePonto.push_back(DesignPoint(form));
+    form.LabelStatusELU = FinalStatusELU(summary.unconverged);
+    show();
+  } catch (const ConversionError&) {
+    // The error box must not leave the tab claiming to be busy.
+    form.LabelStatusELU = kStatusOcioso;
+    throw;
+  }
+}
 
 }  // namespace flexiscan

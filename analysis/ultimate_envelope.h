@@ -1,0 +1,65 @@
+// The ultimate envelope at fixed Nd: for each direction of the neutral line, the strain plane
+// on the ultimate strain limits whose axial resultant equals Nd, and its moments. A plain
+// computation over the section model; the "ELU" tab reports its points.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "model/section_model.h"
+
+namespace flexiscan {
+
+// One converged angle.
+struct EnvelopePoint {
+  double Angulo = 0;  // degrees
+  double Eps1 = 0, Eps2 = 0;
+  std::int32_t RupturaArmPas = 0;  // 1: the depth below is relative to AlturaUtil (x/d)
+  double RelativeDepth = 0;        // XLN / Altura, or XLN / AlturaUtil when RupturaArmPas = 1
+  double Forca = 0, Mxx = 0, Myy = 0;
+};
+
+// Resultants of the four boundary planes of one angle: A uniform EpsSu (steel only),
+// B crushing with the tension limit, C crushing with the neutral line at the bottom fibre,
+// D uniform EpsC2.
+struct BoundaryForces {
+  double A = 0, B = 0, C = 0, D = 0;
+};
+
+// A search that has not converged after this many passes gives up on its angle; the
+// iteration normally needs fewer than 25.
+inline constexpr int kMaxPassesPerAngle = 1000;
+
+// Who wants to know what the sweep does. Every member may be empty.
+struct EnvelopeObserver {
+  std::function<void(const EnvelopePoint&)> point_found;
+  std::function<void(double advanced_angle)> angle_done;  // after each angle, Angulo advanced
+  std::function<void()> axial_force_evaluated;            // each evaluation of a plane's force
+};
+
+struct EnvelopeSummary {
+  int angles = 0;       // angles swept
+  int points = 0;       // angles that gave a point
+  int unconverged = 0;  // angles whose search reached kMaxPassesPerAngle
+};
+
+enum class AngleOutcome { Point, NoRegime, NotConverged };
+
+// The tension-limit bottom strain for top strain `eps1`: EpsSu at the bottom fibre, or the
+// plane through EpsSu at the lowest passive bar (RupturaArmPas = 1).
+double TensionPivotStrain(const SectionModel& m, double eps1);
+
+// The sweep: Angulo from 0 while not above 360, accumulated by Alfa (which must be
+// positive). Needs a prepared section and m.Nd; leaves the last angle's working values.
+EnvelopeSummary SweepEnvelope(SectionModel& m, const EnvelopeObserver& observer = {});
+
+// One angle: the turn, AlturaUtil and RupturaArmPas, the boundary planes, the regime and its
+// search. `point` is written only when the outcome is Point.
+AngleOutcome EnvelopeAtAngle(SectionModel& m, double angle, EnvelopePoint& point,
+                             const std::function<void()>& axial_force_evaluated = {});
+
+// The boundary forces of the current turn (evaluated without rounding the strains).
+BoundaryForces EvaluateBoundaryPlanes(SectionModel& m,
+                                      const std::function<void()>& axial_force_evaluated = {});
+
+}  // namespace flexiscan
