@@ -1,7 +1,87 @@
+// `momcurv`: the moment-curvature diagram of the section under a fixed axial force.
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/moment_curvature.h"
+#include "app/io/svg_chart.h"
 #include "cli/commands.h"
 
 namespace flexiscan::cli {
 
-void AddMomCurvCommand(CLI::App&, Context&) {}
+namespace {
+
+struct MomCurvOptions {
+  std::optional<std::string> nd;
+  bool json = false;
+  std::string svg;
+};
+
+nlohmann::json PointJson(const MomentCurvaturePoint& p) {
+  return {{"Eps1", p.Eps1},     {"Eps2", p.Eps2},     {"N", p.N},
+          {"Curvatura", p.Curvatura}, {"DeltaEps", p.DeltaEps},
+          {"MxxRot", p.MxxRot}, {"MyyRot", p.MyyRot}, {"Mxx", p.Mxx},
+          {"Myy", p.Myy},       {"residual", p.residual}};
+}
+
+nlohmann::json CurveJson(const Context& context, const MomentCurvatureCurve& curve) {
+  nlohmann::json points = nlohmann::json::array();
+  for (const MomentCurvaturePoint& p : curve.points) points.push_back(PointJson(p));
+  return {{"Nd", context.model.Nd},
+          {"Nmax", context.model.Nmax},
+          {"Nmin", context.model.Nmin},
+          {"status", context.form.LabelStatusELS},
+          {"ended_by", curve.end == CurveEnd::IterationCap ? "iteration_cap" : "nd_out_of_reach"},
+          {"memo", context.form.MemoELS},
+          {"points", std::move(points)}};
+}
+
+int RunMomCurv(Context& context, const MomCurvOptions& options) {
+  MainForm& form = context.form;
+  if (options.nd) form.EdtMomCurvNd = *options.nd;
+  const std::optional<MomentCurvatureCurve> curve =
+      RunMomentCurvature(context.model, form, [] {}, {});
+  if (!curve) return Refuse(form.LabelStatusELS);
+  // The picture first: a file error must leave stdout empty.
+  if (!options.svg.empty()) {
+    WriteSvg({.line = form.Serie1,
+              .points = form.SeriePonto,
+              .x_title = form.LabelChartX,
+              .y_title = form.LabelChartYSup + " " + form.LabelChartYInf},
+             options.svg);
+  }
+  if (options.json) {
+    std::cout << CurveJson(context, *curve).dump(2) << '\n';
+    return kExitOk;
+  }
+  for (const std::string& line : form.MemoELS) std::cout << line << '\n';
+  std::cerr << "Nmax=" << form.EdtNmax << '\n'
+            << "Nmin=" << form.EdtNmin << '\n'
+            << form.LabelStatusELS << '\n';
+  return kExitOk;
+}
+
+}  // namespace
+
+void AddMomCurvCommand(CLI::App& app, Context& context) {
+  auto options = std::make_shared<MomCurvOptions>();
+  CLI::App* command = app.add_subcommand(
+      "momcurv",
+      "moment-curvature diagram under the axial force Nd (kN, compression positive): prints\n"
+      "one line per plane found (strains, force, curvature in 1/m, moments in kN.cm); Nmax,\n"
+      "Nmin and the final status go to stderr");
+  command->add_option("--nd", options->nd, "axial force Nd in kN (default: the tab's text, 0)")
+      ->type_name("N");
+  command->add_flag("--json", options->json,
+                    "print one JSON object (limits, status, memo lines, curve points) instead");
+  command->add_option("--svg", options->svg, "also write the chart to this SVG file")
+      ->type_name("FILE");
+  command->callback([&context, options] {
+    context.action = [&context, options] { return RunMomCurv(context, *options); };
+  });
+}
 
 }  // namespace flexiscan::cli
