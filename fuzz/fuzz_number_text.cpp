@@ -23,8 +23,9 @@ void CheckFormats(double value) {
   for (const char separator : {'.', ','}) {
     const std::string shown = FloatToText(value, separator);
     FormatGeneral(value, 5, separator);
-    // Subnormals carry fewer than 15 significant digits; only normal values must round-trip.
-    if (std::isnormal(value) || value == 0)
+    // Subnormals carry fewer than 15 significant digits, and the largest doubles show as
+    // 1.79769313486232E308, beyond the range: the project file refuses those.
+    if ((std::isnormal(value) || value == 0) && std::fabs(value) <= 1.79769313486231e308)
       Require(FloatToText(ParseNumber(shown, separator), separator) == shown);
   }
   const std::string file = FormatFileNumber(value);

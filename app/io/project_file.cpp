@@ -1,6 +1,7 @@
 #include "app/io/project_file.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -19,7 +20,11 @@ class ProjectWriter {
     text_ += text;
     text_ += "\r\n";
   }
-  void Number(double value) { Line(FormatFileNumber(value)); }
+  // `text` is what the value was read from, for the message when it is too large.
+  void Number(double value, std::string_view text) {
+    if (std::fabs(value) > kLargestProjectNumber) throw ConversionError(text);
+    Line(FormatFileNumber(value));
+  }
   void Integer(long long value) { Line(std::to_string(value)); }
   void Boolean(bool value) { Line(value ? "TRUE" : "FALSE"); }
   std::string Text() && { return std::move(text_); }
@@ -32,8 +37,11 @@ class ProjectWriter {
 void WriteTable(ProjectWriter& out, const Grid& grid, int rows, int columns, char separator) {
   out.Integer(rows);
   for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= columns; ++c)
-      out.Number(ParseNumber(r < grid.RowCount() ? grid.Cell(c, r) : "", separator));
+    for (int c = 1; c <= columns; ++c) {
+      const std::string_view cell =
+          r < grid.RowCount() ? std::string_view(grid.Cell(c, r)) : std::string_view();
+      out.Number(ParseNumber(cell, separator), cell);
+    }
 }
 
 // The force edits are written as typed. Only what the reader takes back is written, so
@@ -41,11 +49,13 @@ void WriteTable(ProjectWriter& out, const Grid& grid, int rows, int columns, cha
 void WriteForce(ProjectWriter& out, const std::string& text, char separator) {
   const bool blank = text.find_first_not_of(" \t") == std::string::npos;
   if (!blank) {
+    double value = 0;
     try {
-      ParseNumber(text, '.');
+      value = ParseNumber(text, '.');
     } catch (const ConversionError&) {
-      ParseNumber(text, separator);
+      value = ParseNumber(text, separator);
     }
+    if (std::fabs(value) > kLargestProjectNumber) throw ConversionError(text);
   }
   out.Line(text);
 }
@@ -109,7 +119,8 @@ std::string ProjectText(const SectionModel& model, const MainForm& form) {
   const char separator = form.DecimalSeparator;
   ProjectWriter out;
   out.Line(kProjectHeader);
-  for (double SectionModel::*member : kProjectNumberMembers) out.Number(model.*member);
+  for (double SectionModel::*member : kProjectNumberMembers)
+    out.Number(model.*member, FloatToText(model.*member, separator));
   out.Integer(model.RupturaTracao);
   out.Integer(model.RupturaArmPas);
   WriteTable(out, form.PlanPolyg, form.SpnPolyg, kPolygonColumns, separator);

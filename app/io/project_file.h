@@ -32,6 +32,10 @@ inline constexpr std::array<double SectionModel::*, kProjectNumberLines> kProjec
     &SectionModel::EpsErroELU, &SectionModel::EpsErroMomCurv, &SectionModel::EpsErroELS,
     &SectionModel::EpsilonELSF};
 
+// The largest magnitude a project may hold: the window shows numbers with 15 digits, and the
+// doubles above it would show as 1.79769313486232E308, which no longer reads as a number.
+inline constexpr double kLargestProjectNumber = 1.79769313486231e308;
+
 // Columns per row of the three tables.
 inline constexpr int kPolygonColumns = 2, kBarColumns = 3, kTendonColumns = 5;
 

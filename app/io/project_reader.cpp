@@ -1,4 +1,5 @@
 // Reading a project file's text into a checked ProjectData record.
+#include <cmath>
 #include <string>
 
 #include "app/io/project_file.h"
@@ -60,11 +61,19 @@ class ProjectScanner {
 
   double Number() {
     const std::string_view token = Token();
+    double value = 0;
     try {
-      return ParseFileNumber(token);
+      value = ParseFileNumber(token);
     } catch (const ConversionError&) {
       Fail(Quote(token) + " não é um número válido");
     }
+    CheckMagnitude(value, token);
+    return value;
+  }
+
+  void CheckMagnitude(double value, std::string_view text) const {
+    if (std::fabs(value) > kLargestProjectNumber)
+      Fail(Quote(text) + " é grande demais para um número do projeto");
   }
 
   long long Integer() {
@@ -173,6 +182,7 @@ std::string ForceText(ProjectScanner& in, char decimal_separator) {
   std::optional<double> value = TryParse(line, '.');
   if (!value) value = TryParse(line, decimal_separator);
   if (!value) in.Fail(Quote(line) + " não é um número válido");
+  in.CheckMagnitude(*value, line);
   return FloatToText(*value, decimal_separator);
 }
 

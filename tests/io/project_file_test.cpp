@@ -335,6 +335,8 @@ TEST(ProjectFile, MalformedFilesChangeNothing) {
       {"word for a number", GoldenWithLine(21, "abc"), 21},
       {"two points", GoldenWithLine(22, "1.0.0"), 22},
       {"not finite", GoldenWithLine(7, "1e400"), 7},
+      {"too large to show", GoldenWithLine(24, " 1.7976931348623157E+308"), 24},
+      {"force too large to show", GoldenWithLine(50, "-1.79769313486232e308"), 50},
       {"force that is a word", GoldenWithLine(47, "abc"), 47},
       {"force with a comma in a '.' locale", GoldenWithLine(44, "1,5"), 44},
       {"binary junk", golden.substr(0, 28) + std::string("\x00\xff\x01\xfe\r\x80", 6), 2},
@@ -399,7 +401,7 @@ TEST(ProjectFile, OpeningAMissingFileChangesNothing) {
 }
 
 TEST(ProjectFile, ACellThatIsNotANumberStopsTheSaveAndKeepsTheOldFile) {
-  for (const char* cell : {"abc", "", "1,5"}) {
+  for (const char* cell : {"abc", "", "1,5", "1.7976931348623157E308"}) {
     SCOPED_TRACE(cell);
     const std::string path = TempPath("kept.txt");
     WriteFile(path, "previous project");
