@@ -28,6 +28,7 @@ for name in project_reader number_text; do
   mkdir -p "build/fuzz/corpus/$name"
   log="build/fuzz/$name.log"
   if ! "build/fuzz/fuzz/fuzz_$name" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
+       -artifact_prefix="build/fuzz/" \
        "build/fuzz/corpus/$name" "tests/data/fuzz-seeds/$name" >"$log" 2>&1; then
     tail -n 60 "$log"
     exit 1
