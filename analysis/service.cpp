@@ -166,7 +166,9 @@ ServiceSearch EquilibrioELS(SectionModel& m, double NAlvo, double MxxAlvo, doubl
     }
     if (Iteracoes == kServiceStepCap) {
       search.outcome = SearchOutcome::StepCap;
+      // Zero increments end the loop only for a positive criterion; leave it in any case.
       Incremento = {0, 0, 0};
+      break;
     }
   }
 

@@ -1,0 +1,234 @@
+// Crack widths, crack formation and decompression at a given strain plane.
+#include "analysis/crack_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+
+namespace flexiscan {
+namespace {
+
+// Start-up materials: Es = 21000, Ep = 20000, EtaP1 = 1.2, Fck = 30 MPa, Fpyd = -146,
+// EpsPyd = -7.3 (the tendon law is linear up to there).
+constexpr double kEs = 21000, kEp = 20000, kEtaP1 = 1.2;
+constexpr double kTendonYieldSlope = -146 / -7.3;  // kN/cm² per mille
+
+double TendonStressBelowYield(double eps) { return eps < 0 ? eps * kTendonYieldSlope : 0; }
+
+// The start-up model, turned to a section 40 cm high (YMax 20, YMin -20) carrying a uniform
+// strain `eps`, with reinforcement added by the test at ordinate 0.
+struct UniformPlane {
+  SectionModel m;
+  double fctm = 0;
+
+  explicit UniformPlane(double eps) {
+    MainForm form;
+    FormCreate(m, form);
+    SetPlane(eps, eps);
+    m.UsaArmPas = m.UsaArmAtiv = false;
+    fctm = *FctmELS(m.Fck);
+  }
+  void SetPlane(double eps1, double eps2) {
+    m.YMax = 20;
+    m.YMin = -20;
+    m.Altura = 40;
+    m.Eps1 = eps1;
+    m.Eps2 = eps2;
+  }
+  void AddBar(double y, double area) {
+    m.UsaArmPas = true;
+    m.ArmPas.push_back({static_cast<std::int32_t>(m.ArmPas.size()), 0, y});
+    m.AsPas.push_back(area);
+    m.DistArmPas.push_back(0);
+    m.EpsArmPas.push_back(0);
+  }
+  void AddTendon(double y, double prestrain, double diameter) {
+    m.UsaArmAtiv = true;
+    m.ArmAtiv.push_back({static_cast<std::int32_t>(m.ArmAtiv.size()), 0, y});
+    m.ApAtiv.push_back(1);
+    m.EpsPAtiv.push_back(-prestrain);
+    m.PhiAtiv.push_back(diameter);
+    m.DistArmAtiv.push_back(0);
+    m.EpsArmAtiv.push_back(0);
+  }
+};
+
+TEST(FctmELS, UsesTheDecimalExponent) {
+  const double fctm = *FctmELS(30);
+  EXPECT_NEAR(fctm, 0.03 * std::pow(30.0, 0.666667), 1e-14);
+  EXPECT_NEAR(fctm, 0.2896, 1e-4);
+  // 0.666667 is not 2/3: the difference shows in the seventh digit.
+  EXPECT_GT(std::abs(fctm - 0.03 * std::cbrt(30.0 * 30.0)), 1e-8);
+}
+
+TEST(FctmELS, RefusesAStrengthThatIsNotPositive) {
+  for (double fck : {0.0, -30.0, std::nan(""), double{INFINITY}}) {
+    SCOPED_TRACE(fck);
+    EXPECT_FALSE(FctmELS(fck).has_value());
+  }
+}
+
+TEST(BarCrackWidths, WorkedExampleOfA1cm2BarAt20kNcm2) {
+  UniformPlane plane(-20 / kEs * 1000);
+  plane.AddBar(0, 1);
+  const std::vector<CrackWidth> widths = BarCrackWidths(plane.m, plane.fctm);
+  ASSERT_EQ(widths.size(), 1u);
+  const double diameter = 10 * std::sqrt(4 / std::numbers::pi);  // 11.28 mm
+  EXPECT_NEAR(widths[0].stress, -20, 1e-12);
+  EXPECT_NEAR(widths[0].width, diameter / 28.125 * 20 / kEs * 60 / plane.fctm, 1e-9);
+  EXPECT_NEAR(widths[0].width, 0.0792, 5e-5);
+}
+
+TEST(BarCrackWidths, CompressedAndAreaLessBarsDoNotCrack) {
+  struct Case {
+    const char* name;
+    double eps, area, stress;
+  } cases[] = {
+      {"compressed bar keeps its stress", 0.5, 1, 0.5 * kEs / 1000},
+      {"bar of area 0 in tension", -0.5, 0, -0.5 * kEs / 1000},
+      {"bar of negative area", -0.5, -1, -0.5 * kEs / 1000},
+      {"yielded compressed bar", 3, 2, 500 / 1.15 / 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UniformPlane plane(c.eps);
+    plane.AddBar(0, c.area);
+    const std::vector<CrackWidth> widths = BarCrackWidths(plane.m, plane.fctm);
+    EXPECT_NEAR(widths[0].stress, c.stress, 1e-12);
+    EXPECT_EQ(widths[0].width, 0);
+    EXPECT_EQ(plane.m.EpsArmPas[0], c.eps);
+  }
+}
+
+TEST(BarCrackWidths, StrainFollowsTheDepthBelowTheTopFibre) {
+  UniformPlane plane(0);
+  plane.SetPlane(1, -1);
+  plane.AddBar(10, 2);   // a quarter of the height down: +0.5
+  plane.AddBar(-10, 2);  // three quarters down: -0.5
+  const std::vector<CrackWidth> widths = BarCrackWidths(plane.m, plane.fctm);
+  EXPECT_DOUBLE_EQ(plane.m.DistArmPas[1], 30);
+  EXPECT_DOUBLE_EQ(plane.m.EpsArmPas[0], 0.5);
+  EXPECT_DOUBLE_EQ(plane.m.EpsArmPas[1], -0.5);
+  const double sigma = -0.5 * kEs / 1000;
+  const double diameter = 10 * std::sqrt(8 / std::numbers::pi);
+  EXPECT_EQ(widths[0].width, 0);
+  EXPECT_NEAR(widths[1].width, diameter / 28.125 * sigma / kEs * 3 * sigma / plane.fctm, 1e-12);
+}
+
+TEST(TendonCrackWidths, UseTheStressChangeFromThePrestressedState) {
+  struct Case {
+    const char* name;
+    double eps, diameter;
+    bool cracks;
+  } cases[] = {
+      {"tendon in the tensioned zone", -0.5, 10, true},
+      {"tendon of diameter 0", -0.5, 0, false},
+      {"tendon in the compressed zone, still in tension overall", 0.5, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UniformPlane plane(c.eps);
+    plane.AddTendon(0, 5, c.diameter);
+    const std::vector<CrackWidth> widths = TendonCrackWidths(plane.m, plane.fctm);
+    const double change = TendonStressBelowYield(c.eps - 5) - TendonStressBelowYield(-5);
+    EXPECT_NEAR(widths[0].stress, change, 1e-9);
+    const double expected =
+        c.cracks ? c.diameter / (12.5 * kEtaP1) * change / kEp * 3 * change / plane.fctm : 0;
+    EXPECT_NEAR(widths[0].width, expected, 1e-12);
+    EXPECT_DOUBLE_EQ(plane.m.EpsPTotal, c.eps - 5);
+  }
+}
+
+TEST(CheckCracks, LimitsAreSatisfiedWhenReachedExactly) {
+  struct Case {
+    double eps2;
+    bool formation, decompression;
+  } cases[] = {
+      {-0.15, true, false}, {0, true, true}, {0.2, true, true},
+      {-0.1500001, false, false}, {-1e-12, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.eps2);
+    UniformPlane plane(0);
+    plane.SetPlane(1, c.eps2);
+    const CrackReport report = CheckCracks(plane.m, plane.fctm);
+    EXPECT_EQ(report.formation_ok, c.formation);
+    EXPECT_EQ(report.decompression_ok, c.decompression);
+  }
+}
+
+TEST(CrackReportLines, WithoutReinforcement) {
+  UniformPlane plane(0);
+  plane.SetPlane(1, -0.15);
+  const CrackReport report = CheckCracks(plane.m, plane.fctm);
+  const std::vector<std::string> expected = {
+      "",
+      "ESTADO-LIMITE DE SERVIÇO: ABERTURA DE FISSURAS",
+      "",
+      "   Nao ha armadura passiva para calculo da abertura de fissura",
+      "   Nao ha armadura ativa para calculo da abertura de fissura",
+      "",
+      "",
+      "ESTADO-LIMITE DE FORMACAO DE FISSURAS",
+      "Menor deformacao que ocorre na secao = -0.15",
+      "Menor deformacao permitida = -0.15",
+      "ELS-F: ATENDIDA.",
+      "",
+      "",
+      "ESTADO-LIMITE DE DESCOMPRESSAO",
+      "Menor deformacao que ocorre na secao = -0.15",
+      "Menor deformacao permitida = 0",
+      "ELS-D: NAO ATENDIDA.",
+      "",
+  };
+  EXPECT_EQ(CrackReportLines(plane.m, report, '.'), expected);
+}
+
+TEST(CrackReportLines, WithBarsAndTendonsInTheLocalesNumberForm) {
+  UniformPlane plane(0.5);  // everything compressed: no width
+  plane.AddBar(0, 1);
+  plane.AddTendon(0, 4.5, 0);
+  plane.AddTendon(0, 5, 0);
+  plane.m.EpsilonELSF = 0.25;
+  MainForm form;
+  form.DecimalSeparator = ',';
+  form.MemoProcurar2 = {"Numero de iteracoes = 3"};
+  const CrackReport report = RelatorioFissuras(plane.m, form, plane.fctm);
+  EXPECT_EQ(report.bars.size(), 1u);
+  EXPECT_EQ(report.tendons.size(), 2u);
+  // Bar: 0.5 × 21000 / 1000 = 10.5. Tendons: the plane takes 0.5 of the prestrain away,
+  // a stress change of 0.5 × 20 = 10 kN/cm² in both.
+  const std::vector<std::string> expected = {
+      "Numero de iteracoes = 3",
+      "",
+      "ESTADO-LIMITE DE SERVIÇO: ABERTURA DE FISSURAS",
+      "",
+      "   Abertura de fissuras na armadura passiva:",
+      "   Barra nr.: 1; Tensao (KN/cm²): 10,5; wk,1 (mm) : 0",
+      "",
+      "   Abertura de fissuras na armadura ativa:",
+      "   Barra nr.: 1; Tensao (KN/cm²): 10; wk,1 (mm) : 0",
+      "   Barra nr.: 2; Tensao (KN/cm²): 10; wk,1 (mm) : 0",
+      "",
+      "",
+      "ESTADO-LIMITE DE FORMACAO DE FISSURAS",
+      "Menor deformacao que ocorre na secao = 0,5",
+      "Menor deformacao permitida = -0,25",
+      "ELS-F: ATENDIDA.",
+      "",
+      "",
+      "ESTADO-LIMITE DE DESCOMPRESSAO",
+      "Menor deformacao que ocorre na secao = 0,5",
+      "Menor deformacao permitida = 0",
+      "ELS-D: ATENDIDA.",
+      "",
+  };
+  EXPECT_EQ(form.MemoProcurar2, expected);
+}
+
+}  // namespace
+}  // namespace flexiscan
