@@ -46,6 +46,22 @@ TEST(ProjectCli, ProjectBeforeOrAfterTheCommand) {
   }
 }
 
+TEST(ProjectCli, TheProjectsForceFieldsAreTheDefaultsOfTheOptions) {
+  struct Case {
+    std::string arguments;
+    const char* force;
+  } cases[] = {
+      {"--project " + kPlainConcrete + " momcurv", "força=50;"},  // EdtMomCurvNd of the file
+      {"momcurv --nd 20 --project " + kPlainConcrete, "força=20;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const test::CliResult r = RunCli(c.arguments);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.out.substr(0, r.out.find('\n')), HasSubstr(c.force));
+  }
+}
+
 TEST(ProjectCli, StartupProjectGivesTheStartupResult) {
   const test::CliResult r =
       RunCli("solicitacoes --eps1 3.5 --eps2 -10 --alfa 30 --project " + kGolden);
