@@ -1,7 +1,87 @@
+// `els`: the strain plane that carries given service forces, and the crack report.
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/service.h"
 #include "cli/commands.h"
 
 namespace flexiscan::cli {
 
-void AddElsCommand(CLI::App&, Context&) {}
+namespace {
+
+struct ElsOptions {
+  std::optional<std::string> n, mxx, myy;
+  bool json = false;
+};
+
+nlohmann::json WidthsJson(const std::vector<CrackWidth>& widths) {
+  nlohmann::json list = nlohmann::json::array();
+  for (size_t i = 0; i < widths.size(); ++i)
+    list.push_back({{"number", i + 1}, {"stress", widths[i].stress}, {"wk", widths[i].width}});
+  return list;
+}
+
+nlohmann::json RunJson(const Context& context, const ServiceRun& run) {
+  const ServiceSearch& s = run.search;
+  const bool stuck = s.outcome == SearchOutcome::StepCap;
+  return {{"plane", {{"Angulo", s.Angulo}, {"Eps1", s.Eps1}, {"Eps2", s.Eps2}}},
+          {"Curvatura", s.Curvatura},
+          {"Iteracoes", s.Iteracoes},
+          {"converged", !stuck},
+          {"bars", WidthsJson(run.cracks.bars)},
+          {"tendons", WidthsJson(run.cracks.tendons)},
+          {"ELS-F", run.cracks.formation_ok},
+          {"ELS-D", run.cracks.decompression_ok},
+          {"status", context.form.LabelStatusProcurar2},
+          {"memo", context.form.MemoProcurar2}};
+}
+
+int RunEls(Context& context, const ElsOptions& options) {
+  MainForm& form = context.form;
+  if (options.n) form.EdtELSNd = *options.n;
+  if (options.mxx) form.EdtELSMxx = *options.mxx;
+  if (options.myy) form.EdtELSMyy = *options.myy;
+  const ServiceRun run = RunServiceCheck(context.model, form);
+  if (!run.reported) return Refuse(form.LabelStatusProcurar2);
+
+  if (options.json)
+    std::cout << RunJson(context, run).dump(2) << '\n';
+  else
+    for (const std::string& line : form.MemoProcurar2) std::cout << line << '\n';
+  if (!form.LabelStatusProcurar2.empty()) std::cerr << form.LabelStatusProcurar2 << '\n';
+  // A search stopped by its step cap found nothing: say so in the exit status too.
+  if (run.search.outcome == SearchOutcome::StepCap) return Refuse(kSearchStuck);
+  return kExitOk;
+}
+
+}  // namespace
+
+void AddElsCommand(CLI::App& app, Context& context) {
+  auto options = std::make_shared<ElsOptions>();
+  CLI::App* command = app.add_subcommand(
+      "els",
+      "service check: the strain plane (angle, top and bottom fibre strains, curvature) that\n"
+      "carries the service forces N (kN, compression positive), Mxx and Myy (kN.cm), followed\n"
+      "by the crack widths of the bars and tendons and the crack-formation (ELS-F) and\n"
+      "decompression (ELS-D) checks; prints the memo lines. A search stopped by its step cap\n"
+      "prints its two memo lines and exits with status 1");
+  command->add_option("--n", options->n, "service axial force N in kN (default: the tab's text, 0)")
+      ->type_name("N");
+  command->add_option("--mxx", options->mxx, "service moment Mxx in kN.cm (default 0)")
+      ->type_name("M");
+  command->add_option("--myy", options->myy, "service moment Myy in kN.cm (default 0)")
+      ->type_name("M");
+  command->add_flag("--json", options->json,
+                    "print one JSON object (plane, curvature, iterations, stress and crack\n"
+                    "width of every bar and tendon, the two verdicts, status, memo lines) instead");
+  command->callback([&context, options] {
+    context.action = [&context, options] { return RunEls(context, *options); };
+  });
+}
 
 }  // namespace flexiscan::cli
