@@ -29,19 +29,11 @@ class ProjectScanner {
  public:
   explicit ProjectScanner(std::string_view text) : text_(text) {}
 
-  // The line of the value read last.
-  int line() const { return value_line_; }
-
   // A whole line without its line end.
   std::string_view Line() {
     value_line_ = next_line_;
     if (pos_ >= text_.size()) Fail("o arquivo termina antes do fim do projeto");
-    const size_t end = text_.find('\n', pos_);
-    std::string_view line = text_.substr(pos_, end == std::string_view::npos ? end : end - pos_);
-    pos_ = end == std::string_view::npos ? text_.size() : end + 1;
-    ++next_line_;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
+    return RestOfLine();
   }
 
   // The next run of non-blank characters after blanks, tabs and line ends; the rest of its
@@ -53,9 +45,7 @@ class ProjectScanner {
     const size_t start = pos_;
     while (pos_ < text_.size() && !IsSpace(text_[pos_])) ++pos_;
     const std::string_view token = text_.substr(start, pos_ - start);
-    const size_t end = text_.find('\n', pos_);
-    pos_ = end == std::string_view::npos ? text_.size() : end + 1;
-    ++next_line_;
+    RestOfLine();
     return token;
   }
 
@@ -106,6 +96,16 @@ class ProjectScanner {
   }
 
  private:
+  // From the current position to the line end, which is passed.
+  std::string_view RestOfLine() {
+    const size_t end = text_.find('\n', pos_);
+    std::string_view rest = text_.substr(pos_, end == std::string_view::npos ? end : end - pos_);
+    pos_ = end == std::string_view::npos ? text_.size() : end + 1;
+    ++next_line_;
+    if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+    return rest;
+  }
+
   void SkipSpace() {
     for (; pos_ < text_.size() && IsSpace(text_[pos_]); ++pos_)
       if (text_[pos_] == '\n') ++next_line_;
