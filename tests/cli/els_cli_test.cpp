@@ -1,0 +1,113 @@
+// `flexiscan-cli els`, run as a separate process.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/service.h"
+#include "app/io/text_file.h"
+#include "cli_runner.h"
+#include "support.h"
+
+namespace flexiscan {
+namespace {
+
+using test::RunCli;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The memo of the window for the same click.
+std::vector<std::string> WindowMemo(const char* n, const char* mxx, const char* myy) {
+  test::Program window;
+  window.form.EdtELSNd = n;
+  window.form.EdtELSMxx = mxx;
+  window.form.EdtELSMyy = myy;
+  ButCalc2Click(window.model, window.form);
+  return window.form.MemoProcurar2;
+}
+
+TEST(ElsCli, PrintsTheFullReportOfTheStartUpSection) {
+  const test::CliResult r = RunCli("els --n 100 --mxx 2000 --myy 500");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  // The fixed part of every line, in order; the numbers follow the prefixes.
+  const std::vector<std::string> prefixes = {
+      "Eps1 = ", "Numero de iteracoes = ", "", "ESTADO-LIMITE DE SERVIÇO: ABERTURA DE FISSURAS", "",
+      "   Abertura de fissuras na armadura passiva:",
+      "   Barra nr.: 1; Tensao (KN/cm²): ", "   Barra nr.: 2; Tensao (KN/cm²): ",
+      "   Barra nr.: 3; Tensao (KN/cm²): ", "   Barra nr.: 4; Tensao (KN/cm²): ",
+      "   Nao ha armadura ativa para calculo da abertura de fissura", "", "",
+      "ESTADO-LIMITE DE FORMACAO DE FISSURAS", "Menor deformacao que ocorre na secao = ",
+      "Menor deformacao permitida = -0.15", "ELS-F: ", "", "",
+      "ESTADO-LIMITE DE DESCOMPRESSAO", "Menor deformacao que ocorre na secao = ",
+      "Menor deformacao permitida = 0", "ELS-D: ", ""};
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), prefixes.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    EXPECT_EQ(lines[i].rfind(prefixes[i], 0), 0u);
+    if (prefixes[i].empty()) EXPECT_EQ(lines[i], "");
+  }
+  EXPECT_NE(lines[0].find("; Curv 1/r (1/m) = "), std::string::npos);
+  EXPECT_EQ(r.out, JoinLines(WindowMemo("100", "2000", "500")));
+}
+
+TEST(ElsCli, JsonHoldsThePlaneTheWidthsAndTheVerdicts) {
+  const test::CliResult r = RunCli("els --json --n 100 --mxx 2000 --myy 500");
+  EXPECT_EQ(r.status, 0);
+  const nlohmann::json j = nlohmann::json::parse(r.out);
+  const double eps1 = j["plane"]["Eps1"], eps2 = j["plane"]["Eps2"];
+  EXPECT_GT(eps1, eps2);
+  EXPECT_GT(j["Iteracoes"].get<int>(), 0);
+  EXPECT_TRUE(j["converged"].get<bool>());
+  EXPECT_EQ(j["ELS-F"].get<bool>(), eps2 >= -0.15);
+  EXPECT_EQ(j["ELS-D"].get<bool>(), eps2 >= 0);
+  ASSERT_EQ(j["bars"].size(), 4u);
+  for (const auto& bar : j["bars"]) {
+    // Compressed bars do not crack, stretched ones do.
+    if (bar["stress"].get<double>() > 0)
+      EXPECT_EQ(bar["wk"].get<double>(), 0);
+    else
+      EXPECT_GT(bar["wk"].get<double>(), 0);
+  }
+  EXPECT_TRUE(j["tendons"].empty());
+  EXPECT_EQ(j["memo"].get<std::vector<std::string>>(), WindowMemo("100", "2000", "500"));
+}
+
+TEST(ElsCli, RefusalsExitWithTheStatusMessage) {
+  struct Case {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"els --n ''", "Dados incompletos\n"},
+      {"els --n 2000", "Ruptura por compressão atingida. Força de compressão máxima=1625.1429\n"},
+      {"--decimal-comma els --n -173,91304347826087",
+       "Ruptura por tração atingida. Força de tração máxima=-173,91304\n"},
+      {"els --mxx 1e300", "Processo divergiu: deformações sem valor numérico - resultados "
+                          "desconhecidos!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const test::CliResult r = RunCli(c.arguments);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message);
+  }
+}
+
+TEST(ElsCli, TextThatIsNotANumberIsAUsageError) {
+  const test::CliResult r = RunCli("els --myy 1.5 --decimal-comma");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err, "");
+}
+
+}  // namespace
+}  // namespace flexiscan
