@@ -1,7 +1,107 @@
+// `elu`: the axial limits and the ultimate envelope of design moments at fixed Nd.
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "analysis/ultimate.h"
+#include "app/io/svg_chart.h"
 #include "cli/commands.h"
 
 namespace flexiscan::cli {
 
-void AddEluCommand(CLI::App&, Context&) {}
+namespace {
+
+struct EluOptions {
+  std::optional<std::string> nd, mxx, myy;
+  bool json = false;
+  std::string svg;
+};
+
+nlohmann::json PointJson(const EnvelopePoint& p) {
+  return {{"Angulo", p.Angulo},
+          {"Eps1", p.Eps1},
+          {"Eps2", p.Eps2},
+          {"relative_depth", p.RelativeDepth},
+          {"relative_to", p.RupturaArmPas == 1 ? "d" : "h"},
+          {"Forca", p.Forca},
+          {"Mxx", p.Mxx},
+          {"Myy", p.Myy}};
+}
+
+nlohmann::json RunJson(const Context& context, const std::vector<EnvelopePoint>& points) {
+  const MainForm& form = context.form;
+  nlohmann::json envelope = nlohmann::json::array();
+  for (const EnvelopePoint& p : points) envelope.push_back(PointJson(p));
+  nlohmann::json design = nullptr;
+  if (!form.SeriePonto.empty()) {
+    design = {{"Mxx", form.SeriePonto.front().x}, {"Myy", form.SeriePonto.front().y}};
+  }
+  return {{"Nd", context.model.Nd},
+          {"Nmax", context.model.Nmax},
+          {"Nmin", context.model.Nmin},
+          {"status", form.LabelStatusELU},
+          {"memo", form.MemoELU},
+          {"envelope", std::move(envelope)},
+          {"design_point", std::move(design)}};
+}
+
+int RunElu(Context& context, const EluOptions& options) {
+  MainForm& form = context.form;
+  if (options.nd) form.EdtELUNd = *options.nd;
+  if (options.mxx) form.EdtELUMxx = *options.mxx;
+  if (options.myy) form.EdtELUMyy = *options.myy;
+  std::vector<EnvelopePoint> points;
+  ButGoELU(context.model, form, {}, [&points](const EnvelopePoint& p) { points.push_back(p); });
+  if (!context.model.DadosCompletos) return Refuse(form.LabelStatusELU);
+  // The picture first: a file error must leave stdout empty.
+  if (!options.svg.empty()) {
+    WriteSvg({.line = form.Serie1,
+              .points = form.SeriePonto,
+              .x_title = form.LabelChartX,
+              .y_title = form.LabelChartYSup + " " + form.LabelChartYInf},
+             options.svg);
+  }
+  if (options.json) {
+    std::cout << RunJson(context, points).dump(2) << '\n';
+    return kExitOk;
+  }
+  for (const std::string& line : form.MemoELU) std::cout << line << '\n';
+  std::cerr << "Nmax (kN) = " << form.EdtNmax << '\n'
+            << "Nmin (kN) = " << form.EdtNmin << '\n'
+            << form.LabelStatusELU << '\n';
+  return kExitOk;
+}
+
+}  // namespace
+
+void AddEluCommand(CLI::App& app, Context& context) {
+  auto options = std::make_shared<EluOptions>();
+  CLI::App* command = app.add_subcommand(
+      "elu",
+      "ultimate limit state: the axial resistances Nmax and Nmin and, for the design axial\n"
+      "force Nd (kN, compression positive), the envelope of design moments swept over the\n"
+      "neutral-line angle; prints one memo line per angle that converged (angle, strains,\n"
+      "relative depth x/h or x/d, force, Mxx, Myy in kN.cm); Nmax, Nmin and the final status\n"
+      "go to stderr");
+  command->add_option("--nd", options->nd, "design axial force Nd in kN (default: the tab's text, 0)")
+      ->type_name("N");
+  command->add_option("--mxx", options->mxx, "design moment Mxx of the design point in kN.cm")
+      ->type_name("M");
+  command->add_option("--myy", options->myy, "design moment Myy of the design point in kN.cm")
+      ->type_name("M");
+  command->add_flag("--json", options->json,
+                    "print one JSON object (limits, status, memo lines, envelope points, design\n"
+                    "point) instead");
+  command->add_option("--svg", options->svg,
+                      "also write the chart of the envelope and the design point to this SVG file")
+      ->type_name("FILE");
+  command->callback([&context, options] {
+    context.action = [&context, options] { return RunElu(context, *options); };
+  });
+}
 
 }  // namespace flexiscan::cli
