@@ -47,6 +47,8 @@ TFrmSobre::TFrmSobre(QWidget* parent) : QDialog(parent) {
 
   auto* close_button = new QPushButton("Fechar", this);
   close_button->setObjectName("ButSobreFechar");
+  close_button->setDefault(true);
+  close_button->setFocus();
   layout->addWidget(close_button, 0, Qt::AlignHCenter);
   connect(close_button, &QPushButton::clicked, this, &TFrmSobre::ButSobreFecharClick);
 }

@@ -64,7 +64,6 @@ void SectionPicture::paintEvent(QPaintEvent*) {
   p.setPen(kInk);
   p.drawText(QPointF(x0 + 0.10 * width() + 4, top.y() + 12), QStringLiteral("ε1"));
   p.drawText(QPointF(x0 - 0.16 * width() - 22, bottom.y() - 4), QStringLiteral("ε2"));
-  p.drawText(at(11.5, 21), QStringLiteral("α"));
 }
 
 void EnvelopePicture::paintEvent(QPaintEvent*) {

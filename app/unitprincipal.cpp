@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QShortcut>
+#include <QStyle>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -168,56 +169,50 @@ void TFrmMainFrm::BuildInputBlocks(QWidget* area) {
   ButOpenMat = PlaceButton(area, "ButOpenMat", "Materiais", 8, 6, 96);
   connect(ButOpenMat, &QPushButton::clicked, this, &TFrmMainFrm::ButOpenMatClick);
 
-  // Polygon.
-  PlaceLabel(area, "Número de pontos:", 8, 40, "Label5");
-  SpnPolyg = PlaceSpin(area, "SpnPolyg", kMinVertices, kMaxVertices, form_.SpnPolyg, 8, 58, 100);
   polyg_model_ = new GridTableModel(form_.PlanPolyg, this);
   PlanPolyg = new GridView(polyg_model_, [this](int rows) { SpnPolyg->setValue(rows); }, area);
   PlanPolyg->setObjectName("PlanPolyg");
-  PlanPolyg->setGeometry(8, kTablesTop, 150, kTablesHeight);
+  arm_pas_model_ = new GridTableModel(form_.PlanArmPas, this);
+  PlanArmPas = new GridView(arm_pas_model_, [this](int rows) { SpnEdtArmPas->setValue(rows); }, area);
+  PlanArmPas->setObjectName("PlanArmPas");
+  arm_ativ_model_ = new GridTableModel(form_.PlanArmAtiv, this);
+  PlanArmAtiv = new GridView(arm_ativ_model_, [this](int rows) { SpnEdtArmAtiv->setValue(rows); }, area);
+  PlanArmAtiv->setObjectName("PlanArmAtiv");
+
+  // Column widths, the number column first; a title wider than its column widens it.
+  const int polyg_width = FitColumns(PlanPolyg, {42, 42, 42}, true);
+  const int arm_pas_width = FitColumns(PlanArmPas, {33, 40, 39, 48}, false);
+  const int arm_ativ_width = FitColumns(PlanArmAtiv, {33, 40, 39, 48, 51, 48}, false);
+  constexpr int kGap = 6;
+  const int polyg_x = 8;
+  const int arm_pas_x = polyg_x + polyg_width + kGap;
+  const int arm_ativ_x = arm_pas_x + arm_pas_width + kGap;
+  PlanPolyg->setGeometry(polyg_x, kTablesTop, polyg_width, kTablesHeight);
+  PlanArmPas->setGeometry(arm_pas_x, kTablesTop, arm_pas_width, kTablesHeight);
+  PlanArmAtiv->setGeometry(arm_ativ_x, kTablesTop, arm_ativ_width, kTablesHeight);
+
+  // Polygon.
+  PlaceLabel(area, "Número de pontos:", polyg_x, 40, "Label5");
+  SpnPolyg = PlaceSpin(area, "SpnPolyg", kMinVertices, kMaxVertices, form_.SpnPolyg, polyg_x, 58,
+                       std::min(polyg_width, 100));
 
   // Passive bars.
   CheckBoxArmadPasiv = new QCheckBox("Armadura Passiva", area);
   CheckBoxArmadPasiv->setObjectName("CheckBoxArmadPasiv");
-  CheckBoxArmadPasiv->move(164, 36);
+  CheckBoxArmadPasiv->move(arm_pas_x, 36);
   CheckBoxArmadPasiv->adjustSize();
-  LabelArmPas = PlaceLabel(area, "Número Barras", 164, 62, "LabelArmPas");
-  SpnEdtArmPas = PlaceSpin(area, "SpnEdtArmPas", kMinBars, kMaxBars, form_.SpnEdtArmPas, 262, 58, 64);
-  arm_pas_model_ = new GridTableModel(form_.PlanArmPas, this);
-  PlanArmPas = new GridView(arm_pas_model_, [this](int rows) { SpnEdtArmPas->setValue(rows); }, area);
-  PlanArmPas->setObjectName("PlanArmPas");
-  PlanArmPas->setGeometry(164, kTablesTop, 180, kTablesHeight);
+  LabelArmPas = PlaceLabel(area, "Número Barras", arm_pas_x, 62, "LabelArmPas");
+  SpnEdtArmPas = PlaceSpin(area, "SpnEdtArmPas", kMinBars, kMaxBars, form_.SpnEdtArmPas,
+                           arm_pas_x + LabelArmPas->width() + 8, 58, 60);
 
   // Tendons.
   CheckBoxArmadAtiv = new QCheckBox("Armadura Ativa", area);
   CheckBoxArmadAtiv->setObjectName("CheckBoxArmadAtiv");
-  CheckBoxArmadAtiv->move(350, 36);
+  CheckBoxArmadAtiv->move(arm_ativ_x, 36);
   CheckBoxArmadAtiv->adjustSize();
-  LabelArmAtiv = PlaceLabel(area, "Número Barras", 350, 62, "LabelArmAtiv");
-  SpnEdtArmAtiv = PlaceSpin(area, "SpnEdtArmAtiv", kMinBars, kMaxBars, form_.SpnEdtArmAtiv, 448, 58, 64);
-  arm_ativ_model_ = new GridTableModel(form_.PlanArmAtiv, this);
-  PlanArmAtiv = new GridView(arm_ativ_model_, [this](int rows) { SpnEdtArmAtiv->setValue(rows); }, area);
-  PlanArmAtiv->setObjectName("PlanArmAtiv");
-  PlanArmAtiv->setGeometry(350, kTablesTop, 262, kTablesHeight);
-
-  // Column widths, the number column first.
-  const struct {
-    GridView* view;
-    std::vector<int> widths;
-    bool numbers_may_grow;
-  } tables[] = {{PlanPolyg, {42, 42, 42}, true},
-                {PlanArmPas, {33, 40, 39, 48}, false},
-                {PlanArmAtiv, {33, 40, 39, 48, 51, 48}, false}};
-  for (const auto& table : tables) {
-    if (table.numbers_may_grow) {
-      table.view->verticalHeader()->setMinimumWidth(table.widths[0]);
-    } else {
-      table.view->verticalHeader()->setFixedWidth(table.widths[0]);
-    }
-    for (size_t c = 1; c < table.widths.size(); ++c) {
-      table.view->horizontalHeader()->resizeSection(static_cast<int>(c) - 1, table.widths[c]);
-    }
-  }
+  LabelArmAtiv = PlaceLabel(area, "Número Barras", arm_ativ_x, 62, "LabelArmAtiv");
+  SpnEdtArmAtiv = PlaceSpin(area, "SpnEdtArmAtiv", kMinBars, kMaxBars, form_.SpnEdtArmAtiv,
+                            arm_ativ_x + LabelArmAtiv->width() + 8, 58, 60);
 
   connect(SpnPolyg, &QSpinBox::valueChanged, this, [this](int value) {
     form_.SpnPolyg = value;
@@ -239,6 +234,30 @@ void TFrmMainFrm::BuildInputBlocks(QWidget* area) {
     form_.CheckBoxArmadAtiv = checked;
     CheckBoxArmadAtivChange();
   });
+}
+
+int TFrmMainFrm::FitColumns(GridView* view, const std::vector<int>& widths, bool numbers_may_grow) {
+  view->setFont(FormFont(10));
+  QHeaderView* titles = view->horizontalHeader();
+  titles->setFont(FormFont(10));
+  titles->setStyleSheet("QHeaderView::section { padding: 0px 2px; }");
+  const QFontMetrics metrics(titles->font());
+  int total = 0;
+  for (size_t c = 1; c < widths.size(); ++c) {
+    const int column = static_cast<int>(c) - 1;
+    const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+    const int width = std::max(widths[c], metrics.horizontalAdvance(title) + 8);
+    titles->resizeSection(column, width);
+    total += width;
+  }
+  // The polygon's numbers reach seven digits: its number column may grow with them.
+  if (numbers_may_grow) {
+    view->verticalHeader()->setMinimumWidth(widths[0]);
+  } else {
+    view->verticalHeader()->setFixedWidth(widths[0]);
+  }
+  const int scroll_bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+  return widths[0] + total + scroll_bar + 2 * view->frameWidth();
 }
 
 void TFrmMainFrm::BuildChart(QWidget* area) {
@@ -364,9 +383,15 @@ QWidget* TFrmMainFrm::BuildEluTab() {
   ProgressBarELU->setGeometry(16, 84, 520, 18);
   progress_bars_.emplace_back(ProgressBarELU, &MainForm::ProgressBarELU);
   PlaceLabel(page, "Nmax (kN)", 16, 110);
-  AddEdit(page, "EdtNmax", &MainForm::EdtNmax, 16, 128, 150)->setEnabled(false);
   PlaceLabel(page, "Nmin (kN)", 180, 110);
-  AddEdit(page, "EdtNmin", &MainForm::EdtNmin, 180, 128, 150)->setEnabled(false);
+  for (QLineEdit* limit : {AddEdit(page, "EdtNmax", &MainForm::EdtNmax, 16, 128, 150),
+                           AddEdit(page, "EdtNmin", &MainForm::EdtNmin, 180, 128, 150)}) {
+    // Disabled, since only the analysis writes them, but their numbers must stay readable.
+    limit->setEnabled(false);
+    QPalette palette = limit->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(40, 40, 40));
+    limit->setPalette(palette);
+  }
   LabelStatusELU = AddStatusLabel(page, "LabelStatusELU", &MainForm::LabelStatusELU, 16, 158);
   auto* save = PlaceButton(page, "ButELUSv", "Salvar Resultados...", 16, 186, 150);
   connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButELUSvClick);

@@ -81,6 +81,8 @@ class TFrmMainFrm : public QMainWindow {
 
  private:
   void BuildInputBlocks(QWidget* area);
+  // Sets a table's column widths and returns the width the table needs to show them all.
+  int FitColumns(GridView* view, const std::vector<int>& widths, bool numbers_may_grow);
   void BuildChart(QWidget* area);
   void BuildTabs(QWidget* area);
   QWidget* BuildEluTab();
