@@ -2,6 +2,7 @@
 // closed-form concrete integrals cannot avoid.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -59,23 +60,18 @@ void BM_IntegraNPerEdge(benchmark::State& state) {
 }
 BENCHMARK(BM_IntegraNPerEdge)->Arg(64)->Arg(1024);
 
-// The number of antiderivative evaluations below the fibre at EpsC2 (each one exp and one
-// ln) that one integral makes over the turned polygon.
+// The exp/ln pairs that one integral makes over the turned polygon: one for u0^n on every
+// piece of an edge in the parabolic zone, and one more for (1 − δ)^(n+1) when the piece is
+// long enough (δ ≥ 0.1) for the closed form rather than the series.
 int ParabolicEvaluations(const SectionModel& m) {
   const double ymax = ExtremosY(m.Polyg).max, yn = ymax - m.XLN, yc = yn + m.DistC2;
-  auto below_yc = [yc](double g) { return g < yc ? 1 : 0; };
   int count = 0;
   for (size_t i = 0; i + 1 < m.Polyg.size(); ++i) {
     const double y1 = m.Polyg[i].y, y2 = m.Polyg[i + 1].y;
     if (std::abs(y1 - y2) <= 1e-6) continue;
-    if (y1 < y2) {
-      if (y1 < yn && yn < y2) count += 1 + below_yc(std::min(y2, yc));
-      else if (yn <= y1 && y1 < yc) count += 1 + below_yc(std::min(y2, yc));
-    } else if (yn < y1 && y1 <= yc) {
-      count += below_yc(y1) + 1;
-    } else if (y1 > yc && y2 < yc) {
-      count += 1;
-    }
+    const double low = std::max(std::min(y1, y2), yn), high = std::max(y1, y2);
+    if (high <= low || low >= yc) continue;
+    count += 1 + ((std::min(high, yc) - low) / (yc - low) >= 0.1 ? 1 : 0);
   }
   return count;
 }

@@ -1,5 +1,6 @@
 #include "mechanics/concrete_integrals.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "mechanics/geometry.h"
@@ -8,116 +9,129 @@ namespace flexiscan {
 
 namespace {
 
-// The stress zones of one strain plane and the line x = o·y + r of the current edge.
-struct EdgeTerms {
-  double k;  // 0.85 fc, the plateau stress
-  double t;  // yc, the fibre at EpsC2
-  double L;  // DistC2
-  double n;  // ExpN
-  double o, r;
-  double a() const { return o * t + r; }  // x of the edge at yc
-  double b() const { return o * L; }
-  double U(double g) const { return (t - g) / L; }
-  // u^(n+1), vanishing at and above yc.
-  double W(double u) const { return u > 0 ? std::exp((n + 1) * std::log(u)) : 0; }
+// Green's theorem turns ∬ f(y) σ dA into ∮ F(x, y) σ dy over the edges, with F = x for the
+// force, x·y for the moment about x and x²/2 for the moment about y. On each piece of an edge
+// that lies in one stress zone, with y = a + s·h (s from 0 to 1) and x linear in s, F is a
+// quadratic q(s) and the stress is k·(1 − u^n) with u = u0·(1 − δ·s), so every integral is
+// k·h·∫ q(s)·(1 − u0^n (1 − δ s)^n) ds.
+//
+// Writing the pieces in these local terms, rather than as antiderivatives about the far
+// fibre yc, keeps them exact when the plane is nearly uniform: its zones then reach some
+// 1e7 cm away and the antiderivatives would be huge numbers that cancel.
+
+double Power(double base, double exponent) {
+  return base > 0 ? std::exp(exponent * std::log(base)) : 0;
+}
+
+// ∫ s^j (1 − δ s)^n ds over [0, 1], j = 0, 1, 2, for 0 ≤ δ ≤ 1.
+struct PowerMoments {
+  double j0 = 0, j1 = 0, j2 = 0;
+};
+
+// Below this δ the closed form would lose digits (it divides by δ³); the binomial series
+// then converges fast.
+constexpr double kSeriesLimit = 0.1;
+
+PowerMoments IntegratePowers(double delta, double n) {
+  PowerMoments m;
+  if (delta < kSeriesLimit) {
+    double term = 1;  // C(n, k)·(−δ)^k
+    for (int k = 0; k < 64 && term != 0; ++k) {
+      m.j0 += term / (k + 1);
+      m.j1 += term / (k + 2);
+      m.j2 += term / (k + 3);
+      term *= -(n - k) / (k + 1) * delta;
+      if (std::abs(term) < 1e-18) break;
+    }
+    return m;
+  }
+  // With v = 1 − δ s: ∫ (1 − v)^j v^n dv over [1 − δ, 1], divided by δ^(j+1).
+  const double v = 1 - delta;
+  const double v1 = Power(v, n + 1), v2 = v1 * v, v3 = v2 * v;
+  const double e1 = (1 - v1) / (n + 1), e2 = (1 - v2) / (n + 2), e3 = (1 - v3) / (n + 3);
+  m.j0 = e1 / delta;
+  m.j1 = (e1 - e2) / (delta * delta);
+  m.j2 = (e1 - 2 * e2 + e3) / (delta * delta * delta);
+  return m;
+}
+
+// q(s) = q0 + q1·s + q2·s².
+struct Quadratic {
+  double q0, q1, q2;
+};
+
+// ∫ q(s)·(1 − w (1 − δ s)^n) ds over [0, 1], with the power moments of δ; w = 0 in the
+// rectangular zone.
+double Weighted(const Quadratic& q, const PowerMoments& powers, double w) {
+  return q.q0 * (1 - w * powers.j0) + q.q1 * (0.5 - w * powers.j1) +
+         q.q2 * (1.0 / 3 - w * powers.j2);
+}
+
+// One piece of an edge, from ordinate a to a + h, where x runs from xa to xa + dx.
+struct Piece {
+  double a, h, xa, dx;
+};
+
+struct ForceIntegrand {
+  using Value = double;
+  static double Of(const Piece& p, const PowerMoments& powers, double w) {
+    return Weighted({p.xa, p.dx, 0}, powers, w);
+  }
 };
 
 // The two first moments, integrated together because they share every power of u.
 struct Moments {
   double x = 0, y = 0;  // ∬ y σ dA and ∬ x σ dA
   Moments operator+(Moments other) const { return {x + other.x, y + other.y}; }
-  Moments operator-(Moments other) const { return {x - other.x, y - other.y}; }
+  Moments operator*(double f) const { return {x * f, y * f}; }
 };
 
-// Antiderivatives in y of x·σ (force) and of x·y·σ and x²/2·σ (moments): R in the
-// rectangular zone, P in the parabolic one.
-struct ForceTerms {
-  using Value = double;
-  static double R(const EdgeTerms& e, double g) { return e.k * (e.o * g * g / 2 + e.r * g); }
-  static double P(const EdgeTerms& e, double g) {
-    const double u = e.U(g);
-    return R(e, g) + e.k * e.L * e.W(u) * (e.a() / (e.n + 1) - e.b() * u / (e.n + 2));
-  }
-};
-
-struct MomentXTerms {
-  static double R(const EdgeTerms& e, double g) {
-    return e.k * (e.o * g * g * g / 3 + e.r * g * g / 2);
-  }
-  static double P(const EdgeTerms& e, double g, double u, double w) {
-    const double a = e.a(), b = e.b();
-    return R(e, g) + e.k * e.L * w *
-                         (a * e.t / (e.n + 1) - (a * e.L + b * e.t) * u / (e.n + 2) +
-                          b * e.L * u * u / (e.n + 3));
-  }
-};
-
-struct MomentYTerms {
-  static double R(const EdgeTerms& e, double g) {
-    return e.k * (e.o * e.o * g * g * g / 3 + e.o * e.r * g * g + e.r * e.r * g) / 2;
-  }
-  static double P(const EdgeTerms& e, double g, double u, double w) {
-    const double a = e.a(), b = e.b();
-    return R(e, g) + e.k * (e.L / 2) * w *
-                         (a * a / (e.n + 1) - 2 * a * b * u / (e.n + 2) +
-                          b * b * u * u / (e.n + 3));
-  }
-};
-
-struct MomentTerms {
+struct MomentIntegrand {
   using Value = Moments;
-  static Moments R(const EdgeTerms& e, double g) {
-    return {MomentXTerms::R(e, g), MomentYTerms::R(e, g)};
-  }
-  static Moments P(const EdgeTerms& e, double g) {
-    const double u = e.U(g), w = e.W(u);
-    return {MomentXTerms::P(e, g, u, w), MomentYTerms::P(e, g, u, w)};
+  static Moments Of(const Piece& p, const PowerMoments& powers, double w) {
+    const Quadratic xy{p.xa * p.a, p.xa * p.h + p.dx * p.a, p.dx * p.h};
+    const Quadratic half_x2{p.xa * p.xa / 2, p.xa * p.dx, p.dx * p.dx / 2};
+    return {Weighted(xy, powers, w), Weighted(half_x2, powers, w)};
   }
 };
 
-// Whether an edge from y1 to y2 reaches above the neutral line yn at all.
-bool ReachesCompression(double y1, double y2, double yn) {
-  return y1 < y2 ? y2 > yn : y1 > yn;
-}
+// The stress zones of one plane: nothing below yn, the parabola up to yc, the plateau above.
+struct Zones {
+  double k;   // 0.85 fc
+  double yn;  // neutral line
+  double yc;  // fibre at EpsC2
+  double n;   // ExpN
+};
 
-// The pieces of one edge from y1 to y2 that lie in the compressed zones.
-template <class Terms>
-typename Terms::Value EdgeContribution(const EdgeTerms& e, double y1, double y2, double yn) {
-  using Value = typename Terms::Value;
-  const double yc = e.t;
-  auto P = [&e](double g) { return Terms::P(e, g); };
-  auto R = [&e](double g) { return Terms::R(e, g); };
-  if (y1 < y2) {  // upward
-    if (y1 < yn && yn < y2) return y2 <= yc ? P(y2) - P(yn) : P(yc) - P(yn) + R(y2) - R(yc);
-    if (yn <= y1 && y1 < yc) return y2 <= yc ? P(y2) - P(y1) : P(yc) - P(y1) + R(y2) - R(yc);
-    if (y1 >= yc) return R(y2) - R(y1);
-    return Value{};
-  }
-  // downward
-  if (yn < y1 && y1 <= yc) return y2 > yn ? P(y2) - P(y1) : P(yn) - P(y1);
-  if (y1 > yc) {
-    if (y2 >= yc) return R(y2) - R(y1);
-    if (y2 >= yn) return P(y2) - P(yc) + R(yc) - R(y1);
-    return P(yn) - P(yc) + R(yc) - R(y1);
-  }
-  return Value{};
-}
-
-template <class Terms>
-typename Terms::Value Integrate(const std::vector<Tcoord>& polygon, double Fcd, double XLN,
-                                double DistC2, double ExpN) {
+template <class Integrand>
+typename Integrand::Value Integrate(const std::vector<Tcoord>& polygon, double Fcd, double XLN,
+                                    double DistC2, double ExpN) {
+  using Value = typename Integrand::Value;
   const double ymax = ExtremosY(polygon).max;
-  const double yn = ymax - XLN;
-  EdgeTerms e{0.85 * Fcd, yn + DistC2, DistC2, ExpN, 0, 0};
-  typename Terms::Value sum{};
+  const Zones z{0.85 * Fcd, ymax - XLN, ymax - XLN + DistC2, ExpN};
+  Value sum{};
   for (size_t i = 0; i + 1 < polygon.size(); ++i) {
     const double x1 = polygon[i].x, y1 = polygon[i].y;
     const double x2 = polygon[i + 1].x, y2 = polygon[i + 1].y;
     if (std::abs(y1 - y2) <= 1e-6) continue;  // a horizontal edge adds nothing in y
-    if (!ReachesCompression(y1, y2, yn)) continue;
-    e.o = (x1 - x2) / (y1 - y2);
-    e.r = (y1 * x2 - y2 * x1) / (y1 - y2);
-    sum = sum + EdgeContribution<Terms>(e, y1, y2, yn);
+    // The compressed part of the edge, from its lower end (or yn) to its upper end.
+    const double low = std::max(std::min(y1, y2), z.yn), high = std::max(y1, y2);
+    if (high <= low) continue;
+    const double o = (x1 - x2) / (y1 - y2), r = (y1 * x2 - y2 * x1) / (y1 - y2);
+    auto piece = [o, r](double a, double b) { return Piece{a, b - a, o * a + r, o * (b - a)}; };
+    Value edge{};
+    if (low < z.yc) {  // parabolic zone
+      const double top = std::min(high, z.yc);
+      const Piece p = piece(low, top);
+      const double w = Power((z.yc - low) / DistC2, z.n);
+      edge = edge + Integrand::Of(p, IntegratePowers(p.h / (z.yc - low), z.n), w) * p.h;
+    }
+    if (high > z.yc) {  // rectangular zone
+      const Piece p = piece(std::max(low, z.yc), high);
+      edge = edge + Integrand::Of(p, PowerMoments{}, 0) * p.h;
+    }
+    // Green's theorem integrates in the direction of the edge.
+    sum = sum + edge * (y1 < y2 ? z.k : -z.k);
   }
   return sum;
 }
@@ -126,12 +140,12 @@ typename Terms::Value Integrate(const std::vector<Tcoord>& polygon, double Fcd, 
 
 double IntegraN(const std::vector<Tcoord>& polygon, double Fcd, double XLN, double DistC2,
                 double ExpN) {
-  return Integrate<ForceTerms>(polygon, Fcd, XLN, DistC2, ExpN);
+  return Integrate<ForceIntegrand>(polygon, Fcd, XLN, DistC2, ExpN);
 }
 
 ConcreteMoments IntegraMxMy(const std::vector<Tcoord>& polygon, double Fcd, double XLN,
                             double DistC2, double ExpN) {
-  const Moments m = Integrate<MomentTerms>(polygon, Fcd, XLN, DistC2, ExpN);
+  const Moments m = Integrate<MomentIntegrand>(polygon, Fcd, XLN, DistC2, ExpN);
   return {m.x, m.y};
 }
 

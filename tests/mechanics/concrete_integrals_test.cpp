@@ -1,5 +1,7 @@
 #include "mechanics/concrete_integrals.h"
 
+#include "mechanics/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +106,44 @@ TEST(ConcreteIntegrals, AgreeWithAFineStripSumOnATriangle) {
   EXPECT_NEAR(r.n, n_sum, 1e-6 * std::abs(n_sum));
   EXPECT_NEAR(r.mx, mx_sum, 1e-6 * std::abs(mx_sum));
   EXPECT_NEAR(r.my, my_sum, 1e-6 * std::abs(my_sum) + 1e-3);
+}
+
+// A regular polygon of circumradius r, closed, counter-clockwise, centred on the origin.
+std::vector<Tcoord> RegularPolygon(int vertices, double r) {
+  std::vector<Tcoord> polygon;
+  for (int i = 0; i <= vertices; ++i) {
+    const double a = 2 * 3.141592653589793 * (i % vertices) / vertices;
+    polygon.push_back({i, r * std::cos(a), r * std::sin(a)});
+  }
+  return polygon;
+}
+
+TEST(ConcreteIntegrals, StayExactForANearlyUniformPlane) {
+  // A uniform strain reaches the integrals as a gradient of EpsC2 per 1e7 cm: the zones lie
+  // millions of cm away, and the result must still be the stress at the strain times the
+  // area, plus the tiny linear moment of that gradient, σ'(ε)·(EpsC2 / 1e7)·Ix.
+  const double eps = 0.1, eps_c2 = 2, k = 0.85 * kFcd;
+  const double sigma = k * (1 - (1 - eps / eps_c2) * (1 - eps / eps_c2));
+  const double slope = k * (1 - eps / eps_c2);  // dσ/dε for n = 2
+  const double pi = 3.141592653589793;
+  struct Case {
+    const char* name;
+    std::vector<Tcoord> polygon;
+    double area, ix;  // about the centroidal x axis
+  } cases[] = {
+      {"rectangle", kRectangle, 800, 20 * 40.0 * 40 * 40 / 12},
+      {"64-gon", RegularPolygon(64, 30), 32 * 900 * std::sin(2 * pi / 64),
+       64 * std::pow(30, 4) / 24 * std::sin(2 * pi / 64) * (2 + std::cos(2 * pi / 64))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double dist_c2 = 1e7, xln = 1e7 * eps / eps_c2;
+    const Results r = Integrate(c.polygon, xln, dist_c2);
+    EXPECT_NEAR(r.n, sigma * c.area, 1e-4 * sigma * c.area);
+    const double mx_about_top = slope * eps_c2 / dist_c2 * c.ix;  // the centroid is at y = 0
+    EXPECT_NEAR(r.mx, mx_about_top, 0.01 * mx_about_top);
+    EXPECT_NEAR(r.my, 0, 1e-6);
+  }
 }
 
 TEST(ConcreteIntegrals, HorizontalEdgeOnTheNeutralLineAddsNothing) {
