@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything with the core's tests under AddressSanitizer and UBSan and runs every test.
+# Builds everything with the core's tests under AddressSanitizer and UBSan, runs the example
+# command lines and a bounded fuzzing session, then every test with ctest (its summary closes
+# the output).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFLEXISCAN_SANITIZE=ON >/dev/null
 cmake --build build/test
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen
-ctest --test-dir build/test --output-on-failure -j "$(nproc)"
 
 # The command lines of docs/examples/README.md must all succeed; they run on a copy.
 cli="$PWD/build/test/cli/flexiscan-cli"
@@ -35,3 +36,5 @@ for name in project_reader number_text; do
   fi
   echo "fuzz_$name: $(tail -n 1 "$log")"
 done
+
+ctest --test-dir build/test --output-on-failure -j "$(nproc)"

@@ -18,7 +18,7 @@ void WriteFileAtomically(const std::string& path, const std::string& contents) {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) fail("Não foi possível criar o arquivo");
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    out.flush();
+    out.close();
     if (!out) fail("Não foi possível gravar o arquivo");
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) fail("Não foi possível gravar o arquivo");
