@@ -12,19 +12,19 @@ namespace flexiscan::app {
 
 namespace {
 
-struct EditSpec {
+struct EditField {
   const char* name;
   const char* caption;  // rich text: Greek letters and their subscripts
   std::string MaterialsFields::*text;
 };
 
-struct GroupSpec {
+struct EditGroup {
   const char* title;
-  std::vector<EditSpec> edits;
+  std::vector<EditField> edits;
 };
 
-const std::vector<GroupSpec>& Groups() {
-  static const std::vector<GroupSpec> groups{
+const std::vector<EditGroup>& Groups() {
+  static const std::vector<EditGroup> groups{
       {"Concreto",
        {{"EdtFck", "f<sub>ck</sub> (MPa)", &MaterialsFields::EdtFck},
         {"EdtGamaC", "γ<sub>c</sub>", &MaterialsFields::EdtGamaC}}},
@@ -53,38 +53,29 @@ TMateriais::TMateriais(SectionModel& model, MainForm& form, QWidget* parent)
   setFont(FormFont());
 
   auto* layout = new QVBoxLayout(this);
-  for (const GroupSpec& group : Groups()) {
+  for (const EditGroup& group : Groups()) {
     auto* box = new QGroupBox(QString::fromUtf8(group.title), this);
     auto* rows = new QFormLayout(box);
     rows->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (const EditSpec& spec : group.edits) {
+    for (const EditField& field : group.edits) {
       auto* edit = new QLineEdit(box);
-      edit->setObjectName(spec.name);
+      edit->setObjectName(field.name);
       edit->setFixedWidth(110);
-      auto* label = new QLabel(QString::fromUtf8(spec.caption), box);
+      auto* label = new QLabel(QString::fromUtf8(field.caption), box);
       label->setTextFormat(Qt::RichText);
       label->setBuddy(edit);
       rows->addRow(label, edit);
-      edits_.emplace_back(edit, spec.text);
-      if (spec.text == &MaterialsFields::EdtFck) EdtFck = edit;
+      edits_.emplace_back(edit, field.text);
+      if (field.text == &MaterialsFields::EdtFck) EdtFck = edit;
     }
     layout->addWidget(box);
   }
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("Ok", this);
-  ok->setObjectName("ButMatOk");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancelar", this);
-  cancel->setObjectName("ButMatCanc1");
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  const DialogButtons buttons = AddOkCancelRow(this, layout, "ButMatOk", "ButMatCanc1");
 
   connect(EdtFck, &QLineEdit::editingFinished, this, &TMateriais::EdtFckChange);
-  connect(ok, &QPushButton::clicked, this, &TMateriais::ButMatOkClick);
-  connect(cancel, &QPushButton::clicked, this, &TMateriais::ButMatCanc1Click);
+  connect(buttons.ok, &QPushButton::clicked, this, &TMateriais::ButMatOkClick);
+  connect(buttons.cancel, &QPushButton::clicked, this, &TMateriais::ButMatCanc1Click);
 
   FormCreate();
 }

@@ -1,6 +1,8 @@
 #include "app/form_style.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -31,6 +33,20 @@ char LocaleDecimalSeparator() {
   const QString point = QLocale::system().decimalPoint();
   if (point == QStringLiteral(",")) return ',';
   return '.';
+}
+
+DialogButtons AddOkCancelRow(QWidget* dialog, QBoxLayout* layout, const char* ok_name,
+                             const char* cancel_name) {
+  auto* row = new QHBoxLayout;
+  DialogButtons buttons{new QPushButton("Ok", dialog), new QPushButton("Cancelar", dialog)};
+  buttons.ok->setObjectName(ok_name);
+  buttons.ok->setDefault(true);
+  buttons.cancel->setObjectName(cancel_name);
+  row->addStretch();
+  row->addWidget(buttons.ok);
+  row->addWidget(buttons.cancel);
+  layout->addLayout(row);
+  return buttons;
 }
 
 }  // namespace flexiscan::app

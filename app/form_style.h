@@ -8,7 +8,9 @@
 #include <QFont>
 #include <QString>
 
+class QBoxLayout;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace flexiscan::app {
@@ -18,6 +20,15 @@ QFont FormFont(int pixel_size = 11);
 
 // A status label of an analysis tab: red and larger than the other labels.
 void StyleStatusLabel(QLabel* label);
+
+struct DialogButtons {
+  QPushButton* ok;
+  QPushButton* cancel;
+};
+
+// The right-aligned "Ok" / "Cancelar" row at the foot of a dialog; "Ok" is the default button.
+DialogButtons AddOkCancelRow(QWidget* dialog, QBoxLayout* layout, const char* ok_name,
+                             const char* cancel_name);
 
 // The grey of a disabled table's text.
 inline const QColor kDisabledTableText{128, 128, 128};

@@ -88,19 +88,10 @@ TFrmConfig::TFrmConfig(SectionModel& model, MainForm& form, QWidget* parent)
   rupture_buttons_->button(1)->setChecked(true);
   layout->addWidget(RadioGrpRupturaTracao);
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("Ok", this);
-  ok->setObjectName("ButConfOk");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancelar", this);
-  cancel->setObjectName("ButConfCancel");
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  const DialogButtons buttons = AddOkCancelRow(this, layout, "ButConfOk", "ButConfCancel");
 
-  connect(ok, &QPushButton::clicked, this, &TFrmConfig::ButConfOkClick);
-  connect(cancel, &QPushButton::clicked, this, &TFrmConfig::ButConfCancelClick);
+  connect(buttons.ok, &QPushButton::clicked, this, &TFrmConfig::ButConfOkClick);
+  connect(buttons.cancel, &QPushButton::clicked, this, &TFrmConfig::ButConfCancelClick);
 
   FormCreate();
 }

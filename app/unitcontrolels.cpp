@@ -23,11 +23,11 @@ TFrmConfigELS::TFrmConfigELS(QWidget* parent) : QDialog(parent) {
                {"EdtELSDeltaEpsV", "Δε<sub>v</sub>"},
                {"EdtELSDeltaEpsC", "Δε<sub>c</sub>"}};
   int row = 0;
-  for (const auto& spec : edits) {
-    auto* label = new QLabel(QString::fromUtf8(spec.caption), this);
+  for (const auto& field : edits) {
+    auto* label = new QLabel(QString::fromUtf8(field.caption), this);
     label->setTextFormat(Qt::RichText);
     auto* edit = new QLineEdit("0", this);
-    edit->setObjectName(spec.name);
+    edit->setObjectName(field.name);
     layout->addWidget(label, row, 0);
     layout->addWidget(edit, row, 1);
     ++row;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -28,6 +29,14 @@ struct Context {
 
 // A refused analysis: the status-label message goes to stderr.
 int Refuse(const std::string& status_message);
+
+// Writes the chart of the form (curve, design point, caption labels) to `path` when one is
+// given. Called before anything is printed, so that a file error leaves stdout empty.
+void WriteChartIfAsked(const MainForm& form, const std::string& path);
+
+// The memo lines on stdout; the axial limits and the final status on stderr.
+int PrintMemoAndLimits(const std::vector<std::string>& memo, const MainForm& form,
+                       const std::string& status);
 
 void AddSolicitacoesCommand(CLI::App& app, Context& context);
 void AddEluCommand(CLI::App& app, Context& context);

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/ultimate.h"
-#include "app/io/svg_chart.h"
 #include "cli/commands.h"
 
 namespace flexiscan::cli {
@@ -57,23 +56,12 @@ int RunElu(Context& context, const EluOptions& options) {
   std::vector<EnvelopePoint> points;
   ButGoELU(context.model, form, {}, [&points](const EnvelopePoint& p) { points.push_back(p); });
   if (!context.model.DadosCompletos) return Refuse(form.LabelStatusELU);
-  // The picture first: a file error must leave stdout empty.
-  if (!options.svg.empty()) {
-    WriteSvg({.line = form.Serie1,
-              .points = form.SeriePonto,
-              .x_title = form.LabelChartX,
-              .y_title = form.LabelChartYSup + " " + form.LabelChartYInf},
-             options.svg);
-  }
+  WriteChartIfAsked(form, options.svg);
   if (options.json) {
     std::cout << RunJson(context, points).dump(2) << '\n';
     return kExitOk;
   }
-  for (const std::string& line : form.MemoELU) std::cout << line << '\n';
-  std::cerr << "Nmax (kN) = " << form.EdtNmax << '\n'
-            << "Nmin (kN) = " << form.EdtNmin << '\n'
-            << form.LabelStatusELU << '\n';
-  return kExitOk;
+  return PrintMemoAndLimits(form.MemoELU, form, form.LabelStatusELU);
 }
 
 }  // namespace

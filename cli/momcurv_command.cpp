@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "analysis/moment_curvature.h"
-#include "app/io/svg_chart.h"
 #include "cli/commands.h"
 
 namespace flexiscan::cli {
@@ -45,23 +44,12 @@ int RunMomCurv(Context& context, const MomCurvOptions& options) {
   const std::optional<MomentCurvatureCurve> curve =
       RunMomentCurvature(context.model, form, [] {}, {});
   if (!curve) return Refuse(form.LabelStatusELS);
-  // The picture first: a file error must leave stdout empty.
-  if (!options.svg.empty()) {
-    WriteSvg({.line = form.Serie1,
-              .points = form.SeriePonto,
-              .x_title = form.LabelChartX,
-              .y_title = form.LabelChartYSup + " " + form.LabelChartYInf},
-             options.svg);
-  }
+  WriteChartIfAsked(form, options.svg);
   if (options.json) {
     std::cout << CurveJson(context, *curve).dump(2) << '\n';
     return kExitOk;
   }
-  for (const std::string& line : form.MemoELS) std::cout << line << '\n';
-  std::cerr << "Nmax=" << form.EdtNmax << '\n'
-            << "Nmin=" << form.EdtNmin << '\n'
-            << form.LabelStatusELS << '\n';
-  return kExitOk;
+  return PrintMemoAndLimits(form.MemoELS, form, form.LabelStatusELS);
 }
 
 }  // namespace

@@ -9,14 +9,14 @@ namespace flexiscan {
 
 namespace {
 
-struct FieldSpec {
+struct FieldBinding {
   std::string MaterialsFields::*text;
   const char* object_name;
   const char* caption;  // the label the user sees beside the edit
 };
 
 // The edits in the order of the dialog.
-constexpr std::array<FieldSpec, 11> kFields{{
+constexpr std::array<FieldBinding, 11> kFields{{
     {&MaterialsFields::EdtFck, "EdtFck", "fck (MPa)"},
     {&MaterialsFields::EdtGamaC, "EdtGamaC", "γc"},
     {&MaterialsFields::EdtFyk, "EdtFyk", "fyk (MPa)"},

@@ -8,7 +8,7 @@ namespace flexiscan {
 
 namespace {
 
-struct SettingSpec {
+struct SettingBinding {
   std::string SettingsFields::*text;
   double SectionModel::*member;
   const char* object_name;
@@ -16,7 +16,7 @@ struct SettingSpec {
   bool must_be_positive;
 };
 
-constexpr std::array<SettingSpec, 5> kSettings{{
+constexpr std::array<SettingBinding, 5> kSettings{{
     {&SettingsFields::EdtAlfa, &SectionModel::Alfa, "EdtAlfa", "Incremento angular", true},
     {&SettingsFields::EdtEpsErroELU, &SectionModel::EpsErroELU, "EdtEpsErroELU",
      "Critério de parada ELU", true},
@@ -31,7 +31,7 @@ constexpr std::array<SettingSpec, 5> kSettings{{
 }  // namespace
 
 void FillSettings(const SectionModel& model, SettingsFields& fields, char sep) {
-  for (const SettingSpec& s : kSettings) fields.*s.text = FloatToText(model.*s.member, sep);
+  for (const SettingBinding& s : kSettings) fields.*s.text = FloatToText(model.*s.member, sep);
   if (model.RupturaTracao == 0 || model.RupturaTracao == 1) {
     fields.RadioGrpRupturaTracao = model.RupturaTracao;
   }
@@ -42,7 +42,7 @@ std::optional<DialogRefusal> ButConfOkClick(SectionModel& model, const SettingsF
                                             char sep) {
   std::array<double, kSettings.size()> typed{};
   for (size_t i = 0; i < kSettings.size(); ++i) {
-    const SettingSpec& s = kSettings[i];
+    const SettingBinding& s = kSettings[i];
     try {
       typed[i] = ParseNumber(fields.*s.text, sep);
     } catch (const ConversionError& error) {

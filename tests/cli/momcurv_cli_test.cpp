@@ -43,7 +43,7 @@ TEST(MomCurvCli, PrintsTheMemoLines) {
                         "; Curv\\.=" + number + "; Mxx = " + number + "; Myy = " + number);
   for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, data)) << line;
   EXPECT_EQ(lines, WindowMemo("0"));
-  EXPECT_EQ(r.err, "Nmax=1625.1429\nNmin=-173.91304\nStatus: Ocioso\n");
+  EXPECT_EQ(r.err, "Nmax (kN) = 1625.1429\nNmin (kN) = -173.91304\nStatus: Ocioso\n");
 }
 
 TEST(MomCurvCli, DecimalCommaAndNegativeForce) {

@@ -1,0 +1,27 @@
+// Output shared by the commands that reproduce a tab's memo and chart.
+#include <iostream>
+
+#include "app/io/svg_chart.h"
+#include "cli/commands.h"
+
+namespace flexiscan::cli {
+
+void WriteChartIfAsked(const MainForm& form, const std::string& path) {
+  if (path.empty()) return;
+  WriteSvg({.line = form.Serie1,
+            .points = form.SeriePonto,
+            .x_title = form.LabelChartX,
+            .y_title = form.LabelChartYSup + " " + form.LabelChartYInf},
+           path);
+}
+
+int PrintMemoAndLimits(const std::vector<std::string>& memo, const MainForm& form,
+                       const std::string& status) {
+  for (const std::string& line : memo) std::cout << line << '\n';
+  std::cerr << "Nmax (kN) = " << form.EdtNmax << '\n'
+            << "Nmin (kN) = " << form.EdtNmin << '\n'
+            << status << '\n';
+  return kExitOk;
+}
+
+}  // namespace flexiscan::cli
