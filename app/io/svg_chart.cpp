@@ -66,10 +66,11 @@ std::string RenderSvg(const SvgChart& chart) {
     svg += "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" font-size=\"11\" text-anchor=\"" +
            anchor + "\">" + Escape(text) + "</text>\n";
   };
-  label(sx(xs.low), kHeight - kMargin + 16, Number(xs.low), "middle");
-  label(sx(xs.high), kHeight - kMargin + 16, Number(xs.high), "middle");
-  label(kMargin - 6, sy(ys.low) + 4, Number(ys.low), "end");
-  label(kMargin - 6, sy(ys.high) + 4, Number(ys.high), "end");
+  // The corner labels are pulled inwards so that the two axes' values never overlap.
+  label(sx(xs.low), kHeight - kMargin + 16, Number(xs.low), "start");
+  label(sx(xs.high), kHeight - kMargin + 16, Number(xs.high), "end");
+  label(kMargin - 6, sy(ys.low) - 2, Number(ys.low), "end");
+  label(kMargin - 6, sy(ys.high) + 11, Number(ys.high), "end");
   // Titles.
   svg += "<text x=\"" + Number(kWidth / 2) + "\" y=\"" + Number(kHeight - 20) +
          "\" font-size=\"13\" text-anchor=\"middle\">" + Escape(chart.x_title) + "</text>\n";
