@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace flexiscan::test {
 
@@ -35,6 +36,32 @@ inline CliResult RunCli(const std::string& arguments) {
   result.out = ReadWholeFile(base + ".out");
   result.err = ReadWholeFile(base + ".err");
   return result;
+}
+
+// The lines of a command's output, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A refused analysis: status 1, nothing on stdout, the status message on stderr.
+inline void ExpectRefused(const std::string& arguments, const std::string& message) {
+  SCOPED_TRACE(arguments);
+  const CliResult r = RunCli(arguments);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, message);
+}
+
+// A usage, conversion or file error: status 2, nothing on stdout, a message on stderr.
+inline void ExpectUsageError(const std::string& arguments) {
+  SCOPED_TRACE(arguments);
+  const CliResult r = RunCli(arguments);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err, "");
 }
 
 }  // namespace flexiscan::test

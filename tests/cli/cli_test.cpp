@@ -38,11 +38,7 @@ TEST(Cli, SolicitacoesPrintsTheResultLine) {
 TEST(Cli, ErrorsGoToStderrWithStatus2) {
   for (const char* arguments : {"", "nonsense", "solicitacoes --eps9 1", "solicitacoes --eps1 abc",
                                 "solicitacoes --eps1 3.5 --decimal-comma"}) {
-    SCOPED_TRACE(arguments);
-    const test::CliResult r = RunCli(arguments);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err, "");
+    test::ExpectUsageError(arguments);
   }
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,14 +13,8 @@
 namespace flexiscan {
 namespace {
 
+using test::Lines;
 using test::RunCli;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The memo of the window for the same click.
 std::vector<std::string> WindowMemo(const char* n, const char* mxx, const char* myy) {
@@ -93,20 +86,11 @@ TEST(ElsCli, RefusalsExitWithTheStatusMessage) {
       {"els --mxx 1e300", "Processo divergiu: deformações sem valor numérico - resultados "
                           "desconhecidos!\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    const test::CliResult r = RunCli(c.arguments);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, c.message);
-  }
+  for (const Case& c : cases) test::ExpectRefused(c.arguments, c.message);
 }
 
 TEST(ElsCli, TextThatIsNotANumberIsAUsageError) {
-  const test::CliResult r = RunCli("els --myy 1.5 --decimal-comma");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err, "");
+  test::ExpectUsageError("els --myy 1.5 --decimal-comma");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <cstdio>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,14 +15,8 @@
 namespace flexiscan {
 namespace {
 
+using test::Lines;
 using test::RunCli;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 TEST(EluCli, PrintsTheMemoLinesAndTheLimitsOnStderr) {
   const test::CliResult r = RunCli("elu --nd 0");
@@ -55,22 +48,12 @@ TEST(EluCli, RefusedInputExitsWithTheStatusMessage) {
       {"--decimal-comma elu --nd -174",
        "Ruptura por tração atingida. Força de tração máxima=-173,91304\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    const test::CliResult r = RunCli(c.arguments);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, c.message);
-  }
+  for (const Case& c : cases) test::ExpectRefused(c.arguments, c.message);
 }
 
 TEST(EluCli, TextsThatAreNotNumbersAreUsageErrors) {
   for (const char* arguments : {"elu --nd 1,5", "elu --mxx abc", "elu --myy ''"}) {
-    SCOPED_TRACE(arguments);
-    const test::CliResult r = RunCli(arguments);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err, "");
+    test::ExpectUsageError(arguments);
   }
 }
 

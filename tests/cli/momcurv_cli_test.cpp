@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,14 +14,8 @@
 namespace flexiscan {
 namespace {
 
+using test::Lines;
 using test::RunCli;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The memo the window shows for the start-up section under `nd`.
 std::vector<std::string> WindowMemo(const std::string& nd, char separator = '.') {
@@ -62,20 +55,11 @@ TEST(MomCurvCli, RefusalExitsWithTheStatusMessage) {
        "Ruptura por compressão atingida. Força de compressão máxima=1625.1429\n"},
       {"momcurv --nd=-200", "Ruptura por tração atingida. Força de tração máxima=-173.91304\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    const test::CliResult r = RunCli(c.arguments);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, c.message);
-  }
+  for (const Case& c : cases) test::ExpectRefused(c.arguments, c.message);
 }
 
 TEST(MomCurvCli, BadNumberIsAUsageError) {
-  const test::CliResult r = RunCli("momcurv --nd abc");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err, "");
+  test::ExpectUsageError("momcurv --nd abc");
 }
 
 TEST(MomCurvCli, JsonHoldsLimitsStatusMemoAndPoints) {
@@ -106,10 +90,7 @@ TEST(MomCurvCli, SvgChartHasTheAxisTitles) {
 }
 
 TEST(MomCurvCli, UnwritableSvgLeavesStdoutEmpty) {
-  const test::CliResult r = RunCli("momcurv --svg /nonexistent-folder/chart.svg");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err, "");
+  test::ExpectUsageError("momcurv --svg /nonexistent-folder/chart.svg");
 }
 
 }  // namespace
