@@ -1,6 +1,7 @@
 #include "mechanics/concrete_integrals.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "mechanics/geometry.h"
@@ -32,26 +33,34 @@ struct PowerMoments {
 // then converges fast.
 constexpr double kSeriesLimit = 0.1;
 
+// 1/k for the terms of the series, which needs far fewer than this many.
+constexpr int kSeriesTerms = 64;
+constexpr std::array<double, kSeriesTerms + 3> kReciprocals = [] {
+  std::array<double, kSeriesTerms + 3> r{};
+  for (int k = 1; k < kSeriesTerms + 3; ++k) r[k] = 1.0 / k;
+  return r;
+}();
+
 PowerMoments IntegratePowers(double delta, double n) {
   PowerMoments m;
   if (delta < kSeriesLimit) {
     double term = 1;  // C(n, k)·(−δ)^k
-    for (int k = 0; k < 64 && term != 0; ++k) {
-      m.j0 += term / (k + 1);
-      m.j1 += term / (k + 2);
-      m.j2 += term / (k + 3);
-      term *= -(n - k) / (k + 1) * delta;
+    for (int k = 0; k < kSeriesTerms && term != 0; ++k) {
+      m.j0 += term * kReciprocals[k + 1];
+      m.j1 += term * kReciprocals[k + 2];
+      m.j2 += term * kReciprocals[k + 3];
+      term *= -(n - k) * kReciprocals[k + 1] * delta;
       if (std::abs(term) < 1e-18) break;
     }
     return m;
   }
   // With v = 1 − δ s: ∫ (1 − v)^j v^n dv over [1 − δ, 1], divided by δ^(j+1).
-  const double v = 1 - delta;
+  const double v = 1 - delta, inverse = 1 / delta;
   const double v1 = Power(v, n + 1), v2 = v1 * v, v3 = v2 * v;
   const double e1 = (1 - v1) / (n + 1), e2 = (1 - v2) / (n + 2), e3 = (1 - v3) / (n + 3);
-  m.j0 = e1 / delta;
-  m.j1 = (e1 - e2) / (delta * delta);
-  m.j2 = (e1 - 2 * e2 + e3) / (delta * delta * delta);
+  m.j0 = e1 * inverse;
+  m.j1 = (e1 - e2) * inverse * inverse;
+  m.j2 = (e1 - 2 * e2 + e3) * inverse * inverse * inverse;
   return m;
 }
 

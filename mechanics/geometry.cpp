@@ -33,8 +33,10 @@ void Girar(double angle, const std::vector<Tcoord>& source, std::vector<Tcoord>&
   destination.resize(source.size());
   for (size_t i = 0; i < source.size(); ++i) {
     // Each point depends only on itself, so turning in place is safe.
-    const Tcoord p = source[i];
-    destination[i] = {p.index, c * p.x - s * p.y, s * p.x + c * p.y};
+    const double x = source[i].x, y = source[i].y;
+    destination[i].index = source[i].index;
+    destination[i].x = c * x - s * y;
+    destination[i].y = s * x + c * y;
   }
 }
 
