@@ -71,15 +71,7 @@ bool AllFinite(std::initializer_list<double> values) {
 }  // namespace
 
 void EvaluateTurnedServicePlane(SectionModel& m, double eps1, double eps2) {
-  m.Eps1 = eps1;
-  m.Eps2 = eps2;
-  CleanStrains(m, false);
-  LocateNeutralLine(m);
-  SumAxialForce(m);
-  SumTurnedMoments(m);
-  CutTurnedMoments(m, 1e-6);
-  TurnMomentsBack(m);
-  CutMoments(m, 1e-6);
+  EvaluateTurnedPlane(m, eps1, eps2, false);
 }
 
 void EvaluateServicePlane(SectionModel& m, double angle, double eps1, double eps2) {

@@ -130,17 +130,21 @@ void CutMoments(SectionModel& m, double limit) {
   CutBelow(m.Myy, limit);
 }
 
-void ResultantesPlano(SectionModel& m, double angle, double eps1, double eps2) {
-  TurnSection(m, angle);
+void EvaluateTurnedPlane(SectionModel& m, double eps1, double eps2, bool round_to_8_digits) {
   m.Eps1 = eps1;
   m.Eps2 = eps2;
-  CleanStrains(m);
+  CleanStrains(m, round_to_8_digits);
   LocateNeutralLine(m);
   SumAxialForce(m);
   SumTurnedMoments(m);
   CutTurnedMoments(m, 1e-6);
   TurnMomentsBack(m);
   CutMoments(m, 1e-6);
+}
+
+void ResultantesPlano(SectionModel& m, double angle, double eps1, double eps2) {
+  TurnSection(m, angle);
+  EvaluateTurnedPlane(m, eps1, eps2);
 }
 
 }  // namespace flexiscan

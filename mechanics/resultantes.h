@@ -38,6 +38,9 @@ void TurnMomentsBack(SectionModel& m);
 // Step 9: |Mxx|, |Myy| below 1e-6 become 0.
 void CutMoments(SectionModel& m, double limit);
 
+// Steps 3-9 on the section as turned last: Forca, Mxx, Myy of the plane (eps1, eps2).
+void EvaluateTurnedPlane(SectionModel& m, double eps1, double eps2, bool round_to_8_digits = true);
+
 // Steps 1-9: Forca, Mxx, Myy of the plane.
 void ResultantesPlano(SectionModel& m, double angle, double eps1, double eps2);
 

@@ -27,6 +27,12 @@ ConcreteDiagram DiagramFromFckFormB(double Fck) {
   return {2 + 0.085 * Power(Fck - 50, 0.53), 2.6 + 35 * h4, 1.4 + 23.4 * h4};
 }
 
+void ApplyDiagram(SectionModel& m, const ConcreteDiagram& diagram) {
+  m.EpsC2 = diagram.EpsC2;
+  m.EpsCu = diagram.EpsCu;
+  m.ExpN = diagram.ExpN;
+}
+
 void DeriveDesignValues(SectionModel& m) {
   m.Fcd = m.Fck / m.GamaC / 10;
   m.Fyd = m.Fyk / m.GamaS / 10;
@@ -56,10 +62,7 @@ void SetStartupDefaults(SectionModel& m) {
   m.RupturaArmPas = 1;
   m.RupturaTracao = 1;
 
-  const ConcreteDiagram diagram = DiagramFromFckFormB(m.Fck);
-  m.EpsC2 = diagram.EpsC2;
-  m.EpsCu = diagram.EpsCu;
-  m.ExpN = diagram.ExpN;
+  ApplyDiagram(m, DiagramFromFckFormB(m.Fck));
 }
 
 std::array<std::string, 8> MaterialSummary(const SectionModel& m, char sep) {

@@ -18,6 +18,9 @@ ConcreteDiagram DiagramFromFckFormA(double Fck);
 // The rule of start-up and of an opened project: two cases, the formulas for all Fck > 50.
 ConcreteDiagram DiagramFromFckFormB(double Fck);
 
+// EpsC2, EpsCu and ExpN of the model := those of `diagram`.
+void ApplyDiagram(SectionModel& model, const ConcreteDiagram& diagram);
+
 // Fcd, Fyd, EpsYd and EpsPyd from the typed materials.
 void DeriveDesignValues(SectionModel& model);
 

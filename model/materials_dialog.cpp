@@ -97,10 +97,7 @@ std::optional<DialogRefusal> ButMatOkClick(SectionModel& model, MainForm& form,
   model.EpsPu = -typed[kEpsPu];
   model.EtaP1 = typed[kEtaP1];
   DeriveDesignValues(model);
-  const ConcreteDiagram diagram = DiagramFromFckFormA(model.Fck);
-  model.EpsC2 = diagram.EpsC2;
-  model.EpsCu = diagram.EpsCu;
-  model.ExpN = diagram.ExpN;
+  ApplyDiagram(model, DiagramFromFckFormA(model.Fck));
   WriteStatusBar(model, form);
   return std::nullopt;
 }

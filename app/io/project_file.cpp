@@ -164,10 +164,7 @@ void RefreshAfterOpen(SectionModel& model, MainForm& form) {
   CheckBoxArmadAtivChange(model, form);
   CheckBoxArmadPasivChange(model, form);
   DeriveDesignValues(model);
-  const ConcreteDiagram diagram = DiagramFromFckFormB(model.Fck);
-  model.EpsC2 = diagram.EpsC2;
-  model.EpsCu = diagram.EpsCu;
-  model.ExpN = diagram.ExpN;
+  ApplyDiagram(model, DiagramFromFckFormB(model.Fck));
   WriteStatusBar(model, form);
 }
 
