@@ -137,6 +137,16 @@ double SecantBottomStrain(double b, double N, double b_prev, double N_prev, doub
   return std::isfinite(next) ? next : bracket.Middle();
 }
 
+namespace {
+
+bool IsFinite(const MomentCurvaturePoint& p) {
+  for (double v : {p.Eps1, p.Eps2, p.N, p.Curvatura, p.MxxRot, p.MyyRot, p.Mxx, p.Myy})
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+}  // namespace
+
 MomentCurvatureCurve ComputeMomentCurvature(SectionModel& m,
                                             const MomentCurvatureSettings& settings) {
   TurnForMomentCurvature(m);
@@ -150,8 +160,13 @@ MomentCurvatureCurve ComputeMomentCurvature(SectionModel& m,
     if (m.Nd <= planes.tension.N) m.Dominio = 3;
     if (m.Dominio == 1) {
       const SearchResult found = SearchPlane(m, DeltaEps, planes, settings);
-      if (found.converged) {
-        curve.points.push_back(ReportPlane(m, DeltaEps, found.N));
+      const MomentCurvaturePoint point =
+          found.converged ? ReportPlane(m, DeltaEps, found.N) : MomentCurvaturePoint{};
+      if (found.converged && !IsFinite(point)) {
+        m.Dominio = 3;
+        curve.end = CurveEnd::NotFinite;
+      } else if (found.converged) {
+        curve.points.push_back(point);
       } else {
         m.Dominio = 3;
         curve.end = CurveEnd::IterationCap;
@@ -176,8 +191,11 @@ void AppendMomCurvLines(const MomentCurvaturePoint& p, char sep, std::vector<std
 }
 
 std::string MomCurvFinalStatus(const MomentCurvatureCurve& curve, char sep) {
-  if (curve.end != CurveEnd::IterationCap) return kMomCurvIdle;
-  return std::string(kMomCurvIdle) + kMomCurvCappedNote +
+  if (curve.end == CurveEnd::NdOutOfReach) return kMomCurvIdle;
+  if (!std::isfinite(curve.end_Curvatura))
+    return std::string(kMomCurvIdle) + " (curva interrompida: resultado sem valor numérico)";
+  return std::string(kMomCurvIdle) +
+         (curve.end == CurveEnd::IterationCap ? kMomCurvCappedNote : kMomCurvNotFiniteNote) +
          FormatGeneral(curve.end_Curvatura, 6, sep) + ")";
 }
 

@@ -25,6 +25,10 @@ inline constexpr const char* kMomCurvResidualLine =
 inline constexpr const char* kMomCurvCappedNote =
     " (curva interrompida: a iteração não convergiu em Curv.=";
 
+// Said instead when a plane's forces lost their numeric value.
+inline constexpr const char* kMomCurvNotFiniteNote =
+    " (curva interrompida: resultado sem valor numérico em Curv.=";
+
 // Secant steps allowed per curvature step. An ordinary step converges in a few dozen, but
 // with Nd close to Nmin the secant keeps its far end at the compression plane and creeps
 // through the range where every bar yields, a few thousand steps for a point that exists.
@@ -44,6 +48,7 @@ struct MomentCurvaturePoint {
 enum class CurveEnd {
   NdOutOfReach,  // the limit planes of a step no longer bracket Nd (the normal end)
   IterationCap,  // a step did not converge within the iteration cap
+  NotFinite,     // a step's plane gave forces without a numeric value
 };
 
 struct MomentCurvatureCurve {

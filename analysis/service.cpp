@@ -40,6 +40,10 @@ Vector3 EvaluateTrial(SectionModel& m, double angle, double eps1, double eps2) {
   return Resultants(m);
 }
 
+Forces3 EvaluatePlane(SectionModel& m, const StrainPlane& plane) {
+  return EvaluateTrial(m, plane.Angulo, plane.Eps1, plane.Eps2);
+}
+
 // Signed cofactor of element (i, j) of a 3×3 matrix (the cyclic form carries the sign).
 double Cofactor(const Matrix3& a, int i, int j) {
   const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
@@ -95,6 +99,70 @@ double AngleOfGradient(double a, double b) {
   return angle;
 }
 
+namespace {
+
+// The chord iteration of the difference matrix, run until its increments are small, its step
+// budget is spent or an iterate loses its numeric value. Returns the best plane it met.
+struct ChordStage {
+  int steps = 0;
+  bool stopped = false;  // the increments met the stop criterion
+  StrainPlane last, best;
+  double best_merit = INFINITY;
+};
+
+double Merit(const Forces3& forces, const Forces3& targets, const ForceTolerance& tol) {
+  const double n = (forces[0] - targets[0]) / tol.force;
+  const double mx = (forces[1] - targets[1]) / tol.moment;
+  const double my = (forces[2] - targets[2]) / tol.moment;
+  const double merit = n * n + mx * mx + my * my;
+  return std::isfinite(merit) ? merit : INFINITY;
+}
+
+ChordStage RunChordStage(SectionModel& m, const ServiceSearch& search, const Matrix3& K,
+                         const Forces3& targets, const ForceTolerance& tol, int budget) {
+  ChordStage stage;
+  double EpsMedio = 0.1, DeltaEps90 = 0, DeltaEps0 = 0;
+  stage.last = stage.best = {0, 0.1, 0.1};  // the base plane, whose forces the model holds
+  stage.best_merit = Merit({m.Forca, m.Mxx, m.Myy}, targets, tol);
+  Vector3 Incremento = {0.1, 0.2, 0.2};
+  while (std::abs(Incremento[0] + Incremento[1] + Incremento[2]) >= m.EpsErroELS) {
+    if (stage.steps == budget) return stage;
+    const Vector3 r = {m.Forca - targets[0], m.Mxx - targets[1], m.Myy - targets[2]};
+    ++stage.steps;
+    // 0.5 × Kᵀ r: each increment is the residual times a column of the inverse.
+    for (int j = 0; j < 3; ++j)
+      Incremento[j] = kDamping * (K[0][j] * r[0] + K[1][j] * r[1] + K[2][j] * r[2]);
+    EpsMedio -= Incremento[0];
+    DeltaEps90 -= Incremento[1];
+    DeltaEps0 -= Incremento[2];
+
+    const double a = DeltaEps90 / search.Altura90;
+    const double b = DeltaEps0 / search.Altura0;
+    const double kappa = std::sqrt(a * a + b * b);
+    if (!AllFinite({EpsMedio, a, b, kappa})) return stage;
+    TurnSection(m, AngleOfGradient(a, b));
+    const double delta = kappa * m.Altura;
+    const double eps1 = EpsMedio + delta / 2, eps2 = EpsMedio - delta / 2;
+    if (!AllFinite({delta, eps1, eps2, eps1 - eps2})) return stage;
+    EvaluateTurnedServicePlane(m, eps1, eps2);
+    if (!AllFinite({m.Forca, m.Mxx, m.Myy})) return stage;
+    stage.last = {m.Angulo, m.Eps1, m.Eps2};
+    const double merit = Merit({m.Forca, m.Mxx, m.Myy}, targets, tol);
+    if (merit < stage.best_merit) {
+      stage.best_merit = merit;
+      stage.best = stage.last;
+    }
+  }
+  stage.stopped = true;
+  return stage;
+}
+
+// Steps the chord iteration may take before the Newton stage takes over: a well-behaved
+// search stops long before.
+constexpr int kChordBudget = 2000;
+
+}  // namespace
+
 ServiceSearch EquilibrioELS(SectionModel& m, double NAlvo, double MxxAlvo, double MyyAlvo) {
   ServiceSearch search;
   search.Altura0 = TurnedHeight(m, 0);
@@ -116,59 +184,56 @@ ServiceSearch EquilibrioELS(SectionModel& m, double NAlvo, double MxxAlvo, doubl
   m.Forca = F1[0];
   m.Mxx = F1[1];
   m.Myy = F1[2];
-  double EpsMedio = 0.1, DeltaEps90 = 0, DeltaEps0 = 0;
 
   const std::optional<Matrix3> inverse = InverseByCofactors(J);
   if (!inverse) {
     search.outcome = SearchOutcome::SingularMatrix;
     return search;
   }
-  const Matrix3& K = *inverse;
 
-  Vector3 Incremento = {0.1, 0.2, 0.2};
-  int Iteracoes = 0;
-  while (std::abs(Incremento[0] + Incremento[1] + Incremento[2]) >= m.EpsErroELS) {
-    const Vector3 r = {m.Forca - NAlvo, m.Mxx - MxxAlvo, m.Myy - MyyAlvo};
-    ++Iteracoes;
-    // 0.5 × Kᵀ r: each increment is the residual times a column of the inverse.
-    for (int j = 0; j < 3; ++j)
-      Incremento[j] = kDamping * (K[0][j] * r[0] + K[1][j] * r[1] + K[2][j] * r[2]);
-    EpsMedio -= Incremento[0];
-    DeltaEps90 -= Incremento[1];
-    DeltaEps0 -= Incremento[2];
+  const Forces3 targets = {NAlvo, MxxAlvo, MyyAlvo};
+  const ForceTolerance tol = ServiceTolerance(m.Nmax, search.Altura0, search.Altura90);
+  const ChordStage chord =
+      RunChordStage(m, search, *inverse, targets, tol, std::min(kChordBudget, kServiceStepCap));
+  search.Iteracoes = chord.steps;
 
-    const double a = DeltaEps90 / search.Altura90;
-    const double b = DeltaEps0 / search.Altura0;
-    const double kappa = std::sqrt(a * a + b * b);
-    if (!AllFinite({EpsMedio, a, b, kappa})) {
-      search.outcome = SearchOutcome::NotFinite;
-      break;
+  // A stop of the chord iteration is a success only when its plane carries the targets;
+  // otherwise the Newton stage goes on from the best plane met, within the same step cap.
+  StrainPlane plane = chord.stopped ? chord.last : chord.best;
+  Forces3 forces = EvaluatePlane(m, plane);
+  bool carried = chord.stopped && CarriesTargets(forces, targets, tol);
+  if (!carried && chord.best_merit < Merit(forces, targets, tol)) plane = chord.best;
+  if (!carried && search.Iteracoes < kServiceStepCap) {
+    const Refinement newton = RefineServiceField(m, targets, tol, FieldOfPlane(m, plane),
+                                                 kServiceStepCap - search.Iteracoes);
+    search.Iteracoes += newton.evaluations;
+    plane = PlaneOfField(m, newton.field);
+    forces = EvaluatePlane(m, plane);
+    // The unstrained section is where concrete changes law, so steps converge slowly
+    // towards it: it is tried as it is (without tendons it carries the zero target).
+    const StrainPlane unstrained = {0, 0, 0};
+    const Forces3 unstrained_forces = EvaluatePlane(m, unstrained);
+    if (Merit(unstrained_forces, targets, tol) <= Merit(forces, targets, tol)) {
+      plane = unstrained;
+      forces = unstrained_forces;
     }
-    TurnSection(m, AngleOfGradient(a, b));
-    const double delta = kappa * m.Altura;
-    const double eps1 = EpsMedio + delta / 2, eps2 = EpsMedio - delta / 2;
-    if (!AllFinite({delta, eps1, eps2, eps1 - eps2})) {
-      search.outcome = SearchOutcome::NotFinite;
-      break;
-    }
-    EvaluateTurnedServicePlane(m, eps1, eps2);
-    if (!AllFinite({m.Forca, m.Mxx, m.Myy})) {
-      search.outcome = SearchOutcome::NotFinite;
-      break;
-    }
-    if (Iteracoes == kServiceStepCap) {
-      search.outcome = SearchOutcome::StepCap;
-      // Zero increments end the loop only for a positive criterion; leave it in any case.
-      Incremento = {0, 0, 0};
-      break;
-    }
+    carried = CarriesTargets(forces, targets, tol);
   }
 
-  search.Iteracoes = Iteracoes;
+  if (carried && search.Iteracoes < kServiceStepCap)
+    search.outcome = SearchOutcome::Converged;
+  else if (ProvenUnreachable(m, targets, tol))
+    search.outcome = SearchOutcome::Unreachable;
+  else
+    search.outcome = search.Iteracoes >= kServiceStepCap ? SearchOutcome::StepCap
+                                                         : SearchOutcome::Stalled;
+  if (search.outcome == SearchOutcome::StepCap) search.Iteracoes = kServiceStepCap;
+
+  // The model is left at the plane reported, for the crack checks.
+  EvaluatePlane(m, plane);
   search.Angulo = m.Angulo;
   search.Eps1 = m.Eps1;
   search.Eps2 = m.Eps2;
-  if (search.outcome == SearchOutcome::NotFinite) return search;
   m.Curvatura = (m.Eps1 - m.Eps2) / m.Altura / 10;
   search.Curvatura = m.Curvatura;
   return search;
@@ -215,9 +280,9 @@ ServiceRun RunServiceCheck(SectionModel& m, MainForm& form) {
 
   run.search = EquilibrioELS(m, NAlvo, MxxAlvo, MyyAlvo);
   if (run.search.outcome == SearchOutcome::SingularMatrix ||
-      run.search.outcome == SearchOutcome::NotFinite) {
+      run.search.outcome == SearchOutcome::Unreachable) {
     label = run.search.outcome == SearchOutcome::SingularMatrix ? kSingularMatrix
-                                                                : kSearchNotFinite;
+                                                                : kNoPlaneCarries;
     m.DadosCompletos = false;
     return run;
   }
@@ -226,7 +291,8 @@ ServiceRun RunServiceCheck(SectionModel& m, MainForm& form) {
   for (const std::string& line : ServicePlaneLines(run.search, sep))
     form.MemoProcurar2.push_back(line);
   run.cracks = RelatorioFissuras(m, form, *fctm);
-  if (run.search.Iteracoes == kServiceStepCap)
+  // A search that found no plane says so instead of reporting one.
+  if (run.search.outcome != SearchOutcome::Converged)
     form.MemoProcurar2 = {kSearchStuck, kMayFailUltimate};
   run.reported = true;
   return run;

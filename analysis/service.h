@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/crack_checks.h"
+#include "analysis/service_refinement.h"
 #include "model/main_form.h"
 #include "model/section_model.h"
 
@@ -16,8 +17,8 @@ inline constexpr const char* kSearchStuck = "Processo travou - resultados descon
 inline constexpr const char* kMayFailUltimate = "As solicitacoes podem nao atender o ELU!";
 inline constexpr const char* kSingularMatrix =
     "Matriz jacobiana singular: não é possível procurar o plano de deformação desta seção!";
-inline constexpr const char* kSearchNotFinite =
-    "Processo divergiu: deformações sem valor numérico - resultados desconhecidos!";
+inline constexpr const char* kNoPlaneCarries =
+    "Nenhum plano de deformação equilibra estas solicitações!";
 
 inline constexpr int kServiceStepCap = 20000;
 
@@ -35,10 +36,11 @@ void EvaluateTurnedServicePlane(SectionModel& model, double eps1, double eps2);
 double AngleOfGradient(double a, double b);
 
 enum class SearchOutcome {
-  Converged,       // the increments met the stop criterion
+  Converged,       // the plane carries the targets within the tolerance
   StepCap,         // 20000 steps: the result is unknown
+  Stalled,         // no step lowers the residual any more: the result is unknown
+  Unreachable,     // proven: no plane carries the targets
   SingularMatrix,  // the difference matrix has no usable inverse; no step was taken
-  NotFinite,       // an iterate or a resultant lost its numeric value
 };
 
 struct ServiceSearch {
@@ -50,9 +52,12 @@ struct ServiceSearch {
   Matrix3 Jacobiana{};  // rows Forca, Mxx, Myy; columns EpsMedio, DeltaEps90, DeltaEps0
 };
 
-// The strain plane whose resultants are the targets, by damped chord steps with a
-// forward-difference matrix computed once. Leaves the plane found, and everything its
-// evaluation writes, in the model; sets Curvatura when the search took its steps.
+// The strain plane whose resultants are the targets: damped chord steps with a
+// forward-difference matrix computed once, until the steps are small; when the plane they
+// stop on does not carry the targets within 1e-4 Nmax (moments 1e-4 Nmax times the larger
+// reference height), safeguarded Newton steps from the best plane met, within the same step
+// cap. Reads Nmax, so the axial limits must have been computed. Leaves the plane reported,
+// and everything its evaluation writes, in the model, and sets Curvatura.
 ServiceSearch EquilibrioELS(SectionModel& model, double NAlvo, double MxxAlvo, double MyyAlvo);
 
 // The search's two report lines: the plane with its curvature, and the step count.

@@ -34,6 +34,12 @@ void StartReport(MainForm& form) {
   form.LabelChartYInf = "(kN.cm)";
 }
 
+bool IsFinite(const EnvelopePoint& p) {
+  for (double v : {p.Angulo, p.Eps1, p.Eps2, p.RelativeDepth, p.Forca, p.Mxx, p.Myy})
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
 ChartPoint DesignPoint(const MainForm& form) {
   const double myy = ParseNumber(form.EdtELUMyy, form.DecimalSeparator);
   const double mxx = ParseNumber(form.EdtELUMxx, form.DecimalSeparator);
@@ -75,7 +81,12 @@ void ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint,
   try {
     StartReport(form);
     EnvelopeObserver observer;
+    int without_value = 0;  // points whose numbers overflowed: no result for their angle
     observer.point_found = [&](const EnvelopePoint& point) {
+      if (!IsFinite(point)) {
+        ++without_value;
+        return;
+      }
       form.MemoELU.push_back(EnvelopeMemoLine(point, form.DecimalSeparator));
       form.Serie1.push_back({point.Mxx, point.Myy});
       if (on_point) on_point(point);
@@ -86,7 +97,7 @@ void ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint,
     };
     const EnvelopeSummary summary = SweepEnvelope(m, observer);
     form.SeriePonto.push_back(DesignPoint(form));
-    form.LabelStatusELU = FinalStatusELU(summary.unconverged);
+    form.LabelStatusELU = FinalStatusELU(summary.unconverged + without_value);
     show();
   } catch (const ConversionError&) {
     // The error box must not leave the tab claiming to be busy.

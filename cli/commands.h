@@ -36,7 +36,7 @@ void WriteChartIfAsked(const MainForm& form, const std::string& path);
 
 // The memo lines on stdout; the axial limits and the final status on stderr.
 int PrintMemoAndLimits(const std::vector<std::string>& memo, const MainForm& form,
-                       const std::string& status);
+                       const std::string& status, int exit_status = kExitOk);
 
 void AddSolicitacoesCommand(CLI::App& app, Context& context);
 void AddEluCommand(CLI::App& app, Context& context);

@@ -28,7 +28,7 @@ nlohmann::json WidthsJson(const std::vector<CrackWidth>& widths) {
 
 nlohmann::json RunJson(const Context& context, const ServiceRun& run) {
   const ServiceSearch& s = run.search;
-  const bool stuck = s.outcome == SearchOutcome::StepCap;
+  const bool stuck = s.outcome != SearchOutcome::Converged;
   return {{"plane", {{"Angulo", s.Angulo}, {"Eps1", s.Eps1}, {"Eps2", s.Eps2}}},
           {"Curvatura", s.Curvatura},
           {"Iteracoes", s.Iteracoes},
@@ -55,7 +55,7 @@ int RunEls(Context& context, const ElsOptions& options) {
     for (const std::string& line : form.MemoProcurar2) std::cout << line << '\n';
   if (!form.LabelStatusProcurar2.empty()) std::cerr << form.LabelStatusProcurar2 << '\n';
   // A search stopped by its step cap found nothing: say so in the exit status too.
-  if (run.search.outcome == SearchOutcome::StepCap) return Refuse(kSearchStuck);
+  if (run.search.outcome != SearchOutcome::Converged) return Refuse(kSearchStuck);
   return kExitOk;
 }
 
@@ -68,8 +68,9 @@ void AddElsCommand(CLI::App& app, Context& context) {
       "service check: the strain plane (angle, top and bottom fibre strains, curvature) that\n"
       "carries the service forces N (kN, compression positive), Mxx and Myy (kN.cm), followed\n"
       "by the crack widths of the bars and tendons and the crack-formation (ELS-F) and\n"
-      "decompression (ELS-D) checks; prints the memo lines. A search stopped by its step cap\n"
-      "prints its two memo lines and exits with status 1");
+      "decompression (ELS-D) checks; prints the memo lines. Only a plane whose forces match\n"
+      "the targets is reported; a search that found none prints its two memo lines and exits\n"
+      "with status 1, and targets that no plane can carry are refused (status 1)");
   command->add_option("--n", options->n, "service axial force N in kN (default: the tab's text, 0)")
       ->type_name("N");
   command->add_option("--mxx", options->mxx, "service moment Mxx in kN.cm (default 0)")

@@ -56,6 +56,8 @@ int RunElu(Context& context, const EluOptions& options) {
   std::vector<EnvelopePoint> points;
   ButGoELU(context.model, form, {}, [&points](const EnvelopePoint& p) { points.push_back(p); });
   if (!context.model.DadosCompletos) return Refuse(form.LabelStatusELU);
+  // An envelope without a single point is no result.
+  if (points.empty()) return PrintMemoAndLimits({}, form, form.LabelStatusELU, kExitRefused);
   WriteChartIfAsked(form, options.svg);
   if (options.json) {
     std::cout << RunJson(context, points).dump(2) << '\n';

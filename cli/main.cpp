@@ -19,9 +19,15 @@ constexpr const char* kDescription =
     "desktop program) and prints exactly what the window shows.\n\n"
     "Numbers are read and written with '.' as decimal separator, whatever the locale, unless\n"
     "--decimal-comma is given. Options may stand before or after the subcommand.\n\n"
-    "Exit status: 0 success; 1 the analysis refused its input (the status message is printed\n"
-    "on stderr); 2 a usage error, a text that is not a number, or a file error (message on\n"
-    "stderr, nothing on stdout).";
+    "Exit status, the same for every command:\n"
+    "  0  a result was printed (an envelope with some angles missing too: their count is in\n"
+    "     the status on stderr);\n"
+    "  1  the input was refused or no result came out: the status message is on stderr (an\n"
+    "     envelope without a single point, a moment-curvature curve cut short before its\n"
+    "     first point, a service search that found no plane, a result without a numeric\n"
+    "     value);\n"
+    "  2  a usage error, a text that is not a number, or a file error (message on stderr,\n"
+    "     nothing on stdout).";
 
 int Run(int argc, char** argv) {
   Context context;

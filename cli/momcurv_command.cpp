@@ -13,6 +13,15 @@ namespace flexiscan::cli {
 
 namespace {
 
+const char* EndName(CurveEnd end) {
+  switch (end) {
+    case CurveEnd::IterationCap: return "iteration_cap";
+    case CurveEnd::NotFinite: return "not_finite";
+    case CurveEnd::NdOutOfReach: break;
+  }
+  return "nd_out_of_reach";
+}
+
 struct MomCurvOptions {
   std::optional<std::string> nd;
   bool json = false;
@@ -33,7 +42,7 @@ nlohmann::json CurveJson(const Context& context, const MomentCurvatureCurve& cur
           {"Nmax", context.model.Nmax},
           {"Nmin", context.model.Nmin},
           {"status", context.form.LabelStatusELS},
-          {"ended_by", curve.end == CurveEnd::IterationCap ? "iteration_cap" : "nd_out_of_reach"},
+          {"ended_by", EndName(curve.end)},
           {"memo", context.form.MemoELS},
           {"points", std::move(points)}};
 }
@@ -44,6 +53,8 @@ int RunMomCurv(Context& context, const MomCurvOptions& options) {
   const std::optional<MomentCurvatureCurve> curve =
       RunMomentCurvature(context.model, form, [] {}, {});
   if (!curve) return Refuse(form.LabelStatusELS);
+  // A curve cut short before its first point is no result.
+  if (curve->points.empty()) return PrintMemoAndLimits({}, form, form.LabelStatusELS, kExitRefused);
   WriteChartIfAsked(form, options.svg);
   if (options.json) {
     std::cout << CurveJson(context, *curve).dump(2) << '\n';

@@ -16,12 +16,12 @@ void WriteChartIfAsked(const MainForm& form, const std::string& path) {
 }
 
 int PrintMemoAndLimits(const std::vector<std::string>& memo, const MainForm& form,
-                       const std::string& status) {
+                       const std::string& status, int exit_status) {
   for (const std::string& line : memo) std::cout << line << '\n';
   std::cerr << "Nmax (kN) = " << form.EdtNmax << '\n'
             << "Nmin (kN) = " << form.EdtNmin << '\n'
             << status << '\n';
-  return kExitOk;
+  return exit_status;
 }
 
 }  // namespace flexiscan::cli

@@ -32,7 +32,14 @@ void ButProcurarClick(SectionModel& m, MainForm& form) {
   const double angle = ParseNumber(form.EdtProcAlfa, sep);
   const double eps1 = ParseNumber(form.EdtProcEps1, sep);
   const double eps2 = ParseNumber(form.EdtProcEps2, sep);
+  auto refuse = [&](const char* message) {
+    form.LabelStatusELU = message;
+    m.DadosCompletos = false;
+  };
+  if (!std::isfinite(eps1 - eps2)) return refuse(kStrainsTooLarge);
   ResultantesPlano(m, angle, eps1, eps2);
+  if (!std::isfinite(m.Forca) || !std::isfinite(m.Mxx) || !std::isfinite(m.Myy))
+    return refuse(kResultNotFinite);
   m.Angulo = MomentVectorAngle(m.Mxx, m.Myy, m.Angulo);
   auto g6 = [sep](double v) { return FormatGeneral(v, 6, sep); };
   form.EdtProcResult = "Força=" + g6(m.Forca) + "; Mxx = " + g6(m.Mxx) + "; Myy = " + g6(m.Myy) +

@@ -8,8 +8,15 @@ namespace flexiscan {
 
 // The click of "Calcular": prepares the section, brings a plane typed with the more
 // compressed fibre at the bottom to the equivalent form (fields rewritten), evaluates it and
-// writes EdtProcResult. Throws ConversionError for a field that is not a number.
+// writes EdtProcResult. Throws ConversionError for a field that is not a number. Strains
+// whose difference overflows, and forces without a numeric value, are refused with a message
+// in LabelStatusELU (DadosCompletos cleared, the result left as it was).
 void ButProcurarClick(SectionModel& model, MainForm& form);
+
+inline constexpr const char* kStrainsTooLarge =
+    "Deformações grandes demais: a diferença entre Eps1 e Eps2 não tem valor numérico!";
+inline constexpr const char* kResultNotFinite =
+    "Resultado sem valor numérico: verifique os materiais e as dimensões da seção!";
 
 // The angle (degrees, in [0, 360)) of the moment vector (Mxx, Myy); `plane_angle` when Mxx is 0.
 double MomentVectorAngle(double Mxx, double Myy, double plane_angle);

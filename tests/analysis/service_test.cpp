@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "app/io/project_file.h"
 
 #include "analysis/axial_limits.h"
 #include "mechanics/resultantes.h"
@@ -29,6 +32,9 @@ struct ServiceTab : test::Program {
     form.MemoProcurar2 = kPreviousMemo;
   }
   ServiceRun Click() { return RunServiceCheck(model, form); }
+  void Open(const std::string& example) {
+    OpenProject(model, form, std::string(FLEXISCAN_TEST_DATA) + "/../../docs/examples/" + example);
+  }
   void DisablePassiveBars() {
     form.CheckBoxArmadPasiv = false;
     CheckBoxArmadPasivChange(model, form);
@@ -114,43 +120,61 @@ TEST(ServiceClick, StrengthOfConcreteMustBePositiveForTheCrackWidths) {
   }
 }
 
-TEST(ServiceClick, StopCriterionAboveHalfTakesNoStepAndReportsTrialFour) {
-  struct Case {
-    std::vector<std::vector<std::string>> polygon;
-    const char* curvature;  // 0.2 / Altura0 / 10
-  } cases[] = {
-      {{{"-10", "-20"}, {"10", "-20"}, {"10", "20"}, {"-10", "20"}}, "0.0005"},
-      {{{"0", "0"}, {"30", "0"}, {"30", "50"}, {"0", "50"}}, "0.0004"},
+TEST(ServiceClick, StopCriterionAboveHalfGoesOnToAPlaneThatCarriesTheTargets) {
+  // The chord iteration takes no step; its base plane does not carry the targets, so the
+  // search goes on instead of reporting a plane that misses them.
+  const std::vector<std::vector<std::vector<std::string>>> polygons = {
+      {{"-10", "-20"}, {"10", "-20"}, {"10", "20"}, {"-10", "20"}},
+      {{"0", "0"}, {"30", "0"}, {"30", "50"}, {"0", "50"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.curvature);
+  for (const auto& polygon : polygons) {
+    SCOPED_TRACE(polygon[2][1]);
     ServiceTab tab("100", "2000", "500");
-    test::SetPolygon(tab.form, c.polygon);
+    test::SetPolygon(tab.form, polygon);
     tab.model.EpsErroELS = 0.6;
     const ServiceRun run = tab.Click();
     ASSERT_TRUE(run.reported);
-    EXPECT_EQ(run.search.Iteracoes, 0);
-    EXPECT_EQ(tab.form.MemoProcurar2[0],
-              std::string("Eps1 = 0.2; Eps2 = 0; Angulo = 0; Curv 1/r (1/m) = ") + c.curvature);
-    EXPECT_EQ(tab.form.MemoProcurar2[1], "Numero de iteracoes = 0");
-    EXPECT_EQ(tab.form.MemoProcurar2[2], "");
+    EXPECT_EQ(run.search.outcome, SearchOutcome::Converged);
+    EXPECT_GT(run.search.Iteracoes, 0);
+    ResultantesPlano(tab.model, run.search.Angulo, run.search.Eps1, run.search.Eps2);
+    const double height = std::max(run.search.Altura0, run.search.Altura90);
+    EXPECT_NEAR(tab.model.Forca, 100, 1e-4 * tab.model.Nmax);
+    EXPECT_NEAR(tab.model.Mxx, 2000, 1e-4 * tab.model.Nmax * height);
+    EXPECT_NEAR(tab.model.Myy, 500, 1e-4 * tab.model.Nmax * height);
   }
 }
 
-TEST(ServiceClick, StepCapEndsTheSearchAndWipesTheReport) {
-  // No step is ever small enough: not even the zero increments set at the cap.
+TEST(ServiceClick, ChordIterationThatNeverStopsHandsOverWithinTheStepCap) {
+  // With no positive stop criterion the chord steps never end by themselves; the Newton
+  // stage takes over and the step count is the total of both.
   for (double stop : {0.0, -1e-5}) {
     SCOPED_TRACE(stop);
     ServiceTab tab("100", "2000", "500");
     tab.model.EpsErroELS = stop;
     const ServiceRun run = tab.Click();
-    EXPECT_EQ(run.search.Iteracoes, 20000);
-    EXPECT_EQ(run.search.outcome, SearchOutcome::StepCap);
-    EXPECT_EQ(tab.form.MemoProcurar2,
-              (std::vector<std::string>{"Processo travou - resultados desconhecidos",
-                                        "As solicitacoes podem nao atender o ELU!"}));
-    EXPECT_EQ(tab.form.LabelStatusProcurar2, "");
+    EXPECT_EQ(run.search.outcome, SearchOutcome::Converged);
+    EXPECT_GT(run.search.Iteracoes, 2000);
+    EXPECT_LT(run.search.Iteracoes, 20000);
+    EXPECT_EQ(tab.form.MemoProcurar2[1],
+              "Numero de iteracoes = " + std::to_string(run.search.Iteracoes));
   }
+}
+
+TEST(ServiceClick, SearchThatFindsNothingUnprovenWipesTheReport) {
+  // Tendons take any tension, so an absurd moment cannot be proven out of reach: the search
+  // fails and says the result is unknown.
+  ServiceTab tab("300", "1e12", "0");
+  tab.Open("tendons.txt");
+  tab.form.EdtELSNd = "300";
+  tab.form.EdtELSMxx = "1e12";
+  tab.form.EdtELSMyy = "0";
+  const ServiceRun run = tab.Click();
+  EXPECT_TRUE(run.search.outcome == SearchOutcome::Stalled ||
+              run.search.outcome == SearchOutcome::StepCap);
+  EXPECT_EQ(tab.form.MemoProcurar2,
+            (std::vector<std::string>{"Processo travou - resultados desconhecidos",
+                                      "As solicitacoes podem nao atender o ELU!"}));
+  EXPECT_EQ(tab.form.LabelStatusProcurar2, "");
 }
 
 TEST(ServiceClick, SingularDifferenceMatrixStopsWithAMessage) {
@@ -168,11 +192,12 @@ TEST(ServiceClick, SingularDifferenceMatrixStopsWithAMessage) {
   }
 }
 
-TEST(ServiceClick, IteratesWithoutNumericValueStopWithAMessage) {
+TEST(ServiceClick, IteratesWithoutNumericValueEndInARefusal) {
+  // The chord steps overflow; the moment is far beyond what the section can carry.
   ServiceTab tab("100", "1e300", "0");
   const ServiceRun run = tab.Click();
-  EXPECT_EQ(run.search.outcome, SearchOutcome::NotFinite);
-  ExpectStopped(tab, kSearchNotFinite);
+  EXPECT_EQ(run.search.outcome, SearchOutcome::Unreachable);
+  ExpectStopped(tab, kNoPlaneCarries);
 }
 
 TEST(ServiceClick, FullReportOnTheStartUpSection) {
@@ -256,6 +281,7 @@ TEST(EquilibrioELS, PlaneFoundReproducesTheTargets) {
       test::Program p;
       if (c.l_shape) test::SetLShape(p.form);
       PreparaSecao(p.model, p.form, p.form.LabelStatusProcurar2);
+      ComputeAxialLimits(p.model, p.form, -10);
       p.model.EpsErroELS = stop;
       const ServiceSearch s = EquilibrioELS(p.model, c.n, c.mxx, c.myy);
       ASSERT_EQ(s.outcome, SearchOutcome::Converged);
@@ -315,6 +341,116 @@ TEST(ServicePlaneLines, DigitsAndSeparator) {
   const auto lines = ServicePlaneLines(s, ',');
   EXPECT_EQ(lines[0], "Eps1 = 0,12346; Eps2 = -1,5E-7; Angulo = 360; Curv 1/r (1/m) = 0,00123457");
   EXPECT_EQ(lines[1], "Numero de iteracoes = 42");
+}
+
+}  // namespace
+}  // namespace flexiscan
+
+namespace flexiscan {
+namespace {
+
+// The forces of a plane, evaluated as the strain-state tab does.
+std::array<double, 3> ForcesOf(SectionModel& m, double angle, double eps1, double eps2) {
+  ResultantesPlano(m, angle, eps1, eps2);
+  return {m.Forca, m.Mxx, m.Myy};
+}
+
+// Every plane reported as found carries its targets: |N - NAlvo| <= 1e-4 Nmax and the moments
+// within 1e-4 Nmax times the larger of the heights at 0° and 90°.
+void ExpectCarries(ServiceTab& tab, const ServiceRun& run, const std::array<double, 3>& target) {
+  SectionModel& m = tab.model;
+  const double height = std::max(run.search.Altura0, run.search.Altura90);
+  const auto found = ForcesOf(m, run.search.Angulo, run.search.Eps1, run.search.Eps2);
+  EXPECT_NEAR(found[0], target[0], 1e-4 * m.Nmax);
+  EXPECT_NEAR(found[1], target[1], 1e-4 * m.Nmax * height);
+  EXPECT_NEAR(found[2], target[2], 1e-4 * m.Nmax * height);
+}
+
+TEST(ServiceSearch, EveryPlaneReportedCarriesItsTargets) {
+  // Targets that are the forces of planes within the service range (-3 to 2 per mille at
+  // any angle), so that a plane carrying each one exists.
+  struct Section {
+    const char* example;
+    int found = 0;
+  } sections[] = {{"startup.txt"}, {"l_shape.txt"}, {"tendons.txt"}};
+  std::mt19937 random(20261216);
+  std::uniform_real_distribution<double> strain(-3, 2), angle(0, 360);
+  for (Section& section : sections) {
+    for (int i = 0; i < 40; ++i) {
+      ServiceTab tab("0", "0", "0");
+      tab.Open(section.example);
+      double e1 = strain(random), e2 = strain(random);
+      if (e1 < e2) std::swap(e1, e2);
+      const double a = angle(random);
+      PreparaSecao(tab.model, tab.form, tab.form.LabelStatusProcurar2);
+      const auto target = ForcesOf(tab.model, a, e1, e2);
+      SCOPED_TRACE(::testing::Message() << section.example << " plane " << a << " " << e1 << " "
+                                        << e2 << " target " << target[0] << " " << target[1]
+                                        << " " << target[2]);
+      tab.form.EdtELSNd = FloatToText(target[0]);
+      tab.form.EdtELSMxx = FloatToText(target[1]);
+      tab.form.EdtELSMyy = FloatToText(target[2]);
+      const ServiceRun run = tab.Click();
+      if (!run.reported) {
+        // Only the axial limits may refuse a target that a plane carries.
+        EXPECT_NE(tab.form.LabelStatusProcurar2.find("Ruptura"), std::string::npos);
+        continue;
+      }
+      EXPECT_EQ(run.search.outcome, SearchOutcome::Converged);
+      if (run.search.outcome != SearchOutcome::Converged) continue;
+      ++section.found;
+      ExpectCarries(tab, run, {target[0], target[1], target[2]});
+    }
+    EXPECT_GE(section.found, 30) << section.example;
+  }
+}
+
+TEST(ServiceSearch, StopsOfTheChordIterationAwayFromTheTargetAreNotReported) {
+  // Increments of opposite sign cancel in the stop test: these stopped early on planes whose
+  // forces were far from the targets.
+  struct Case {
+    const char* example;
+    std::array<double, 3> target;
+  } cases[] = {
+      {"startup.txt", {-42.5876, 482.813, 11.1209}},
+      {"l_shape.txt", {-137.719, 710.067, -133.892}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.example);
+    ServiceTab tab(FloatToText(c.target[0]), FloatToText(c.target[1]), FloatToText(c.target[2]));
+    tab.Open(c.example);
+    tab.form.EdtELSNd = FloatToText(c.target[0]);
+    tab.form.EdtELSMxx = FloatToText(c.target[1]);
+    tab.form.EdtELSMyy = FloatToText(c.target[2]);
+    const ServiceRun run = tab.Click();
+    ASSERT_TRUE(run.reported);
+    ASSERT_EQ(run.search.outcome, SearchOutcome::Converged);
+    ExpectCarries(tab, run, c.target);
+  }
+}
+
+TEST(ServiceSearch, ZeroTargetWithoutTendonsGetsTheUnstrainedPlane) {
+  ServiceTab tab("0", "0", "0");
+  const ServiceRun run = tab.Click();
+  ASSERT_TRUE(run.reported);
+  EXPECT_EQ(run.search.outcome, SearchOutcome::Converged);
+  EXPECT_EQ(tab.form.MemoProcurar2[0], "Eps1 = 0; Eps2 = 0; Angulo = 0; Curv 1/r (1/m) = 0");
+}
+
+TEST(ServiceSearch, TargetsNoPlaneCarriesAreRefused) {
+  // Concrete stresses lie in [0, 0.85 fcd] and bar stresses within ±fyd, so no plane of the
+  // 20 × 40 start-up section carries more than 0.85 fcd · b h²/8 + fyd · As lever arms.
+  const double fcd = 3.0 / 1.4;
+  const double most_mxx = 0.85 * fcd * 20 * 40 * 40 / 8 + kFyd * 4 * 17;
+  for (const std::array<std::string, 3>& target :
+       {std::array<std::string, 3>{"100", FloatToText(1.01 * most_mxx), "0"},
+        {"0", "0", "-1e12"}}) {
+    SCOPED_TRACE(target[1] + " " + target[2]);
+    ServiceTab tab(target[0], target[1], target[2]);
+    const ServiceRun run = tab.Click();
+    EXPECT_EQ(run.search.outcome, SearchOutcome::Unreachable);
+    ExpectStopped(tab, kNoPlaneCarries);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "cli_runner.h"
 
@@ -40,6 +42,36 @@ TEST(Cli, ErrorsGoToStderrWithStatus2) {
                                 "solicitacoes --eps1 3.5 --decimal-comma"}) {
     test::ExpectUsageError(arguments);
   }
+}
+
+// The start-up project with its rectangle blown up to 1e151 cm: the forces of any plane
+// overflow, so no command has a result to show.
+std::string OverflowingProject() {
+  std::vector<std::string> lines =
+      test::Lines(test::ReadWholeFile(std::string(FLEXISCAN_TEST_DATA) + "/startup_project.txt"));
+  for (size_t line = 20; line < 28; ++line) {  // the four vertices, x and y
+    const bool negative = lines[line].find('-') != std::string::npos;
+    lines[line] = negative ? "-1.0000000000000000E+151" : " 1.0000000000000000E+151";
+  }
+  const std::string path = ::testing::TempDir() + "overflowing_project.txt";
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& line : lines) out << line << '\n';
+  return path;
+}
+
+TEST(Cli, ResultsWithoutNumericValueAreNoResult) {
+  const std::string project = OverflowingProject();
+  for (const char* command : {"solicitacoes --eps1 3.5 --eps2 -10", "elu", "momcurv",
+                              "els --n 1", "solicitacoes --eps1 1e308 --eps2 -1e308"}) {
+    SCOPED_TRACE(command);
+    const test::CliResult r = RunCli("--project " + project + " " + command);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    for (const char* word : {"NAN", "nan", "INF", "inf"}) EXPECT_EQ(r.err.find(word), std::string::npos);
+  }
+  test::ExpectRefused("solicitacoes --eps1 1e308 --eps2 -1e308",
+                      "Deformações grandes demais: a diferença entre Eps1 e Eps2 não tem valor "
+                      "numérico!\n");
 }
 
 TEST(Cli, HelpDocumentsTheContract) {

@@ -46,7 +46,9 @@ TEST(ElsCli, PrintsTheFullReportOfTheStartUpSection) {
   for (size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE(lines[i]);
     EXPECT_EQ(lines[i].rfind(prefixes[i], 0), 0u);
-    if (prefixes[i].empty()) EXPECT_EQ(lines[i], "");
+    if (prefixes[i].empty()) {
+      EXPECT_EQ(lines[i], "");
+    }
   }
   EXPECT_NE(lines[0].find("; Curv 1/r (1/m) = "), std::string::npos);
   EXPECT_EQ(r.out, JoinLines(WindowMemo("100", "2000", "500")));
@@ -83,10 +85,15 @@ TEST(ElsCli, RefusalsExitWithTheStatusMessage) {
       {"els --n 2000", "Ruptura por compressão atingida. Força de compressão máxima=1625.1429\n"},
       {"--decimal-comma els --n -173,91304347826087",
        "Ruptura por tração atingida. Força de tração máxima=-173,91304\n"},
-      {"els --mxx 1e300", "Processo divergiu: deformações sem valor numérico - resultados "
-                          "desconhecidos!\n"},
+      {"els --mxx 1e300", "Nenhum plano de deformação equilibra estas solicitações!\n"},
   };
   for (const Case& c : cases) test::ExpectRefused(c.arguments, c.message);
+}
+
+TEST(ElsCli, ZeroForcesAreCarriedByTheUnstrainedSection) {
+  const test::CliResult r = RunCli("els");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Lines(r.out).at(0), "Eps1 = 0; Eps2 = 0; Angulo = 0; Curv 1/r (1/m) = 0");
 }
 
 TEST(ElsCli, TextThatIsNotANumberIsAUsageError) {

@@ -1,0 +1,64 @@
+// What the service search does when its chord iteration stops on a plane that does not carry
+// the targets: a safeguarded Newton stage on the strain field, the test that decides whether a
+// plane carries the targets, and a proof that no plane can carry them.
+#pragma once
+
+#include <array>
+
+#include "model/section_model.h"
+
+namespace flexiscan {
+
+using Forces3 = std::array<double, 3>;  // N (kN), Mxx, Myy (kN.cm)
+
+// A plane as a field over the centroidal coordinates: eps(x, y) = e0 + gx x + gy y, in per
+// mille and per mille per cm. Unlike (Angulo, Eps1, Eps2) it has no seam at zero curvature,
+// so the forces are a smooth function of it.
+struct StrainField {
+  double e0 = 0, gx = 0, gy = 0;
+};
+
+struct StrainPlane {
+  double Angulo = 0, Eps1 = 0, Eps2 = 0;
+};
+
+// How close a plane's forces must come to the targets: |N - NAlvo| <= 1e-4 Nmax and each
+// moment within 1e-4 Nmax max(Altura0, Altura90).
+struct ForceTolerance {
+  double force = 0;   // kN
+  double moment = 0;  // kN.cm
+};
+
+ForceTolerance ServiceTolerance(double Nmax, double Altura0, double Altura90);
+
+bool CarriesTargets(const Forces3& forces, const Forces3& targets, const ForceTolerance& tol);
+
+// The plane of a field (the neutral line at right angles to the gradient, Eps1 at the fibre
+// the gradient points to) and back. Both turn the section in the model.
+StrainPlane PlaneOfField(SectionModel& model, const StrainField& field);
+StrainField FieldOfPlane(SectionModel& model, const StrainPlane& plane);
+
+// Evaluates the field's plane without rounding the strains; the model holds the plane after.
+Forces3 EvaluateField(SectionModel& model, const StrainField& field);
+
+struct Refinement {
+  bool carries_targets = false;
+  int evaluations = 0;  // every plane evaluated counts as one step
+  StrainField field;    // the best field found
+};
+
+// Levenberg-Marquardt steps on the field from `start`, with forward-difference tangents at
+// the current field, until the forces match to a millionth of `tol`, the steps stall, or
+// `max_steps` evaluations have been spent; `carries_targets` tells whether `tol` was met. Non-finite trial forces are rejected like any worse trial.
+Refinement RefineServiceField(SectionModel& model, const Forces3& targets,
+                              const ForceTolerance& tol, const StrainField& start, int max_steps);
+
+// True only when it is certain that no strain plane carries the targets within `tol`: without
+// tendons, concrete stresses lie in [0, 0.85 Fcd] and bar stresses in [-Fyd, Fyd], so for every
+// direction of the turned ordinate y' and offset t, M' - t N <= 0.85 Fcd Int_{y'>t}(y'-t) dA +
+// Fyd Sum As |y' - t|. A target that breaks one of these bounds by more than the tolerance is
+// carried by no plane. Tendons take any tension, so with tendons nothing is proven here.
+bool ProvenUnreachable(const SectionModel& model, const Forces3& targets,
+                       const ForceTolerance& tol);
+
+}  // namespace flexiscan
