@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "mechanics/resultantes.h"
 
@@ -220,8 +224,7 @@ BoundaryForces EvaluateBoundaryPlanes(SectionModel& m, const Counter& counter) {
   return n;
 }
 
-AngleOutcome EnvelopeAtAngle(SectionModel& m, double angle, EnvelopePoint& point,
-                             const Counter& counter) {
+void TurnForEnvelope(SectionModel& m, double angle) {
   TurnSection(m, angle);
   if (m.UsaArmPas) m.AlturaUtil = m.YMax - m.YMinArmPas;
   if (m.AlturaUtil <= 0.0001) {
@@ -229,7 +232,16 @@ AngleOutcome EnvelopeAtAngle(SectionModel& m, double angle, EnvelopePoint& point
   } else if (m.UsaArmPas && m.RupturaTracao == 1) {
     m.RupturaArmPas = 1;
   }
+}
 
+AngleOutcome EnvelopeAtAngle(SectionModel& m, double angle, EnvelopePoint& point,
+                             const Counter& counter) {
+  TurnForEnvelope(m, angle);
+  return EnvelopeAtTurnedAngle(m, angle, point, counter);
+}
+
+AngleOutcome EnvelopeAtTurnedAngle(SectionModel& m, double angle, EnvelopePoint& point,
+                                   const Counter& counter) {
   const BoundaryForces n = EvaluateBoundaryPlanes(m, counter);
   m.Dominio = ChooseRegime(m.Nd, n);
   if (m.Dominio == kNoPoint) return AngleOutcome::NoRegime;
@@ -247,15 +259,92 @@ AngleOutcome EnvelopeAtAngle(SectionModel& m, double angle, EnvelopePoint& point
   return AngleOutcome::Point;
 }
 
-EnvelopeSummary SweepEnvelope(SectionModel& m, const EnvelopeObserver& observer) {
+namespace {
+
+// What one angle of the sweep needs from the angles before it, and what it gave.
+struct AngleTask {
+  double angle = 0, advanced = 0;  // the angle, and the accumulated angle after it
+  double AlturaUtil = 0;
+  std::int32_t RupturaArmPas = 0;
+  AngleOutcome outcome = AngleOutcome::NoRegime;
+  EnvelopePoint point;
+  long long evaluations = 0;
+};
+
+// The angles by repeated addition of Alfa, as the sweep accumulates them, with the tension
+// pivot that each one inherits: AlturaUtil and RupturaArmPas carry from angle to angle.
+std::vector<AngleTask> PlanSweep(SectionModel& m) {
+  std::vector<AngleTask> tasks;
+  for (double angle = 0; angle <= 360; angle += m.Alfa) {
+    TurnForEnvelope(m, angle);
+    AngleTask task;
+    task.angle = angle;
+    task.advanced = angle + m.Alfa;
+    task.AlturaUtil = m.AlturaUtil;
+    task.RupturaArmPas = m.RupturaArmPas;
+    tasks.push_back(task);
+  }
+  return tasks;
+}
+
+void SolveAngle(SectionModel& m, AngleTask& task, bool count) {
+  TurnSection(m, task.angle);
+  m.AlturaUtil = task.AlturaUtil;
+  m.RupturaArmPas = task.RupturaArmPas;
+  Counter counter;
+  if (count) counter = [&task] { ++task.evaluations; };
+  task.outcome = EnvelopeAtTurnedAngle(m, task.angle, task.point, counter);
+}
+
+}  // namespace
+
+EnvelopeSummary SweepEnvelope(SectionModel& m, const EnvelopeObserver& observer,
+                              unsigned threads) {
   EnvelopeSummary summary;
   if (!(360.0 + m.Alfa > 360.0)) return summary;  // a step that cannot advance the angle
-  for (m.Angulo = 0; m.Angulo <= 360;) {
-    EnvelopePoint point;
-    switch (EnvelopeAtAngle(m, m.Angulo, point, observer.axial_force_evaluated)) {
+  std::vector<AngleTask> tasks = PlanSweep(m);
+  if (tasks.empty()) return summary;
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = static_cast<unsigned>(std::min<size_t>(threads, tasks.size()));
+  const bool count = static_cast<bool>(observer.axial_force_evaluated);
+
+  // Blocks of consecutive angles go round the workers, each on its own copy of the model; the
+  // calling thread reports the angles in order as their blocks are done. A block is long
+  // enough that waking the caller costs little beside it.
+  const size_t block = std::max<size_t>(1, tasks.size() / (16 * threads));
+  const size_t blocks = (tasks.size() + block - 1) / block;
+  std::vector<SectionModel> models(threads, m);
+  std::vector<char> done(blocks, 0);
+  std::mutex mutex;
+  std::condition_variable block_done;
+  auto work = [&](unsigned worker) {
+    for (size_t b = worker; b < blocks; b += threads) {
+      for (size_t i = b * block; i < std::min(tasks.size(), (b + 1) * block); ++i)
+        SolveAngle(models[worker], tasks[i], count);
+      {
+        std::lock_guard lock(mutex);
+        done[b] = 1;
+      }
+      block_done.notify_one();
+    }
+  };
+  std::vector<std::jthread> workers;
+  if (threads > 1)
+    for (unsigned w = 0; w < threads; ++w) workers.emplace_back(work, w);
+  else
+    work(0);
+
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    if (i % block == 0) {
+      std::unique_lock lock(mutex);
+      block_done.wait(lock, [&] { return done[i / block] != 0; });
+    }
+    const AngleTask& task = tasks[i];
+    for (long long e = 0; e < task.evaluations; ++e) observer.axial_force_evaluated();
+    switch (task.outcome) {
       case AngleOutcome::Point:
         ++summary.points;
-        if (observer.point_found) observer.point_found(point);
+        if (observer.point_found) observer.point_found(task.point);
         break;
       case AngleOutcome::NotConverged:
         ++summary.unconverged;
@@ -264,9 +353,13 @@ EnvelopeSummary SweepEnvelope(SectionModel& m, const EnvelopeObserver& observer)
         break;
     }
     ++summary.angles;
-    m.Angulo += m.Alfa;
-    if (observer.angle_done) observer.angle_done(m.Angulo);
+    if (observer.angle_done) observer.angle_done(task.advanced);
   }
+  workers.clear();  // joins
+
+  // The model is left as the last angle left it, with the angle advanced past 360.
+  m = std::move(models[(blocks - 1) % threads]);
+  m.Angulo = tasks.back().advanced;
   return summary;
 }
 

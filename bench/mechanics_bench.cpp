@@ -1,14 +1,23 @@
 // The cost of evaluating one strain plane, against the floor of the exp/ln calls that its
-// closed-form concrete integrals cannot avoid.
+// closed-form concrete integrals cannot avoid; and the preamble's check that the outline does
+// not cross itself, on the largest tables.
+// The counting operator new below hands out malloc'ed memory and its operator delete frees it;
+// inlined into the library's containers this looks mismatched to GCC's allocation checks.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "mechanics/concrete_integrals.h"
 #include "mechanics/geometry.h"
+#include "mechanics/polygon_crossing.h"
 #include "mechanics/resultantes.h"
 #include "sections.h"
 
@@ -54,8 +63,7 @@ void BM_IntegraNPerEdge(benchmark::State& state) {
   Section s = SectionOfSize(static_cast<int>(state.range(0)));
   ResultantesPlano(s.model, kAngle, kEps1, kEps2);
   const SectionModel& m = s.model;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(IntegraN(m.Polyg, m.Fcd, m.XLN, m.DistC2, m.ExpN));
+  for (auto _ : state) benchmark::DoNotOptimize(IntegraN(m.Polyg, m.Fcd, m.XLN, m.DistC2, m.ExpN));
   state.SetItemsProcessed(state.iterations() * state.range(0));  // items = edges
 }
 BENCHMARK(BM_IntegraNPerEdge)->Arg(64)->Arg(1024);
@@ -90,6 +98,83 @@ void BM_ExpLnFloor(benchmark::State& state) {
   state.counters["exp+ln pairs"] = calls;
 }
 BENCHMARK(BM_ExpLnFloor)->Arg(64)->Arg(1024);
+
+// Outlines of 1 234 312 vertices, coordinates as typed (15 significant digits), each closed
+// with a copy of its first vertex as the preamble closes it.
+constexpr int kHugeOutline = 1234312;
+
+std::vector<Tcoord> Outline(int vertices, const auto& point) {
+  std::vector<Tcoord> outline;
+  outline.reserve(static_cast<size_t>(vertices) + 1);
+  for (int i = 0; i < vertices; ++i) {
+    const auto [x, y] = point(i);
+    outline.push_back({i, ParseNumber(FormatGeneral(x, 15)), ParseNumber(FormatGeneral(y, 15))});
+  }
+  outline.push_back({vertices, outline[0].x, outline[0].y});
+  return outline;
+}
+
+std::pair<double, double> OnCircle(double radius, double turn) {
+  const double a = 2 * kFullPi * turn;
+  return {radius * std::cos(a), radius * std::sin(a)};
+}
+
+// A round column of radius 30 cm.
+const std::vector<Tcoord>& Circle() {
+  static const std::vector<Tcoord> outline = Outline(
+      kHugeOutline, [](int i) { return OnCircle(30, static_cast<double>(i) / kHugeOutline); });
+  return outline;
+}
+
+// 617 156 spikes from radius 3 cm to 30 cm: half the edges cross the sweep line at the middle.
+const std::vector<Tcoord>& Star() {
+  static const std::vector<Tcoord> outline = Outline(kHugeOutline, [](int i) {
+    return OnCircle(i % 2 == 0 ? 30 : 3, static_cast<double>(i) / kHugeOutline);
+  });
+  return outline;
+}
+
+// A comb of 308 578 teeth 100 cm long and 0.01 cm thick, pointing along x: every tooth is cut
+// by the sweep line at once.
+const std::vector<Tcoord>& Comb() {
+  static const std::vector<Tcoord> outline = Outline(kHugeOutline, [](int i) {
+    if (i == 0) return std::pair<double, double>{0, 0};
+    if (i == kHugeOutline - 1) return std::pair<double, double>{0, 0.01 * (kHugeOutline / 2 - 1)};
+    const int tooth = (i - 1) / 4, corner = (i - 1) % 4;
+    const double x = corner == 0 || corner == 1 ? 100 : 1;
+    return std::pair<double, double>{
+        x, 0.01 * (2 * tooth + (corner == 0 ? 0 : 1) + (corner == 3 ? 1 : 0))};
+  });
+  return outline;
+}
+
+// A strip 1000 cm long and 0.01 cm thick at 30 degrees, its long sides cut into 617 155 edges
+// each: nearly collinear vertices all along.
+const std::vector<Tcoord>& Sliver() {
+  static const std::vector<Tcoord> outline = Outline(kHugeOutline, [](int i) {
+    const int half = kHugeOutline / 2;
+    const bool bottom = i < half;
+    const double along = 1000.0 * (bottom ? i : kHugeOutline - 1 - i) / (half - 1);
+    const double across = bottom ? 0 : 0.01;
+    const double c = std::cos(kFullPi / 6), s = std::sin(kFullPi / 6);
+    return std::pair<double, double>{c * along - s * across, s * along + c * across};
+  });
+  return outline;
+}
+
+void BM_FindCrossingEdges(benchmark::State& state, const std::vector<Tcoord>& (*shape)()) {
+  const std::vector<Tcoord>& outline = shape();
+  for (auto _ : state) {
+    const std::optional<EdgePair> crossing = FindCrossingEdges(outline);
+    if (crossing) state.SkipWithError("the outline crosses itself");
+    benchmark::DoNotOptimize(crossing);
+  }
+  state.counters["vertices"] = static_cast<double>(outline.size() - 1);
+}
+BENCHMARK_CAPTURE(BM_FindCrossingEdges, circle, &Circle)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindCrossingEdges, star, &Star)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindCrossingEdges, comb, &Comb)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindCrossingEdges, sliver, &Sliver)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace flexiscan::bench

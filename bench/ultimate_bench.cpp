@@ -10,7 +10,7 @@
 namespace flexiscan::bench {
 namespace {
 
-// Args: vertices (4: the start-up rectangle, 64: the column), Nd in percent of Nmax.
+// Args: vertices (4: the start-up rectangle, 64: the column), Nd in percent of Nmax, threads.
 void BM_SweepEnvelope(benchmark::State& state) {
   const bool column = state.range(0) == 64;
   Section s = column ? RegularSection(64, 16) : StartUpSection();
@@ -24,7 +24,7 @@ void BM_SweepEnvelope(benchmark::State& state) {
   observer.axial_force_evaluated = [&evaluations] { ++evaluations; };
   EnvelopeSummary summary;
   for (auto _ : state) {
-    summary = SweepEnvelope(m, observer);
+    summary = SweepEnvelope(m, observer, static_cast<unsigned>(state.range(2)));
     benchmark::DoNotOptimize(summary.points);
   }
   const double angles = static_cast<double>(summary.angles) * static_cast<double>(state.iterations());
@@ -34,9 +34,10 @@ void BM_SweepEnvelope(benchmark::State& state) {
   state.counters["angles/s"] = benchmark::Counter(angles, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SweepEnvelope)
-    ->ArgNames({"vertices", "Nd%"})
-    ->ArgsProduct({{4, 64}, {0, 50}})
-    ->Unit(benchmark::kMillisecond);
+    ->ArgNames({"vertices", "Nd%", "threads"})
+    ->ArgsProduct({{4, 64}, {0, 50}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The whole click on the start-up section: checks, preparation, limits, sweep and report.
 void BM_ButGoELU(benchmark::State& state) {

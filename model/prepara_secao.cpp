@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "mechanics/geometry.h"
+#include "mechanics/polygon_crossing.h"
 #include "model/number_text.h"
 
 namespace flexiscan {
@@ -73,6 +75,13 @@ void ReadSectionTables(SectionModel& m, const MainForm& form, std::string& statu
     m.Polyg[i - 1] = {i - 1, x, y};
   }
   m.Polyg[n] = {n, m.Polyg[0].x, m.Polyg[0].y};
+  // On the coordinates as typed: moved to the centroid they would round, and the two sides of
+  // a slit would no longer lie exactly on one line.
+  if (const std::optional<EdgePair> crossing = FindCrossingEdges(m.Polyg)) {
+    status_label = PolygonCrossingMessage(crossing->first, crossing->second);
+    m.DadosCompletos = false;
+    return;
+  }
   if (!OrientPolygon(m)) {
     status_label = kPolygonWithoutArea;
     m.DadosCompletos = false;

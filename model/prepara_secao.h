@@ -15,12 +15,19 @@ inline constexpr const char* kActiveIncomplete = "Tabela das armaduras ativa inc
 inline constexpr const char* kPolygonWithoutArea =
     "Polígono sem área: os pontos não podem estar todos sobre uma reta!";
 
+// Edges i and j (numbered as the table's rows, i < j) cross each other.
+inline std::string PolygonCrossingMessage(int first_edge, int second_edge) {
+  return "O polígono se cruza: arestas " + std::to_string(first_edge) + " e " +
+         std::to_string(second_edge);
+}
+
 // Writes model.DadosCompletos; messages go to `status_label`, the last one winning. Throws
 // ConversionError for a cell that is not a number (the arrays may then be partly refilled).
 void PreparaSecao(SectionModel& model, const MainForm& form, std::string& status_label);
 
 // Reads the checked tables into the section arrays, the area and the centroid (the second
-// half of PreparaSecao). A polygon without area clears DadosCompletos with a message.
+// half of PreparaSecao). A polygon that crosses itself (checked on the coordinates as typed)
+// or has no area clears DadosCompletos with a message.
 void ReadSectionTables(SectionModel& model, const MainForm& form, std::string& status_label);
 
 // The completeness checks alone (they clear DadosCompletos but never set it).

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -384,6 +386,55 @@ TEST(UltimateSearch, TheSecantNeedsFewEvaluations) {
   const EnvelopeSummary summary = SweepEnvelope(p.model, observer);
   EXPECT_EQ(summary.points, 121);
   EXPECT_LT(worst, 25);
+}
+
+// The angles run on several threads give what one thread gives, reported in angle order
+// from the calling thread, and leave the model as the last angle left it.
+TEST(UltimateSearch, ThreadsChangeNothingButTheTime) {
+  struct Sweep {
+    std::vector<EnvelopePoint> points;
+    std::vector<double> advanced;
+    long long evaluations = 0;
+    SectionModel after;
+  };
+  auto sweep = [](unsigned threads) {
+    PreparedAngle p;
+    p.model.RupturaTracao = 1;  // the tension pivot carries from angle to angle
+    p.model.Nd = 300;
+    p.model.Alfa = 7;
+    Sweep out;
+    const std::thread::id caller = std::this_thread::get_id();
+    EnvelopeObserver observer;
+    observer.point_found = [&](const EnvelopePoint& point) {
+      EXPECT_EQ(std::this_thread::get_id(), caller);
+      out.points.push_back(point);
+    };
+    observer.angle_done = [&](double angle) { out.advanced.push_back(angle); };
+    observer.axial_force_evaluated = [&] { ++out.evaluations; };
+    SweepEnvelope(p.model, observer, threads);
+    out.after = p.model;
+    return out;
+  };
+  const Sweep one = sweep(1);
+  ASSERT_GT(one.points.size(), 40u);
+  EXPECT_TRUE(std::is_sorted(one.advanced.begin(), one.advanced.end()));
+  for (unsigned threads : {2u, 3u}) {
+    SCOPED_TRACE(threads);
+    const Sweep many = sweep(threads);
+    ASSERT_EQ(many.points.size(), one.points.size());
+    for (size_t i = 0; i < one.points.size(); ++i) {
+      const EnvelopePoint &a = one.points[i], &b = many.points[i];
+      EXPECT_EQ(std::tie(a.Angulo, a.Eps1, a.Eps2, a.RupturaArmPas, a.RelativeDepth, a.Forca,
+                         a.Mxx, a.Myy),
+                std::tie(b.Angulo, b.Eps1, b.Eps2, b.RupturaArmPas, b.RelativeDepth, b.Forca,
+                         b.Mxx, b.Myy));
+    }
+    EXPECT_EQ(many.advanced, one.advanced);
+    EXPECT_EQ(many.evaluations, one.evaluations);
+    const SectionModel &a = one.after, &b = many.after;
+    EXPECT_EQ(std::tie(a.Angulo, a.Eps1, a.Eps2, a.Forca, a.RupturaArmPas, a.AlturaUtil),
+              std::tie(b.Angulo, b.Eps1, b.Eps2, b.Forca, b.RupturaArmPas, b.AlturaUtil));
+  }
 }
 
 // ---------------------------------------------------------------------------------------

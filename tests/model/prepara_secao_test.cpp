@@ -140,23 +140,47 @@ TEST(PreparaSecao, TakesAClockwisePolygonCounterClockwise) {
   EXPECT_EQ(p.model.Polyg.back().y, p.model.Polyg.front().y);
 }
 
+TEST(PreparaSecao, RefusesAPolygonThatCrossesItself) {
+  // The diagonals (0,0)-(10,10) and (10,4)-(0,10) cross; the symmetric bow-tie has no net area
+  // but is refused for its crossing.
+  for (auto rows :
+       {std::vector<std::vector<std::string>>{{"0", "0"}, {"10", "10"}, {"10", "4"}, {"0", "10"}},
+        std::vector<std::vector<std::string>>{
+            {"0", "0"}, {"10", "10"}, {"10", "0"}, {"0", "10"}}}) {
+    Program p;
+    test::SetPolygon(p.form, rows);
+    std::string label;
+    PreparaSecao(p.model, p.form, label);
+    EXPECT_FALSE(p.model.DadosCompletos);
+    EXPECT_EQ(label, "O polígono se cruza: arestas 1 e 3");
+  }
+  EXPECT_EQ(PolygonCrossingMessage(2, 11), "O polígono se cruza: arestas 2 e 11");
+}
+
+// A 40 × 40 box with a 20 × 20 hole, joined to the outside by a slit of zero width; the hole
+// runs the other way round.
+const std::vector<std::vector<std::string>> kBoxWithSlit = {
+    {"0", "0"},   {"40", "0"},  {"40", "40"}, {"0", "40"},  {"0", "10"}, {"10", "10"},
+    {"10", "30"}, {"30", "30"}, {"30", "10"}, {"10", "10"}, {"0", "10"}};
+
 TEST(PreparaSecao, KeepsAHollowSectionDrawnWithASlit) {
-  // A 40 × 40 box with a 20 × 20 hole, joined to the outside by a slit of zero width.
   Program p;
-  test::SetPolygon(p.form, {{"0", "0"},
-                            {"40", "0"},
-                            {"40", "40"},
-                            {"0", "40"},
-                            {"0", "10"},
-                            {"10", "10"},
-                            {"10", "30"},
-                            {"30", "30"},
-                            {"30", "10"},
-                            {"10", "10"},
-                            {"0", "10"}});
+  test::SetPolygon(p.form, kBoxWithSlit);
   std::string label;
   PreparaSecao(p.model, p.form, label);
   ASSERT_TRUE(p.model.DadosCompletos);
+  EXPECT_DOUBLE_EQ(p.model.Area, 1600 - 400);
+  EXPECT_DOUBLE_EQ(p.model.Xcg, 20);
+  EXPECT_DOUBLE_EQ(p.model.Ycg, 20);
+}
+
+TEST(PreparaSecao, KeepsAHollowSectionWithASlitTypedClockwise) {
+  Program p;
+  test::SetPolygon(p.form, {kBoxWithSlit.rbegin(), kBoxWithSlit.rend()});
+  std::string label = "before";
+  PreparaSecao(p.model, p.form, label);
+  ASSERT_TRUE(p.model.DadosCompletos);
+  EXPECT_EQ(label, "before");
   EXPECT_DOUBLE_EQ(p.model.Area, 1600 - 400);
   EXPECT_DOUBLE_EQ(p.model.Xcg, 20);
   EXPECT_DOUBLE_EQ(p.model.Ycg, 20);
