@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "model/field_rules.h"
 #include "model/main_form.h"
 #include "model/section_model.h"
 
@@ -22,6 +23,11 @@ struct DialogRefusal {
   std::string message;  // shown to the user
 };
 
+// Why a value, in the model's unit, breaks its rule, phrased for the dialog in the unit and
+// sign the user types ("o valor deve estar entre 1 e 1000 GPa."); nothing when it keeps it.
+std::optional<std::string> FieldRefusal(const FieldRule& rule, double value,
+                                        char decimal_separator);
+
 // FormCreate and FormShow: the edits show the model in the units the user types.
 MaterialsFields FillMaterials(const SectionModel& model, char decimal_separator);
 
@@ -29,9 +35,11 @@ MaterialsFields FillMaterials(const SectionModel& model, char decimal_separator)
 // as typed; "Ok" names it.
 void EdtFckChange(MaterialsFields& fields, char decimal_separator);
 
-// "Ok": every edit is parsed and checked before any member changes, so a refused dialog
-// leaves the model and the status bar exactly as they were. Accepted values are stored,
-// the design values and the concrete diagram derived, and the status bar rewritten.
+// "Ok": every edit is parsed, converted and checked by the rules of kFieldRules and of the
+// tendon law before any member changes, so a refused dialog leaves the model and the status
+// bar exactly as they were, and an accepted one is saved to a file that opens again. Accepted
+// values are stored, the design values and the concrete diagram derived, and the status bar
+// rewritten.
 std::optional<DialogRefusal> ButMatOkClick(SectionModel& model, MainForm& form,
                                            const MaterialsFields& fields);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/field_rules.h"
 #include "model/number_text.h"
 
 namespace flexiscan {
@@ -10,28 +11,29 @@ namespace {
 
 struct SettingBinding {
   std::string SettingsFields::*text;
-  double SectionModel::*member;
   const char* object_name;
   const char* caption;
-  bool must_be_positive;
+  const FieldRule& rule;
 };
 
 constexpr std::array<SettingBinding, 5> kSettings{{
-    {&SettingsFields::EdtAlfa, &SectionModel::Alfa, "EdtAlfa", "Incremento angular", true},
-    {&SettingsFields::EdtEpsErroELU, &SectionModel::EpsErroELU, "EdtEpsErroELU",
-     "Critério de parada ELU", true},
-    {&SettingsFields::EdtEpsErroMomCurv, &SectionModel::EpsErroMomCurv, "EdtEpsErroMomCurv",
-     "Critério de parada Momento-Curvatura", true},
-    {&SettingsFields::EdtEpsErroELS, &SectionModel::EpsErroELS, "EdtEpsErroELS",
-     "Critério de parada ELS", true},
-    {&SettingsFields::EdtEpsilonELSF, &SectionModel::EpsilonELSF, "EdtEpsilonELSF", "ε ELS-F",
-     false},
+    {&SettingsFields::EdtAlfa, "EdtAlfa", "Incremento angular",
+     FieldRuleOf(&SectionModel::Alfa)},
+    {&SettingsFields::EdtEpsErroELU, "EdtEpsErroELU", "Critério de parada ELU",
+     FieldRuleOf(&SectionModel::EpsErroELU)},
+    {&SettingsFields::EdtEpsErroMomCurv, "EdtEpsErroMomCurv",
+     "Critério de parada Momento-Curvatura", FieldRuleOf(&SectionModel::EpsErroMomCurv)},
+    {&SettingsFields::EdtEpsErroELS, "EdtEpsErroELS", "Critério de parada ELS",
+     FieldRuleOf(&SectionModel::EpsErroELS)},
+    {&SettingsFields::EdtEpsilonELSF, "EdtEpsilonELSF", "ε ELS-F",
+     FieldRuleOf(&SectionModel::EpsilonELSF)},
 }};
 
 }  // namespace
 
 void FillSettings(const SectionModel& model, SettingsFields& fields, char sep) {
-  for (const SettingBinding& s : kSettings) fields.*s.text = FloatToText(model.*s.member, sep);
+  for (const SettingBinding& s : kSettings)
+    fields.*s.text = FloatToText(ToTypedUnit(s.rule, model.*s.rule.member), sep);
   if (model.RupturaTracao == 0 || model.RupturaTracao == 1) {
     fields.RadioGrpRupturaTracao = model.RupturaTracao;
   }
@@ -40,21 +42,19 @@ void FillSettings(const SectionModel& model, SettingsFields& fields, char sep) {
 
 std::optional<DialogRefusal> ButConfOkClick(SectionModel& model, const SettingsFields& fields,
                                             char sep) {
-  std::array<double, kSettings.size()> typed{};
+  std::array<double, kSettings.size()> value{};  // in the model's unit
   for (size_t i = 0; i < kSettings.size(); ++i) {
     const SettingBinding& s = kSettings[i];
     try {
-      typed[i] = ParseNumber(fields.*s.text, sep);
+      value[i] = ToModelUnit(s.rule, ParseNumber(fields.*s.text, sep));
     } catch (const ConversionError& error) {
       return DialogRefusal{s.object_name, std::string(s.caption) + ": " + error.what()};
     }
-    if (s.must_be_positive && typed[i] <= 0) {
-      return DialogRefusal{s.object_name,
-                           std::string(s.caption) + ": o valor deve ser maior que zero."};
-    }
+    if (auto why = FieldRefusal(s.rule, value[i], sep))
+      return DialogRefusal{s.object_name, std::string(s.caption) + ": " + *why};
   }
 
-  for (size_t i = 0; i < kSettings.size(); ++i) model.*kSettings[i].member = typed[i];
+  for (size_t i = 0; i < kSettings.size(); ++i) model.*kSettings[i].rule.member = value[i];
   if (fields.RadioGrpRupturaTracao == 0 || fields.RadioGrpRupturaTracao == 1) {
     model.RupturaTracao = fields.RadioGrpRupturaTracao;
   }

@@ -21,9 +21,10 @@ struct SettingsFields {
 // the passive reinforcement is in use.
 void FillSettings(const SectionModel& model, SettingsFields& fields, char decimal_separator);
 
-// "Ok": every edit is parsed and checked before any member changes. An angular increment or
-// a stop criterion of zero or less is refused (the searches would never end). Then the
-// settings are stored and RupturaArmPas derived.
+// "Ok": every edit is parsed and checked by its rule in kFieldRules before any member changes,
+// so whatever is accepted is saved to a file that opens again (an angular increment or a stop
+// criterion of zero or less would also keep the searches from ending). Then the settings are
+// stored and RupturaArmPas derived.
 std::optional<DialogRefusal> ButConfOkClick(SectionModel& model, const SettingsFields& fields,
                                             char decimal_separator);
 

@@ -1,8 +1,11 @@
 // Reading a project file's text into a checked ProjectData record.
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/io/project_file.h"
+#include "model/field_rules.h"
 #include "model/number_text.h"
 
 namespace flexiscan {
@@ -117,45 +120,69 @@ class ProjectScanner {
   int value_line_ = 1;  // the line of the last value read
 };
 
-// Values the dialogs would take but the analyses cannot work with: they divide by them or
-// step by them. The file holds the steel strengths negative, as tensions.
-enum class Rule { Any, Positive, Negative };
+// The materials and settings of lines 2 to 17 keep the rules the dialogs keep, so a file
+// opens exactly when the dialogs could have produced it. The file holds the steel strengths and
+// strain limits negative, as tensions.
+static_assert([] {
+  for (size_t i = 0; i < kFieldRules.size(); ++i)
+    if (kFieldRules[i].member != kProjectNumberMembers[i]) return false;
+  return kFieldRules.size() == kProjectNumberMembers.size();
+}());
 
-struct NumberLine {
-  Rule rule;
-  const char* name;
-};
-
-constexpr std::array<NumberLine, kProjectNumberLines> kNumberLines = {{
-    {Rule::Positive, "fck"},
-    {Rule::Positive, "γc"},
-    {Rule::Any, "fyk"},
-    {Rule::Positive, "γs"},
-    {Rule::Positive, "Es"},
-    {Rule::Any, "εsu"},
-    {Rule::Negative, "fpyd"},
-    {Rule::Negative, "fptd"},
-    {Rule::Positive, "Ep"},
-    {Rule::Any, "εpu"},
-    {Rule::Any, "η1"},
-    {Rule::Positive, "o incremento angular"},
-    {Rule::Positive, "o critério de parada do ELU"},
-    {Rule::Positive, "o critério de parada do Momento-Curvatura"},
-    {Rule::Positive, "o critério de parada do ELS"},
-    {Rule::Any, "εELS-F"},
-}};
-
-double MaterialOrSetting(ProjectScanner& in, const NumberLine& rule) {
+double CheckedNumber(ProjectScanner& in, const FieldRule& rule) {
   const double value = in.Number();
-  if (rule.rule == Rule::Positive && !(value > 0))
-    in.Fail(std::string(rule.name) + " deve ser maior que zero (lido " + FloatToText(value) + ")");
-  if (rule.rule == Rule::Negative && !(value < 0))
-    in.Fail(std::string(rule.name) + " deve ser negativo no arquivo, uma tração (lido " +
-            FloatToText(value) + ")");
+  auto refuse = [&](const std::string& why) {
+    in.Fail(std::string(rule.caption) + why + " (lido " + FloatToText(value) + ")");
+  };
+  const FieldBreach breach = CheckField(rule, value);
+  if (breach == FieldBreach::Sign) {
+    if (rule.sign == SignRule::Positive) refuse(" deve ser maior que zero");
+    if (rule.sign == SignRule::Negative) refuse(" deve ser negativo no arquivo, uma tração");
+    refuse(" não pode ser menor que zero");
+  }
+  if (breach == FieldBreach::Range)
+    refuse(" deve estar entre " + FloatToText(rule.lowest) + " e " + FloatToText(rule.highest) +
+           (*rule.unit ? std::string(" ") + rule.unit : ""));
   return value;
 }
 
-// A row count and its rows of numbers.
+enum NumberIndex { kFpyd = 6, kFptd = 7, kEp = 8, kEpsPu = 9 };
+static_assert(kProjectNumberMembers[kFpyd] == &SectionModel::Fpyd &&
+              kProjectNumberMembers[kFptd] == &SectionModel::Fptd &&
+              kProjectNumberMembers[kEp] == &SectionModel::Ep &&
+              kProjectNumberMembers[kEpsPu] == &SectionModel::EpsPu);
+
+// Each rule of the tendon law is checked right after the last of its lines, so the message
+// names that line.
+void CheckTendonLine(ProjectScanner& in, const std::array<double, kProjectNumberLines>& numbers,
+                     int index) {
+  if (index != kEp && index != kEpsPu) return;
+  auto g5 = [](double v) { return FormatGeneral(v, 5); };
+  const double Fpyd = numbers[kFpyd], Fptd = numbers[kFptd], Ep = numbers[kEp];
+  const double EpsPyd = TendonYieldStrain(Fpyd, Ep);
+  if (index == kEp) {
+    if (!TendonYieldStrainAllowed(Fpyd, Ep))
+      in.Fail("a deformação de escoamento fpyd / Ep × 1000 deve ser maior que " +
+              FloatToText(-kLargestStrain) + " ‰ (calculada " + g5(EpsPyd) + ")");
+    return;
+  }
+  const double EpsPu = numbers[kEpsPu];
+  switch (CheckTendonLaw(Fpyd, Fptd, Ep, EpsPu)) {
+    case TendonLawBreach::None:
+    case TendonLawBreach::YieldStrainTooLarge:  // refused at its own line
+      return;
+    case TendonLawBreach::LimitNotBeyondYield:
+      in.Fail("εpu deve ser menor que a deformação de escoamento fpyd / Ep × 1000 = " +
+              g5(EpsPyd) + " ‰ (lido " + FloatToText(EpsPu) + ")");
+    case TendonLawBreach::BranchTooSteep:
+      in.Fail("εpu deve ser no máximo " + g5(SteepestTendonLimit(Fpyd, Fptd, Ep)) +
+              " ‰, para que o trecho de fpyd a fptd não seja mais íngreme que o elástico (lido " +
+              FloatToText(EpsPu) + ")");
+  }
+}
+
+// A row count and its rows of numbers. The cells hold whatever number the window's tables
+// can hold, so every file the program saves opens again.
 std::vector<double> Table(ProjectScanner& in, int columns, long long lowest, long long highest,
                           const char* what) {
   const long long rows = in.Integer();
@@ -193,8 +220,10 @@ std::optional<ProjectData> ParseProject(std::string_view text, char decimal_sepa
   if (in.Line() != kProjectHeader) return std::nullopt;
 
   ProjectData project;
-  for (int i = 0; i < kProjectNumberLines; ++i)
-    project.numbers[i] = MaterialOrSetting(in, kNumberLines[i]);
+  for (int i = 0; i < kProjectNumberLines; ++i) {
+    project.numbers[i] = CheckedNumber(in, kFieldRules[i]);
+    CheckTendonLine(in, project.numbers, i);
+  }
   project.RupturaTracao = in.Integer();
   project.RupturaArmPas = in.Integer();
 

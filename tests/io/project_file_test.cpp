@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "mechanics/strain_state.h"
 #include "model/materials.h"
 #include "model/number_text.h"
 #include "support.h"
@@ -35,12 +37,30 @@ void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// A fresh file name in the test's temporary folder.
-std::string TempPath(const std::string& name) {
+// The test's own temporary folder.
+std::string TempFolder() {
   const std::string dir = ::testing::TempDir() + "project_" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
   fs::create_directories(dir);
-  return dir + "/" + name;
+  return dir;
+}
+
+// A fresh file name in the test's temporary folder.
+std::string TempPath(const std::string& name) { return TempFolder() + "/" + name; }
+
+// The test's temporary folder, emptied of what an earlier run left.
+std::string EmptyTempFolder() {
+  fs::remove_all(TempFolder());
+  return TempFolder();
+}
+
+// The names in a folder, hidden ones too, sorted.
+std::vector<std::string> NamesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::vector<std::string> SplitCrLf(const std::string& text) {
@@ -66,6 +86,27 @@ std::string GoldenFirstLines(size_t count) {
 std::string GoldenWithLine(int line, const std::string& text) {
   std::vector<std::string> lines = SplitCrLf(ReadFile(kGoldenPath));
   lines.at(static_cast<size_t>(line - 1)) = text;
+  return JoinCrLf(lines);
+}
+
+// The golden file with its active reinforcement checked and one tendon in lines 44-49: count,
+// x 0, y -15 cm, Ap 1 cm², εp 5 ‰, Φ 12.7 mm; the seven force lines follow.
+std::vector<std::string> GoldenLinesWithATendon() {
+  std::vector<std::string> lines = SplitCrLf(ReadFile(kGoldenPath));
+  lines.at(42) = "TRUE";
+  lines.insert(lines.begin() + 43, {"1", "0", "-15", "1", "5", "12.7"});
+  return lines;
+}
+
+struct LineText {
+  int line;  // 1-based
+  std::string text;
+};
+
+std::string GoldenWithATendonAnd(const std::vector<LineText>& changes) {
+  std::vector<std::string> lines = GoldenLinesWithATendon();
+  for (const LineText& change : changes)
+    lines.at(static_cast<size_t>(change.line - 1)) = change.text;
   return JoinCrLf(lines);
 }
 
@@ -157,10 +198,10 @@ Program Worked(char separator) {
 
 TEST(ProjectFile, StartupStateSavesTheGoldenFile) {
   const Program p;
-  const std::string path = TempPath("startup.txt");
-  GravaProjeto(p.model, p.form, path);
-  EXPECT_EQ(ReadFile(path), ReadFile(kGoldenPath));
-  EXPECT_FALSE(fs::exists(path + ".tmp~"));
+  const std::string folder = EmptyTempFolder();
+  GravaProjeto(p.model, p.form, folder + "/startup.txt");
+  EXPECT_EQ(ReadFile(folder + "/startup.txt"), ReadFile(kGoldenPath));
+  EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"startup.txt"});  // no temporary left
 }
 
 TEST(ProjectFile, GoldenFileOpensAsTheStartupState) {
@@ -392,6 +433,202 @@ TEST(ProjectFile, ErrorsOfTheReaderNameTheReason) {
   }
 }
 
+TEST(ProjectFile, MeaninglessValuesAreRefusedNamingTheirLine) {
+  struct Case {
+    LineText change;
+    const char* reason;
+  } cases[] = {
+      {{2, "1000"}, "fck deve estar entre 1 e 130 MPa (lido 1000)"},
+      {{2, "10000"}, "fck deve estar entre 1 e 130 MPa (lido 10000)"},
+      {{2, "130.5"}, "fck deve estar entre 1 e 130 MPa (lido 130.5)"},
+      {{2, "0.5"}, "fck deve estar entre 1 e 130 MPa (lido 0.5)"},
+      {{3, "1e-300"}, "γc deve estar entre 0.5 e 10 (lido 1E-300)"},
+      {{3, "20"}, "γc deve estar entre 0.5 e 10 (lido 20)"},
+      {{4, "-500"}, "fyk não pode ser menor que zero (lido -500)"},
+      {{4, "1e300"}, "fyk deve estar entre 0 e 10000 MPa (lido 1E300)"},
+      {{5, "0.1"}, "γs deve estar entre 0.5 e 10 (lido 0.1)"},
+      {{6, "1e-300"}, "Es deve estar entre 100 e 100000 kN/cm² (lido 1E-300)"},
+      {{6, "1e300"}, "Es deve estar entre 100 e 100000 kN/cm² (lido 1E300)"},
+      {{7, "0"}, "εsu deve ser negativo no arquivo, uma tração (lido 0)"},
+      {{7, "5"}, "εsu deve ser negativo no arquivo, uma tração (lido 5)"},
+      {{7, "-1e300"}, "εsu deve estar entre -100 e 0 ‰ (lido -1E300)"},
+      {{8, "-100000"}, "fpyd deve estar entre -1000 e 0 kN/cm² (lido -100000)"},
+      {{9, "-1001"}, "fptd deve estar entre -1000 e 0 kN/cm² (lido -1001)"},
+      {{10, "1e300"}, "Ep deve estar entre 100 e 100000 kN/cm² (lido 1E300)"},
+      // fpyd -146 over Ep 100: a yield strain of 1460 ‰ leaves no room for εpu.
+      {{10, "100"},
+       "a deformação de escoamento fpyd / Ep × 1000 deve ser maior que -100 ‰ (calculada -1460)"},
+      // εpyd = -146 / 20000 × 1000 = -7.3: at or before it the tendon law divides by zero or
+      // runs backwards.
+      {{11, "-5"},
+       "εpu deve ser menor que a deformação de escoamento fpyd / Ep × 1000 = -7.3 ‰ (lido -5)"},
+      {{11, "-7.3"},
+       "εpu deve ser menor que a deformação de escoamento fpyd / Ep × 1000 = -7.3 ‰ (lido -7.3)"},
+      // From fpyd -146 to fptd -162.6 the branch is no steeper than Ep when it spans
+      // 16.6 / 20000 × 1000 = 0.83 ‰ at least: εpu ≤ -8.13.
+      {{11, "-7.5"},
+       "εpu deve ser no máximo -8.13 ‰, para que o trecho de fpyd a fptd não seja "
+       "mais íngreme que o elástico (lido -7.5)"},
+      {{11, "-101"}, "εpu deve estar entre -100 e 0 ‰ (lido -101)"},
+      {{12, "0"}, "η1 deve ser maior que zero (lido 0)"},
+      {{12, "-1.2"}, "η1 deve ser maior que zero (lido -1.2)"},
+      {{12, "20"}, "η1 deve estar entre 0.1 e 10 (lido 20)"},
+      {{13, "1e-6"}, "o incremento angular deve estar entre 0.001 e 360 graus (lido 1E-6)"},
+      {{13, "361"}, "o incremento angular deve estar entre 0.001 e 360 graus (lido 361)"},
+      {{13, "1e300"}, "o incremento angular deve estar entre 0.001 e 360 graus (lido 1E300)"},
+      {{14, "1"}, "o critério de parada do ELU deve estar entre 0 e 0.01 ‰ (lido 1)"},
+      {{15, "0.1"},
+       "o critério de parada do Momento-Curvatura deve estar entre 0 e 0.01 ‰ (lido 0.1)"},
+      {{16, "1e300"}, "o critério de parada do ELS deve estar entre 0 e 0.01 ‰ (lido 1E300)"},
+      {{17, "101"}, "εELS-F deve estar entre -100 e 100 ‰ (lido 101)"},
+      {{17, "-1e300"}, "εELS-F deve estar entre -100 e 100 ‰ (lido -1E300)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    try {
+      ParseProject(GoldenWithATendonAnd({c.change}), '.');
+      ADD_FAILURE() << "parsed";
+    } catch (const ProjectFileError& error) {
+      EXPECT_EQ(error.line(), c.change.line);
+      EXPECT_THAT(error.what(),
+                  HasSubstr("linha " + std::to_string(c.change.line) + ": " + c.reason));
+    }
+  }
+}
+
+TEST(ProjectFile, ExtremeButMeaningfulValuesStillOpen) {
+  const std::vector<LineText> cases[] = {
+      {{2, "1"}},
+      {{2, "90"}},
+      {{2, "120"}},
+      {{2, "130"}},
+      {{3, "0.5"}, {5, "0.5"}},
+      {{3, "10"}, {5, "10"}},
+      {{4, "0"}},
+      {{4, "10000"}},
+      {{6, "100"}},
+      {{6, "100000"}},
+      {{10, "100000"}},
+      {{7, "-100"}},
+      {{7, "-0.1"}},
+      // The strongest tendon steel with no hardening, out to the largest strain.
+      {{8, "-1000"}, {9, "-1000"}, {10, "100000"}, {11, "-100"}},
+      // A soft tendon: εpyd = -10, and hardening as steep as the elastic branch at most.
+      {{8, "-1"}, {9, "-1.5"}, {10, "100"}, {11, "-15"}},
+      {{11, "-8.2"}},
+      {{12, "0.1"}},
+      {{12, "10"}},
+      {{13, "0.001"}},
+      {{13, "360"}},
+      {{14, "0.01"}, {15, "0.01"}, {16, "0.01"}},
+      {{14, "1e-12"}, {15, "1e-12"}, {16, "1e-12"}},
+      {{17, "0"}},
+      {{17, "-100"}},
+      {{17, "100"}},
+      {{33, "0"}, {47, "0"}, {49, "0"}},
+      {{48, "-100"}},
+      {{48, "100"}},
+  };
+  for (const std::vector<LineText>& changes : cases) {
+    SCOPED_TRACE(changes.front().line);
+    SCOPED_TRACE(changes.front().text);
+    Program p;
+    EXPECT_EQ(OpenText(p, GoldenWithATendonAnd(changes)), OpenResult::Opened);
+  }
+
+  // The cap of fck is where form B brings εcu and n back to the 3.5 and 2 of fck ≤ 50:
+  // h = (90 - 130) / 100 = -0.4, h⁴ = 0.0256.
+  Program p;
+  ASSERT_EQ(OpenText(p, GoldenWithLine(2, "130")), OpenResult::Opened);
+  EXPECT_NEAR(p.model.EpsCu, 2.6 + 35 * 0.0256, 1e-12);
+  EXPECT_NEAR(p.model.ExpN, 1.4 + 23.4 * 0.0256, 1e-12);
+  EXPECT_NEAR(p.model.EpsC2, 2 + 0.085 * std::pow(80.0, 0.53), 1e-12);
+  EXPECT_LT(p.model.EpsCu, 3.5);
+  EXPECT_LT(p.model.ExpN, 2);
+}
+
+// The window's tables hold any number, so the reader takes any number in their rows back:
+// whatever the program saves must open again.
+TEST(ProjectFile, TableCellsOpenWithWhateverNumberTheWindowCanSave) {
+  // Lines 33 (As of the first bar), 47 to 49 (Ap, εp, Φ of the tendon) and 21 (x of a vertex).
+  const LineText cases[] = {{33, "-1"},     {47, "-1"},  {48, "200"}, {48, "-1e300"},
+                            {49, "-12.7"}, {21, "1e300"}};
+  for (const LineText& change : cases) {
+    SCOPED_TRACE(change.text);
+    Program p;
+    EXPECT_EQ(OpenText(p, GoldenWithATendonAnd({change})), OpenResult::Opened);
+  }
+
+  Program saved;
+  saved.form.PlanArmPas.Cell(3, 1) = "-1";
+  saved.form.CheckBoxArmadAtiv = true;
+  CheckBoxArmadAtivChange(saved.model, saved.form);
+  saved.form.SpnEdtArmAtiv = 1;
+  SpnEdtArmAtivChange(saved.form);
+  const char* tendon[] = {"0", "-15", "-2.5", "1000", "-12.7"};
+  for (int c = 1; c <= kTendonColumns; ++c) saved.form.PlanArmAtiv.Cell(c, 1) = tendon[c - 1];
+  Program opened;
+  ASSERT_EQ(OpenText(opened, ProjectText(saved.model, saved.form)), OpenResult::Opened);
+  EXPECT_EQ(opened.form.PlanArmPas.Cell(3, 1), "-1");
+  for (int c = 1; c <= kTendonColumns; ++c)
+    EXPECT_EQ(opened.form.PlanArmAtiv.Cell(c, 1), tendon[c - 1]);
+}
+
+// Each corner of the bounds of the values that feed a derived value or a law is either refused
+// by the rules of the tendon law (lines 10 and 11) or opens with finite derived values and
+// gives finite forces.
+TEST(ProjectFile, EveryCornerOfTheMaterialBoundsGivesFiniteForces) {
+  struct Corner {
+    int line;
+    const char *low, *high;
+  } corners[] = {{2, "1", "130"},         {3, "0.5", "10"},      {4, "0", "10000"},
+                 {5, "0.5", "10"},        {6, "100", "100000"},  {8, "-1000", "-1e-300"},
+                 {9, "-1000", "-1e-300"}, {10, "100", "100000"}, {11, "-100", "-1e-300"}};
+  const int kCorners = static_cast<int>(std::size(corners));
+  // The planes keep the strains within [-10, 3.5], so with its 5 ‰ the tendon stays above
+  // -15 ‰: where εpu is below that, its stress is at most max(|fpyd|, |fptd|).
+  const char* planes[][2] = {{"3.5", "-10"}, {"1", "0.5"}, {"0.5", "-1"}, {"2", "2"}};
+  int opened = 0;
+  for (int mask = 0; mask < (1 << kCorners); ++mask) {
+    std::vector<LineText> changes;
+    for (int i = 0; i < kCorners; ++i)
+      changes.push_back({corners[i].line, mask & (1 << i) ? corners[i].high : corners[i].low});
+    SCOPED_TRACE(mask);
+    std::optional<ProjectData> project;
+    try {
+      project = ParseProject(GoldenWithATendonAnd(changes), '.');
+    } catch (const ProjectFileError& error) {
+      EXPECT_TRUE(error.line() == 10 || error.line() == 11) << error.what();
+      continue;
+    }
+    ++opened;
+    Program p;
+    ApplyProject(*project, p.model, p.form);
+    RefreshAfterOpen(p.model, p.form);
+    const SectionModel& m = p.model;
+    for (double v : {m.Fcd, m.Fyd, m.EpsYd, m.EpsPyd, m.EpsC2, m.EpsCu, m.ExpN})
+      EXPECT_TRUE(std::isfinite(v)) << v;
+
+    // Concrete at most 0.85 fcd over the 20 × 40 rectangle, bars at most fyd over 4 × 1 cm².
+    const double fcd = m.Fck / m.GamaC / 10, fyd = m.Fyk / m.GamaS / 10;
+    double largest = 0.85 * fcd * 800 + fyd * 4;
+    const bool tendon_before_its_limit = m.EpsPu <= -15;
+    if (tendon_before_its_limit) largest += std::max(-m.Fpyd, -m.Fptd) * 1;
+    for (const auto& plane : planes) {
+      SCOPED_TRACE(plane[0]);
+      p.form.EdtProcEps1 = plane[0];
+      p.form.EdtProcEps2 = plane[1];
+      p.form.EdtProcAlfa = "30";
+      ButProcurarClick(p.model, p.form);
+      for (double v : {m.Forca, m.Mxx, m.Myy}) EXPECT_TRUE(std::isfinite(v)) << v;
+      if (tendon_before_its_limit) {
+        EXPECT_LE(std::abs(m.Forca), largest * (1 + 1e-12));
+      }
+    }
+  }
+  EXPECT_GT(opened, 0);
+}
+
 TEST(ProjectFile, OpeningAMissingFileChangesNothing) {
   Program p = Worked('.');
   const Program before = p;
@@ -401,15 +638,16 @@ TEST(ProjectFile, OpeningAMissingFileChangesNothing) {
 }
 
 TEST(ProjectFile, ACellThatIsNotANumberStopsTheSaveAndKeepsTheOldFile) {
+  const std::string folder = EmptyTempFolder();
   for (const char* cell : {"abc", "", "1,5", "1.7976931348623157E308"}) {
     SCOPED_TRACE(cell);
-    const std::string path = TempPath("kept.txt");
+    const std::string path = folder + "/kept.txt";
     WriteFile(path, "previous project");
     Program p;
     p.form.PlanArmPas.Cell(3, 4) = cell;
     EXPECT_THROW(GravaProjeto(p.model, p.form, path), ConversionError);
     EXPECT_EQ(ReadFile(path), "previous project");
-    EXPECT_FALSE(fs::exists(path + ".tmp~"));
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"kept.txt"});
   }
 }
 
@@ -424,10 +662,11 @@ TEST(ProjectFile, AForceThatCannotBeReadBackStopsTheSave) {
 
 TEST(ProjectFile, ASaveThatCannotBeWrittenGivesAMessageAndLosesNothing) {
   const Program p;
-  const std::string folder = TempPath("folder");
+  const std::string parent = EmptyTempFolder();
+  const std::string folder = parent + "/folder";
   fs::create_directories(folder);
   WriteFile(folder + "/inside.txt", "kept");
-  for (const std::string& target : {folder, TempPath("no-such-folder/project.txt")}) {
+  for (const std::string& target : {folder, parent + "/no-such-folder/project.txt"}) {
     SCOPED_TRACE(target);
     try {
       GravaProjeto(p.model, p.form, target);
@@ -435,7 +674,9 @@ TEST(ProjectFile, ASaveThatCannotBeWrittenGivesAMessageAndLosesNothing) {
     } catch (const FileError& error) {
       EXPECT_THAT(error.what(), HasSubstr(target));
     }
-    EXPECT_FALSE(fs::exists(target + ".tmp~"));
+    // Nothing beside the targets either: no temporary file is left behind.
+    EXPECT_EQ(NamesIn(parent), std::vector<std::string>{"folder"});
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"inside.txt"});
   }
   EXPECT_EQ(ReadFile(folder + "/inside.txt"), "kept");
 }
