@@ -313,20 +313,24 @@ EnvelopeSummary SweepEnvelope(SectionModel& m, const EnvelopeObserver& observer,
   // enough that waking the caller costs little beside it.
   const size_t block = std::max<size_t>(1, tasks.size() / (16 * threads));
   const size_t blocks = (tasks.size() + block - 1) / block;
-  std::vector<SectionModel> models(threads, m);
+  std::vector<SectionModel> models(threads);
   std::vector<char> done(blocks, 0);
   std::mutex mutex;
   std::condition_variable block_done;
   auto work = [&](unsigned worker) {
+    // Copied here, so that the working arrays that every evaluation writes lie in this
+    // thread's own memory, away from the other workers' cache lines.
+    SectionModel model = m;
     for (size_t b = worker; b < blocks; b += threads) {
       for (size_t i = b * block; i < std::min(tasks.size(), (b + 1) * block); ++i)
-        SolveAngle(models[worker], tasks[i], count);
+        SolveAngle(model, tasks[i], count);
       {
         std::lock_guard lock(mutex);
         done[b] = 1;
       }
       block_done.notify_one();
     }
+    models[worker] = std::move(model);
   };
   std::vector<std::jthread> workers;
   if (threads > 1)
