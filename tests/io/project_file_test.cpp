@@ -26,16 +26,8 @@ using ::testing::HasSubstr;
 
 const std::string kGoldenPath = std::string(FLEXISCAN_TEST_DATA) + "/startup_project.txt";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 // The test's own temporary folder.
 std::string TempFolder() {

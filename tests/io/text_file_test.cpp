@@ -20,21 +20,15 @@
 #include <thread>
 #include <vector>
 
+#include "support.h"
+
 namespace flexiscan {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 std::string Octal(unsigned mode) {
   std::ostringstream text;
