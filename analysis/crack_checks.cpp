@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "mechanics/geometry.h"
+#include "geometry/geometry.h"
 #include "mechanics/laws.h"
 #include "model/number_text.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "analysis/axial_limits.h"
-#include "mechanics/geometry.h"
+#include "geometry/geometry.h"
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
 

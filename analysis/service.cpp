@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "analysis/axial_limits.h"
-#include "mechanics/geometry.h"
+#include "geometry/geometry.h"
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
 #include "model/prepara_secao.h"

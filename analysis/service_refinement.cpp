@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "mechanics/geometry.h"
+#include "geometry/geometry.h"
 #include "mechanics/resultantes.h"
 
 namespace flexiscan {

@@ -32,10 +32,10 @@
 #include "app/UnitMat.h"
 #include "app/grid_table_model.h"
 #include "app/grid_view.h"
-#include "app/io/project_file.h"
-#include "app/io/results_export.h"
+#include "io/project_file.h"
+#include "io/results_export.h"
 #include "app/unitcontrol.h"
-#include "mechanics/strain_state.h"
+#include "tabs/strain_state.h"
 
 namespace flexiscan::app {
 

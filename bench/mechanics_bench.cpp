@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "mechanics/concrete_integrals.h"
-#include "mechanics/geometry.h"
-#include "mechanics/polygon_crossing.h"
+#include "geometry/geometry.h"
+#include "geometry/polygon_crossing.h"
 #include "mechanics/resultantes.h"
 #include "sections.h"
 

@@ -1,7 +1,7 @@
 // flexiscan-cli: the analyses of the desktop program, run headless on the same engine.
 #include <iostream>
 
-#include "app/io/text_file.h"
+#include "io/text_file.h"
 #include "cli/commands.h"
 #include "model/number_text.h"
 

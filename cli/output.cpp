@@ -1,7 +1,7 @@
 // Output shared by the commands that reproduce a tab's memo and chart.
 #include <iostream>
 
-#include "app/io/svg_chart.h"
+#include "io/svg_chart.h"
 #include "cli/commands.h"
 
 namespace flexiscan::cli {

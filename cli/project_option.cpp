@@ -2,7 +2,7 @@
 #include <iostream>
 #include <memory>
 
-#include "app/io/project_file.h"
+#include "io/project_file.h"
 #include "cli/commands.h"
 
 namespace flexiscan::cli {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "mechanics/strain_state.h"
+#include "tabs/strain_state.h"
 
 namespace flexiscan::cli {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/io/project_file.h"
+#include "io/project_file.h"
+#include "io/project_reader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "mechanics/geometry.h"
+#include "geometry/geometry.h"
 
 namespace flexiscan {
 

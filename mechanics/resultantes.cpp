@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "mechanics/concrete_integrals.h"
-#include "mechanics/geometry.h"
+#include "geometry/geometry.h"
 #include "mechanics/laws.h"
 #include "model/number_text.h"
 

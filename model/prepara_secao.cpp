@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "mechanics/geometry.h"
-#include "mechanics/polygon_crossing.h"
+#include "geometry/geometry.h"
+#include "geometry/polygon_crossing.h"
 #include "model/number_text.h"
 
 namespace flexiscan {

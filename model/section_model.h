@@ -6,14 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace flexiscan {
+#include "geometry/point.h"
 
-// One indexed plane point; `index` is the 0-based row of the point in its input table.
-struct Tcoord {
-  std::int32_t index = 0;
-  double x = 0;  // cm
-  double y = 0;  // cm
-};
+namespace flexiscan {
 
 struct SectionModel {
   // Materials (typed values and their derivations).

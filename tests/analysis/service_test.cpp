@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/io/project_file.h"
+#include "io/project_file.h"
 
 #include "analysis/axial_limits.h"
 #include "mechanics/resultantes.h"

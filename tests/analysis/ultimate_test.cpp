@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/axial_limits.h"
-#include "mechanics/geometry.h"
+#include "geometry/geometry.h"
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
 #include "support.h"

@@ -28,7 +28,7 @@
 #include "app/UnitMat.h"
 #include "app/application.h"
 #include "app/grid_table_model.h"
-#include "app/io/project_file.h"
+#include "io/project_file.h"
 #include "app/unitcontrol.h"
 #include "app/unitprincipal.h"
 #include "support.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/service.h"
-#include "app/io/text_file.h"
+#include "io/text_file.h"
 #include "cli_runner.h"
 #include "support.h"
 

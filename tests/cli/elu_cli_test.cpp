@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/ultimate.h"
-#include "app/io/text_file.h"
+#include "io/text_file.h"
 #include "cli_runner.h"
 #include "support.h"
 

@@ -1,5 +1,6 @@
 // Saving and opening project files.
-#include "app/io/project_file.h"
+#include "io/project_file.h"
+#include "io/project_reader.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "mechanics/strain_state.h"
+#include "tabs/strain_state.h"
 #include "model/materials.h"
 #include "model/number_text.h"
 #include "support.h"

@@ -1,5 +1,5 @@
 // Saving whole files: hostile folders, links, special files, permissions and rival saves.
-#include "app/io/text_file.h"
+#include "io/text_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,6 +1,6 @@
 #include "mechanics/concrete_integrals.h"
 
-#include "mechanics/geometry.h"
+#include "geometry/geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/io/project_file.h"
+#include "io/project_file.h"
+#include "io/project_reader.h"
 #include "model/field_rules.h"
 #include "model/materials.h"
 #include "model/materials_dialog.h"

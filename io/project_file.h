@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/io/text_file.h"
+#include "io/text_file.h"
 #include "model/main_form.h"
 #include "model/section_model.h"
 
@@ -71,12 +71,6 @@ std::string ProjectText(const SectionModel& model, const MainForm& form);
 // that is not a number and FileError when the file cannot be written; the target is then
 // left as it was.
 void GravaProjeto(const SectionModel& model, const MainForm& form, const std::string& path);
-
-// Reads and checks a project file's text. Returns nothing when the first line is not the
-// project header; throws ProjectFileError for anything malformed, truncated, out of range or
-// refused. `decimal_separator` is the locale's: numbers for the window are formatted with it,
-// and the force lines may use it.
-std::optional<ProjectData> ParseProject(std::string_view text, char decimal_separator);
 
 // Puts a checked project into the model and the window, as "Abrir..." does before its refresh.
 void ApplyProject(const ProjectData& project, SectionModel& model, MainForm& form);

@@ -1,10 +1,11 @@
 // Reading a project file's text into a checked ProjectData record.
+#include "io/project_reader.h"
+
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "app/io/project_file.h"
 #include "model/field_rules.h"
 #include "model/number_text.h"
 

@@ -1,4 +1,4 @@
-#include "mechanics/strain_state.h"
+#include "tabs/strain_state.h"
 
 #include <gtest/gtest.h>
 

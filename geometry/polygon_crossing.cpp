@@ -1,4 +1,4 @@
-#include "mechanics/polygon_crossing.h"
+#include "geometry/polygon_crossing.h"
 
 #include <algorithm>
 #include <array>

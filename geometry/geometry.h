@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "model/section_model.h"
+#include "geometry/point.h"
 
 namespace flexiscan {
 

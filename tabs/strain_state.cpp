@@ -1,8 +1,8 @@
-#include "mechanics/strain_state.h"
+#include "tabs/strain_state.h"
 
 #include <cmath>
 
-#include "mechanics/geometry.h"
+#include "geometry/geometry.h"
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
 #include "model/prepara_secao.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/section_model.h"
+#include "geometry/point.h"
 
 namespace flexiscan {
 

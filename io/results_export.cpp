@@ -1,6 +1,6 @@
-#include "app/io/results_export.h"
+#include "io/results_export.h"
 
-#include "app/io/text_file.h"
+#include "io/text_file.h"
 
 namespace flexiscan {
 

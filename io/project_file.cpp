@@ -1,4 +1,5 @@
-#include "app/io/project_file.h"
+#include "io/project_file.h"
+#include "io/project_reader.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/io/svg_chart.h"
+#include "io/svg_chart.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/io/text_file.h"
+#include "io/text_file.h"
 #include "model/number_text.h"
 
 namespace flexiscan {
