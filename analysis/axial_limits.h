@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "model/main_form.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
@@ -14,9 +13,10 @@ inline constexpr const char* kCompressionRupture =
 inline constexpr const char* kTensionRupture =
     "Ruptura por tração atingida. Força de tração máxima=";
 
-// AsTotal (the passive table read again), SigmaCd, Nmax (uniform EpsC2) and Nmin (every bar
-// at -Fyd, each tendon at its prestrain plus `tendon_tension_strain`). Needs a prepared section.
-void ComputeAxialLimits(SectionModel& model, const MainForm& form, double tendon_tension_strain);
+// AsTotal (the passive areas summed in table order), SigmaCd, Nmax (uniform EpsC2) and Nmin
+// (every bar at -Fyd, each tendon at its prestrain plus `tendon_tension_strain`). Needs a
+// prepared section.
+void ComputeAxialLimits(SectionModel& model, double tendon_tension_strain);
 
 enum class Refusal { Strict, Inclusive };
 
@@ -24,12 +24,5 @@ enum class Refusal { Strict, Inclusive };
 // goes to `status_label` and DadosCompletos is cleared. Both tests always run.
 void CheckAxialForce(SectionModel& model, double Nd, Refusal refusal, char decimal_separator,
                      std::string& status_label);
-
-// The whole stage of the ultimate (`EdtELUNd`, `LabelStatusELU`) or of the moment-curvature
-// analysis (`EdtMomCurvNd`, `LabelStatusELS`, and the hidden angle `EdtAlfaELS` read into
-// Angulo): preparation, limits written to EdtNmax and EdtNmin, Nd read, refusal tests.
-// Leaves DadosCompletos true when the analysis may go on.
-enum class LimitsOf { Ultimate, MomentCurvature };
-void RunAxialLimitsStage(SectionModel& model, MainForm& form, LimitsOf analysis);
 
 }  // namespace flexiscan

@@ -118,11 +118,4 @@ std::vector<std::string> CrackReportLines(const SectionModel& m, const CrackRepo
   return lines;
 }
 
-CrackReport RelatorioFissuras(SectionModel& m, MainForm& form, double fctm) {
-  CrackReport report = CheckCracks(m, fctm);
-  for (std::string& line : CrackReportLines(m, report, form.DecimalSeparator))
-    form.MemoProcurar2.push_back(std::move(line));
-  return report;
-}
-
 }  // namespace flexiscan

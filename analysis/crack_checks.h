@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "model/main_form.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
@@ -45,8 +44,5 @@ CrackReport CheckCracks(SectionModel& model, double fctm);
 // The report's lines, from the empty line under the search lines to the closing empty line.
 std::vector<std::string> CrackReportLines(const SectionModel& model, const CrackReport& report,
                                           char decimal_separator);
-
-// Appends the report to MemoProcurar2 and returns what it printed.
-CrackReport RelatorioFissuras(SectionModel& model, MainForm& form, double fctm);
 
 }  // namespace flexiscan

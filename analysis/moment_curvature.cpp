@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <utility>
 
-#include "analysis/axial_limits.h"
 #include "geometry/geometry.h"
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
@@ -180,58 +178,6 @@ MomentCurvatureCurve ComputeMomentCurvature(SectionModel& m,
     DeltaEps += 0.1;
   } while (m.Dominio != 3);
   return curve;
-}
-
-void AppendMomCurvLines(const MomentCurvaturePoint& p, char sep, std::vector<std::string>& memo) {
-  if (p.residual) memo.emplace_back(kMomCurvResidualLine);
-  auto g6 = [sep](double value) { return FormatGeneral(value, 6, sep); };
-  memo.push_back("Eps1=" + g6(p.Eps1) + "; Eps2=" + g6(p.Eps2) + "; força=" + g6(p.N) +
-                 "; Curv.=" + g6(p.Curvatura) + "; Mxx = " + g6(p.MxxRot) +
-                 "; Myy = " + g6(p.MyyRot));
-}
-
-std::string MomCurvFinalStatus(const MomentCurvatureCurve& curve, char sep) {
-  if (curve.end == CurveEnd::NdOutOfReach) return kMomCurvIdle;
-  if (!std::isfinite(curve.end_Curvatura))
-    return std::string(kMomCurvIdle) + " (curva interrompida: resultado sem valor numérico)";
-  return std::string(kMomCurvIdle) +
-         (curve.end == CurveEnd::IterationCap ? kMomCurvCappedNote : kMomCurvNotFiniteNote) +
-         FormatGeneral(curve.end_Curvatura, 6, sep) + ")";
-}
-
-std::optional<MomentCurvatureCurve> RunMomentCurvature(SectionModel& m, MainForm& form,
-                                                       const Repaint& repaint,
-                                                       const MomentCurvatureSettings& settings) {
-  RunAxialLimitsStage(m, form, LimitsOf::MomentCurvature);
-  if (!m.DadosCompletos) return std::nullopt;
-  auto show_status = [&](std::string text) {
-    form.LabelStatusELS = std::move(text);
-    if (repaint) repaint();
-  };
-  try {
-    show_status(kMomCurvBusy);
-    form.Serie1.clear();
-    form.MemoELS.clear();
-    form.LabelChartX = "1/r (10/m)";
-    form.LabelChartYSup = "Md";
-    form.LabelChartYInf = "(kN.cm)";
-    form.ProgressBarELS = 0;
-    MomentCurvatureCurve curve = ComputeMomentCurvature(m, settings);
-    for (const MomentCurvaturePoint& point : curve.points) {
-      AppendMomCurvLines(point, form.DecimalSeparator, form.MemoELS);
-      form.Serie1.push_back({point.Curvatura, point.Mxx});
-    }
-    show_status(MomCurvFinalStatus(curve, form.DecimalSeparator));
-    return curve;
-  } catch (...) {
-    // The tab must not stay "busy" after a failed run.
-    form.LabelStatusELS = kMomCurvIdle;
-    throw;
-  }
-}
-
-void ButGoMomCurvClick(SectionModel& model, MainForm& form, const Repaint& repaint) {
-  RunMomentCurvature(model, form, repaint, {});
 }
 
 }  // namespace flexiscan

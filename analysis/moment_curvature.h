@@ -1,4 +1,4 @@
-// The "Momento-Curvatura" tab: the moment-curvature diagram under a fixed axial force.
+// The moment-curvature diagram under a fixed axial force.
 //
 // The curvature rises in steps of 0.1 per mille of strain difference across the section
 // height. At each step a secant iteration on the bottom-fibre strain looks, between the
@@ -8,26 +8,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "model/main_form.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
-
-inline constexpr const char* kMomCurvBusy = "Status: Calculando... Aguarde";
-inline constexpr const char* kMomCurvIdle = "Status: Ocioso";
-inline constexpr const char* kMomCurvResidualLine =
-    "Existe momento residual na direção perpendicular!";
-// Said after kMomCurvIdle when a step did not converge and the curve was cut short there.
-inline constexpr const char* kMomCurvCappedNote =
-    " (curva interrompida: a iteração não convergiu em Curv.=";
-
-// Said instead when a plane's forces lost their numeric value.
-inline constexpr const char* kMomCurvNotFiniteNote =
-    " (curva interrompida: resultado sem valor numérico em Curv.=";
 
 // Secant steps allowed per curvature step. An ordinary step converges in a few dozen, but
 // with Nd close to Nmin the secant keeps its far end at the compression plane and creeps
@@ -101,21 +86,5 @@ double SecantBottomStrain(double b, double N, double b_prev, double N_prev, doub
 // limits stage puts them there). Leaves the working values of the last plane in the model.
 MomentCurvatureCurve ComputeMomentCurvature(SectionModel& model,
                                             const MomentCurvatureSettings& settings = {});
-
-// The memo lines of one point: the residual-moment warning when it applies, then the data line.
-void AppendMomCurvLines(const MomentCurvaturePoint& point, char decimal_separator,
-                        std::vector<std::string>& memo);
-
-// The status label after a diagram: idle, with a note when the curve was cut short.
-std::string MomCurvFinalStatus(const MomentCurvatureCurve& curve, char decimal_separator);
-
-// The click with explicit settings. Returns the curve, or nothing when the preparation or
-// the limits stage stopped the click (its message is then in LabelStatusELS).
-std::optional<MomentCurvatureCurve> RunMomentCurvature(SectionModel& model, MainForm& form,
-                                                       const Repaint& repaint,
-                                                       const MomentCurvatureSettings& settings);
-
-// The click of "Calcular" on the "Momento-Curvatura" tab.
-void ButGoMomCurvClick(SectionModel& model, MainForm& form, const Repaint& repaint);
 
 }  // namespace flexiscan

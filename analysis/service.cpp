@@ -3,11 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "analysis/axial_limits.h"
 #include "geometry/geometry.h"
 #include "mechanics/resultantes.h"
-#include "model/number_text.h"
-#include "model/prepara_secao.h"
 
 namespace flexiscan {
 
@@ -15,8 +12,6 @@ namespace {
 
 using Vector3 = std::array<double, 3>;
 
-// The service check's own tension limit of the tendons, whatever EpsSu says.
-constexpr double kServiceTendonTensionStrain = -10;
 constexpr double kDamping = 0.5;
 constexpr double kSnapToZero = 1e-5;  // per mille per cm
 // |D| can never exceed the product of the column norms; a ratio this small is rounding
@@ -238,66 +233,5 @@ ServiceSearch EquilibrioELS(SectionModel& m, double NAlvo, double MxxAlvo, doubl
   search.Curvatura = m.Curvatura;
   return search;
 }
-
-std::array<std::string, 2> ServicePlaneLines(const ServiceSearch& s, char sep) {
-  auto g5 = [sep](double v) { return FormatGeneral(v, 5, sep); };
-  return {"Eps1 = " + g5(s.Eps1) + "; Eps2 = " + g5(s.Eps2) + "; Angulo = " + g5(s.Angulo) +
-              "; Curv 1/r (1/m) = " + FormatGeneral(s.Curvatura, 6, sep),
-          "Numero de iteracoes = " + std::to_string(s.Iteracoes)};
-}
-
-ServiceRun RunServiceCheck(SectionModel& m, MainForm& form) {
-  ServiceRun run;
-  std::string& label = form.LabelStatusProcurar2;
-  const char sep = form.DecimalSeparator;
-
-  m.DadosCompletos = true;
-  for (const std::string* field : {&form.EdtELSNd, &form.EdtELSMxx, &form.EdtELSMyy}) {
-    if (field->empty()) {
-      label = kIncompleteData;
-      m.DadosCompletos = false;
-    }
-  }
-  // The table checks never set the flag again, so an empty field still stops the run.
-  CheckTables(m, form, label);
-  if (!m.DadosCompletos) return run;
-
-  const double NAlvo = ParseNumber(form.EdtELSNd, sep);
-  const double MxxAlvo = ParseNumber(form.EdtELSMxx, sep);
-  const double MyyAlvo = ParseNumber(form.EdtELSMyy, sep);
-  ReadSectionTables(m, form, label);
-  if (!m.DadosCompletos) return run;
-  ComputeAxialLimits(m, form, kServiceTendonTensionStrain);
-  CheckAxialForce(m, NAlvo, Refusal::Inclusive, sep, label);
-  if (!m.DadosCompletos) return run;
-
-  const std::optional<double> fctm = FctmELS(m.Fck);
-  if (!fctm) {
-    label = kFckNotPositive;
-    m.DadosCompletos = false;
-    return run;
-  }
-
-  run.search = EquilibrioELS(m, NAlvo, MxxAlvo, MyyAlvo);
-  if (run.search.outcome == SearchOutcome::SingularMatrix ||
-      run.search.outcome == SearchOutcome::Unreachable) {
-    label = run.search.outcome == SearchOutcome::SingularMatrix ? kSingularMatrix
-                                                                : kNoPlaneCarries;
-    m.DadosCompletos = false;
-    return run;
-  }
-
-  form.MemoProcurar2.clear();
-  for (const std::string& line : ServicePlaneLines(run.search, sep))
-    form.MemoProcurar2.push_back(line);
-  run.cracks = RelatorioFissuras(m, form, *fctm);
-  // A search that found no plane says so instead of reporting one.
-  if (run.search.outcome != SearchOutcome::Converged)
-    form.MemoProcurar2 = {kSearchStuck, kMayFailUltimate};
-  run.reported = true;
-  return run;
-}
-
-void ButCalc2Click(SectionModel& m, MainForm& form) { RunServiceCheck(m, form); }
 
 }  // namespace flexiscan

@@ -1,24 +1,16 @@
-// The "Verificar Solic. ELS" tab: the strain plane that carries given service forces, and
-// the crack and decompression report.
+// The service search: the strain plane that carries given service forces.
 #pragma once
 
 #include <array>
-#include <string>
 
-#include "analysis/crack_checks.h"
 #include "analysis/service_refinement.h"
-#include "model/main_form.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
 
-inline constexpr const char* kIncompleteData = "Dados incompletos";
-inline constexpr const char* kSearchStuck = "Processo travou - resultados desconhecidos";
-inline constexpr const char* kMayFailUltimate = "As solicitacoes podem nao atender o ELU!";
-inline constexpr const char* kSingularMatrix =
-    "Matriz jacobiana singular: não é possível procurar o plano de deformação desta seção!";
-inline constexpr const char* kNoPlaneCarries =
-    "Nenhum plano de deformação equilibra estas solicitações!";
+// The service check's own tension limit of the tendons, whatever EpsSu says: the axial
+// limits of the check are computed with it.
+inline constexpr double kServiceTendonTensionStrain = -10;
 
 inline constexpr int kServiceStepCap = 20000;
 
@@ -59,21 +51,5 @@ struct ServiceSearch {
 // cap. Reads Nmax, so the axial limits must have been computed. Leaves the plane reported,
 // and everything its evaluation writes, in the model, and sets Curvatura.
 ServiceSearch EquilibrioELS(SectionModel& model, double NAlvo, double MxxAlvo, double MyyAlvo);
-
-// The search's two report lines: the plane with its curvature, and the step count.
-std::array<std::string, 2> ServicePlaneLines(const ServiceSearch& search, char decimal_separator);
-
-// Everything one click produced, for callers that need more than the memo.
-struct ServiceRun {
-  bool reported = false;  // false when the input was refused or the search failed
-  ServiceSearch search;
-  CrackReport cracks;
-};
-
-// What the click does, returning its results as well.
-ServiceRun RunServiceCheck(SectionModel& model, MainForm& form);
-
-// The click of "Calcular" on the "Verificar Solic. ELS" tab.
-void ButCalc2Click(SectionModel& model, MainForm& form);
 
 }  // namespace flexiscan

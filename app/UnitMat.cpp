@@ -10,41 +10,6 @@
 
 namespace flexiscan::app {
 
-namespace {
-
-struct EditField {
-  const char* name;
-  const char* caption;  // rich text: Greek letters and their subscripts
-  std::string MaterialsFields::*text;
-};
-
-struct EditGroup {
-  const char* title;
-  std::vector<EditField> edits;
-};
-
-const std::vector<EditGroup>& Groups() {
-  static const std::vector<EditGroup> groups{
-      {"Concreto",
-       {{"EdtFck", "f<sub>ck</sub> (MPa)", &MaterialsFields::EdtFck},
-        {"EdtGamaC", "γ<sub>c</sub>", &MaterialsFields::EdtGamaC}}},
-      {"Armadura passiva",
-       {{"EdtFyk", "f<sub>yk</sub> (MPa)", &MaterialsFields::EdtFyk},
-        {"EdtGamaS", "γ<sub>s</sub>", &MaterialsFields::EdtGamaS},
-        {"EdtEs", "E<sub>s</sub> (GPa)", &MaterialsFields::EdtEs},
-        {"EdtEpsilonsu", "ε<sub>su</sub> (1/1000)", &MaterialsFields::EdtEpsilonsu}}},
-      {"Armadura ativa",
-       {{"EdtFpyd", "f<sub>pyd</sub> (MPa)", &MaterialsFields::EdtFpyd},
-        {"EdtFptd", "f<sub>ptd</sub> (MPa)", &MaterialsFields::EdtFptd},
-        {"EdtEp", "E<sub>p</sub> (GPa)", &MaterialsFields::EdtEp},
-        {"EdtEpsilonpu", "ε<sub>p,u</sub> (1/1000)", &MaterialsFields::EdtEpsilonpu},
-        {"EdtEtaP1", "η<sub>1</sub>", &MaterialsFields::EdtEtaP1}}},
-  };
-  return groups;
-}
-
-}  // namespace
-
 TMateriais::TMateriais(SectionModel& model, MainForm& form, QWidget* parent)
     : QDialog(parent), model_(model), form_(form) {
   setObjectName("Materiais");
@@ -53,22 +18,24 @@ TMateriais::TMateriais(SectionModel& model, MainForm& form, QWidget* parent)
   setFont(FormFont());
 
   auto* layout = new QVBoxLayout(this);
-  for (const EditGroup& group : Groups()) {
-    auto* box = new QGroupBox(QString::fromUtf8(group.title), this);
-    auto* rows = new QFormLayout(box);
-    rows->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (const EditField& field : group.edits) {
-      auto* edit = new QLineEdit(box);
-      edit->setObjectName(field.name);
-      edit->setFixedWidth(110);
-      auto* label = new QLabel(QString::fromUtf8(field.caption), box);
-      label->setTextFormat(Qt::RichText);
-      label->setBuddy(edit);
-      rows->addRow(label, edit);
-      edits_.emplace_back(edit, field.text);
-      if (field.text == &MaterialsFields::EdtFck) EdtFck = edit;
+  QGroupBox* box = nullptr;
+  QFormLayout* rows = nullptr;
+  for (const MaterialsEdit& field : kMaterialsEdits) {
+    if (!box || box->title() != QString::fromUtf8(field.box)) {
+      box = new QGroupBox(QString::fromUtf8(field.box), this);
+      rows = new QFormLayout(box);
+      rows->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      layout->addWidget(box);
     }
-    layout->addWidget(box);
+    auto* edit = new QLineEdit(box);
+    edit->setObjectName(field.object_name);
+    edit->setFixedWidth(110);
+    auto* label = new QLabel(QString::fromUtf8(field.label), box);
+    label->setTextFormat(Qt::RichText);
+    label->setBuddy(edit);
+    rows->addRow(label, edit);
+    edits_.emplace_back(edit, field.text);
+    if (field.text == &MaterialsFields::EdtFck) EdtFck = edit;
   }
 
   const DialogButtons buttons = AddOkCancelRow(this, layout, "ButMatOk", "ButMatCanc1");

@@ -9,19 +9,20 @@
 namespace flexiscan::app {
 
 GridTableModel::GridTableModel(Grid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid), rows_(grid.RowCount() - 1) {}
+    : QAbstractTableModel(parent), grid_(grid), rows_(grid.RowCount() - kFirstDataRow) {}
 
 int GridTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : rows_;
 }
 
 int GridTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : grid_.ColCount() - 1;
+  return parent.isValid() ? 0 : grid_.ColCount() - kFirstDataColumn;
 }
 
 bool GridTableModel::Holds(int row, int column) const {
   // Between a resize of the grid and Resync the views may still ask for old rows.
-  return row >= 0 && column >= 0 && row + 1 < grid_.RowCount() && column + 1 < grid_.ColCount();
+  return row >= 0 && column >= 0 && GridRow(row) < grid_.RowCount() &&
+         GridColumn(column) < grid_.ColCount();
 }
 
 QVariant GridTableModel::data(const QModelIndex& index, int role) const {
@@ -29,7 +30,7 @@ QVariant GridTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return QString::fromStdString(grid_.Cell(index.column() + 1, index.row() + 1));
+      return QString::fromStdString(grid_.Cell(GridColumn(index.column()), GridRow(index.row())));
     case Qt::ForegroundRole:
       return greyed_ ? kDisabledTableText : QColor(Qt::black);
     default:
@@ -41,7 +42,7 @@ bool GridTableModel::setData(const QModelIndex& index, const QVariant& value, in
   if (role != Qt::EditRole || !index.isValid() || !Holds(index.row(), index.column())) {
     return false;
   }
-  grid_.Cell(index.column() + 1, index.row() + 1) = value.toString().toStdString();
+  grid_.Cell(GridColumn(index.column()), GridRow(index.row())) = value.toString().toStdString();
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
   return true;
 }
@@ -49,11 +50,11 @@ bool GridTableModel::setData(const QModelIndex& index, const QVariant& value, in
 QVariant GridTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) {
-    if (section < 0 || section + 1 >= grid_.ColCount()) return {};
-    return QString::fromStdString(grid_.Cell(section + 1, 0));
+    if (section < 0 || GridColumn(section) >= grid_.ColCount()) return {};
+    return QString::fromStdString(grid_.Cell(GridColumn(section), kTitleRow));
   }
   if (!Holds(section, 0)) return {};
-  return QString::fromStdString(grid_.Cell(0, section + 1));
+  return QString::fromStdString(grid_.Cell(kRowNumberColumn, GridRow(section)));
 }
 
 Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const {
@@ -62,7 +63,7 @@ Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const {
 }
 
 void GridTableModel::Resync() {
-  const int rows = grid_.RowCount() - 1;
+  const int rows = grid_.RowCount() - kFirstDataRow;
   if (rows > rows_) {
     beginInsertRows({}, rows_, rows - 1);
     rows_ = rows;
@@ -94,7 +95,7 @@ void GridTableModel::WriteBlock(int row, int column,
       const int target_row = row + static_cast<int>(r);
       const int target_column = column + static_cast<int>(c);
       if (!Holds(target_row, target_column)) continue;
-      grid_.Cell(target_column + 1, target_row + 1) = block[r][c];
+      grid_.Cell(GridColumn(target_column), GridRow(target_row)) = block[r][c];
       last_row = std::max(last_row, target_row);
       last_column = std::max(last_column, target_column);
     }

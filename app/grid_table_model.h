@@ -1,6 +1,7 @@
-// A table of the main window as a Qt model over the form's Grid: row 0 of the grid gives
-// the column titles, column 0 the row numbers. The grid stays the one copy of the cells, so
-// a polygon of a million vertices costs the view nothing beyond the rows it shows.
+// A table of the main window as a Qt model over the form's Grid: the grid's title row gives
+// the column titles, its row-number column the vertical header, and the view's cells are the
+// grid's data cells. The grid stays the one copy of the cells, so a polygon of a million
+// vertices costs the view nothing beyond the rows it shows.
 #pragma once
 
 #include <string>
@@ -38,6 +39,9 @@ class GridTableModel : public QAbstractTableModel {
 
  private:
   bool Holds(int row, int column) const;
+  // A view row or column as the grid's.
+  static int GridRow(int row) { return row + kFirstDataRow; }
+  static int GridColumn(int column) { return column + kFirstDataColumn; }
 
   Grid& grid_;
   int rows_ = 0;  // the data rows the views have been told about

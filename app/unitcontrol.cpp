@@ -14,9 +14,6 @@ namespace flexiscan::app {
 
 namespace {
 
-// The stop criterion: the change of the iterated strain between two steps.
-const char* const kStopFormula = "ε<sub>i</sub> − ε<sub>i-1</sub> ≤";
-
 QLabel* RichLabel(const char* text, QWidget* parent) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->setTextFormat(Qt::RichText);
@@ -42,38 +39,26 @@ TFrmConfig::TFrmConfig(SectionModel& model, MainForm& form, QWidget* parent)
   setFont(FormFont());
   auto* layout = new QVBoxLayout(this);
 
-  auto* elu = new QGroupBox(QString::fromUtf8("Critérios ELU"), this);
-  elu->setObjectName("GroupBoxELU");
-  auto* elu_rows = new QGridLayout(elu);
-  elu_rows->addWidget(new QLabel("Incremento angular:", elu), 0, 0);
-  elu_rows->addWidget(RichLabel("α", elu), 0, 1, Qt::AlignRight);
-  elu_rows->addWidget(AddEdit(elu, "EdtAlfa", &SettingsFields::EdtAlfa), 0, 2);
-  elu_rows->addWidget(new QLabel(QString::fromUtf8("Critério de parada:"), elu), 1, 0);
-  elu_rows->addWidget(RichLabel(kStopFormula, elu), 1, 1, Qt::AlignRight);
-  elu_rows->addWidget(AddEdit(elu, "EdtEpsErroELU", &SettingsFields::EdtEpsErroELU), 1, 2);
-  layout->addWidget(elu);
-
-  auto* momcurv = new QGroupBox(QString::fromUtf8("Critérios Momento-Curvatura"), this);
-  momcurv->setObjectName("GroupBoxMomCurv");
-  auto* momcurv_rows = new QGridLayout(momcurv);
-  momcurv_rows->addWidget(new QLabel(QString::fromUtf8("Critério de parada:"), momcurv), 0, 0);
-  momcurv_rows->addWidget(RichLabel(kStopFormula, momcurv), 0, 1, Qt::AlignRight);
-  momcurv_rows->addWidget(
-      AddEdit(momcurv, "EdtEpsErroMomCurv", &SettingsFields::EdtEpsErroMomCurv), 0, 2);
-  layout->addWidget(momcurv);
-
-  auto* els = new QGroupBox("Critérios ELS-W, ELS-F e ELS-D", this);
-  els->setObjectName("GroupBoxELS1");
-  auto* els_rows = new QGridLayout(els);
-  els_rows->addWidget(new QLabel(QString::fromUtf8("Critério de parada:"), els), 0, 0);
-  els_rows->addWidget(RichLabel(kStopFormula, els), 0, 1, Qt::AlignRight);
-  els_rows->addWidget(AddEdit(els, "EdtEpsErroELS", &SettingsFields::EdtEpsErroELS), 0, 2);
-  els_rows->addWidget(RichLabel("ε<sub>ELS-F</sub>", els), 1, 1, Qt::AlignRight);
-  els_rows->addWidget(AddEdit(els, "EdtEpsilonELSF", &SettingsFields::EdtEpsilonELSF), 1, 2);
-  els_rows->setColumnStretch(0, 1);
-  elu_rows->setColumnStretch(0, 1);
-  momcurv_rows->setColumnStretch(0, 1);
-  layout->addWidget(els);
+  // Each box: a description, the symbol and the edit per row; the descriptions take the
+  // spare width.
+  QGroupBox* box = nullptr;
+  QGridLayout* rows = nullptr;
+  int row = 0;
+  for (const SettingsEdit& field : kSettingsEdits) {
+    if (!box || box->objectName() != QString::fromUtf8(field.box_name)) {
+      box = new QGroupBox(QString::fromUtf8(field.box), this);
+      box->setObjectName(field.box_name);
+      rows = new QGridLayout(box);
+      rows->setColumnStretch(0, 1);
+      layout->addWidget(box);
+      row = 0;
+    }
+    if (*field.description)
+      rows->addWidget(new QLabel(QString::fromUtf8(field.description), box), row, 0);
+    rows->addWidget(RichLabel(field.symbol, box), row, 1, Qt::AlignRight);
+    rows->addWidget(AddEdit(box, field.object_name, field.text), row, 2);
+    ++row;
+  }
 
   RadioGrpRupturaTracao = new QGroupBox(QString::fromUtf8("Ruptura à tração"), this);
   RadioGrpRupturaTracao->setObjectName("RadioGrpRupturaTracao");

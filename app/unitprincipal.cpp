@@ -25,9 +25,6 @@
 #include <QTabWidget>
 #include <QValueAxis>
 
-#include "analysis/moment_curvature.h"
-#include "analysis/service.h"
-#include "analysis/ultimate.h"
 #include "app/UnitAjuda.h"
 #include "app/UnitMat.h"
 #include "app/grid_table_model.h"
@@ -35,14 +32,16 @@
 #include "io/project_file.h"
 #include "io/results_export.h"
 #include "app/unitcontrol.h"
+#include "tabs/moment_curvature_tab.h"
+#include "tabs/service_tab.h"
+#include "tabs/status_texts.h"
 #include "tabs/strain_state.h"
+#include "tabs/ultimate_tab.h"
 
 namespace flexiscan::app {
 
 namespace {
 
-constexpr const char* kBusy = "Status: Calculando... Aguarde";
-constexpr const char* kIdle = "Status: Ocioso";
 constexpr const char* kReminder = "Lembrar: Compressão positiva; Tração negativa.";
 
 // Left part of the window: input blocks, then the chart with its captions.
@@ -348,6 +347,7 @@ QLabel* TFrmMainFrm::AddStatusLabel(QWidget* page, const char* name, std::string
   StyleStatusLabel(label);
   label->setGeometry(x, y, 520, 22);
   labels_.emplace_back(label, text);
+  status_labels_.emplace_back(label, text);
   return label;
 }
 
@@ -392,7 +392,7 @@ QWidget* TFrmMainFrm::BuildEluTab() {
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(40, 40, 40));
     limit->setPalette(palette);
   }
-  LabelStatusELU = AddStatusLabel(page, "LabelStatusELU", &MainForm::LabelStatusELU, 16, 158);
+  AddStatusLabel(page, "LabelStatusELU", &MainForm::LabelStatusELU, 16, 158);
   auto* save = PlaceButton(page, "ButELUSv", "Salvar Resultados...", 16, 186, 150);
   connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButELUSvClick);
   AddMemo(page, "MemoELU", &MainForm::MemoELU, QRect(16, 218, 520, 416), true);
@@ -417,7 +417,7 @@ QWidget* TFrmMainFrm::BuildMomCurvTab() {
   ProgressBarELS->setObjectName("ProgressBarELS");
   ProgressBarELS->setGeometry(16, 110, 520, 18);
   progress_bars_.emplace_back(ProgressBarELS, &MainForm::ProgressBarELS);
-  LabelStatusELS = AddStatusLabel(page, "LabelStatusELS", &MainForm::LabelStatusELS, 16, 138);
+  AddStatusLabel(page, "LabelStatusELS", &MainForm::LabelStatusELS, 16, 138);
   auto* save = PlaceButton(page, "ButMomCurvSv", "Salvar Resultados...", 16, 166, 150);
   connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButMomCurvSvClick);
   AddMemo(page, "MemoELS", &MainForm::MemoELS, QRect(16, 198, 520, 436), false);
@@ -435,8 +435,7 @@ QWidget* TFrmMainFrm::BuildServiceTab() {
   AddEdit(page, "EdtELSMyy", &MainForm::EdtELSMyy, 264, 30);
   auto* run = PlaceButton(page, "ButCalc2", "Calcular", 408, 28);
   connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButCalc2Click);
-  LabelStatusProcurar2 =
-      AddStatusLabel(page, "LabelStatusProcurar2", &MainForm::LabelStatusProcurar2, 16, 62);
+  AddStatusLabel(page, "LabelStatusProcurar2", &MainForm::LabelStatusProcurar2, 16, 62);
   auto* save = PlaceButton(page, "ButSaveResultsELS", "Salvar resultados...", 16, 90, 150);
   connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButSaveResultsELSClick);
   AddMemo(page, "MemoProcurar2", &MainForm::MemoProcurar2, QRect(16, 122, 520, 512), true);
@@ -630,9 +629,7 @@ void TFrmMainFrm::RunAnalysis(const std::function<void(const Repaint&)>& analysi
 void TFrmMainFrm::RepaintStatus() {
   // Only the status labels and progress bars are drawn while an analysis holds the thread;
   // no input is processed, so no second click can start on the shared model.
-  for (auto [label, text] : {std::pair{LabelStatusELU, &MainForm::LabelStatusELU},
-                             std::pair{LabelStatusELS, &MainForm::LabelStatusELS},
-                             std::pair{LabelStatusProcurar2, &MainForm::LabelStatusProcurar2}}) {
+  for (const auto& [label, text] : status_labels_) {
     label->setText(QString::fromStdString(form_.*text));
     label->repaint();
   }
@@ -644,10 +641,7 @@ void TFrmMainFrm::RepaintStatus() {
 
 void TFrmMainFrm::ReleaseBusyStatusLabels() {
   // An analysis that stopped on an error must not leave its tab claiming to be busy.
-  for (std::string* text :
-       {&form_.LabelStatusELU, &form_.LabelStatusELS, &form_.LabelStatusProcurar2}) {
-    if (*text == kBusy) *text = kIdle;
-  }
+  for (const auto& status : status_labels_) ReleaseBusyStatus(form_.*status.second);
 }
 
 void TFrmMainFrm::ShowModal(QDialog* dialog) {
@@ -720,11 +714,12 @@ void TFrmMainFrm::ButGoMomCurvClick() {
 }
 
 void TFrmMainFrm::ButCalc2Click() {
-  RunAnalysis([this](const Repaint&) { flexiscan::ButCalc2Click(model_, form_); });
+  RunAnalysis([this](const Repaint& repaint) { flexiscan::ButCalc2Click(model_, form_, repaint); });
 }
 
 void TFrmMainFrm::ButProcurarClick() {
-  RunClick([this] { flexiscan::ButProcurarClick(model_, form_); });
+  // Quick: no wait cursor and nothing to repaint while it runs.
+  RunClick([this] { flexiscan::ButProcurarClick(model_, form_, {}); });
 }
 
 void TFrmMainFrm::ButELUSvClick() { ExportMemo(&MainForm::MemoELU); }

@@ -138,7 +138,6 @@ class TFrmMainFrm : public QMainWindow {
 
   // Tabs.
   QTabWidget* PageControl1 = nullptr;
-  QLabel *LabelStatusELU = nullptr, *LabelStatusELS = nullptr, *LabelStatusProcurar2 = nullptr;
   QProgressBar *ProgressBarELU = nullptr, *ProgressBarELS = nullptr;
 
   // Dialogs of the window.
@@ -147,6 +146,8 @@ class TFrmMainFrm : public QMainWindow {
   // Widgets bound to the form's fields.
   std::vector<std::pair<QLineEdit*, std::string MainForm::*>> edits_;
   std::vector<std::pair<QLabel*, std::string MainForm::*>> labels_;
+  // The tabs' status labels (also in labels_): repainted while an analysis runs.
+  std::vector<std::pair<QLabel*, std::string MainForm::*>> status_labels_;
   std::vector<std::pair<QPlainTextEdit*, std::vector<std::string> MainForm::*>> memos_;
   std::vector<std::pair<QProgressBar*, int MainForm::*>> progress_bars_;
   std::vector<QLabel*> status_panels_;

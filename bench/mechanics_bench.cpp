@@ -63,7 +63,9 @@ void BM_IntegraNPerEdge(benchmark::State& state) {
   Section s = SectionOfSize(static_cast<int>(state.range(0)));
   ResultantesPlano(s.model, kAngle, kEps1, kEps2);
   const SectionModel& m = s.model;
-  for (auto _ : state) benchmark::DoNotOptimize(IntegraN(m.Polyg, m.Fcd, m.XLN, m.DistC2, m.ExpN));
+  const ConcreteLaw law{m.Fcd, m.EpsC2, m.ExpN};
+  const NeutralLine line{m.XLN, m.DistC2, m.YMax};
+  for (auto _ : state) benchmark::DoNotOptimize(IntegraN(m.Polyg, law, line));
   state.SetItemsProcessed(state.iterations() * state.range(0));  // items = edges
 }
 BENCHMARK(BM_IntegraNPerEdge)->Arg(64)->Arg(1024);

@@ -11,6 +11,7 @@
 #include "analysis/service.h"
 #include "mechanics/resultantes.h"
 #include "sections.h"
+#include "tabs/service_tab.h"
 
 namespace flexiscan::bench {
 namespace {
@@ -28,7 +29,7 @@ constexpr std::array<Target, 3> kColumnTargets = {{{2000, 0, 15000}, {500, 20000
 
 // The search measures its residual against Nmax, which the click's limits stage computes.
 Section WithLimits(Section s) {
-  ComputeAxialLimits(s.model, s.form, -10);
+  ComputeAxialLimits(s.model, -10);
   return s;
 }
 
@@ -59,7 +60,7 @@ void BM_ButCalc2Click(benchmark::State& state) {
   s.form.EdtELSMxx = "2000";
   s.form.EdtELSMyy = "500";
   for (auto _ : state) {
-    ButCalc2Click(s.model, s.form);
+    ButCalc2Click(s.model, s.form, {});
     benchmark::DoNotOptimize(s.form.MemoProcurar2.data());
   }
 }

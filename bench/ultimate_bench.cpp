@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/axial_limits.h"
-#include "analysis/ultimate.h"
 #include "sections.h"
+#include "tabs/ultimate_tab.h"
 
 namespace flexiscan::bench {
 namespace {
@@ -15,7 +15,7 @@ void BM_SweepEnvelope(benchmark::State& state) {
   const bool column = state.range(0) == 64;
   Section s = column ? RegularSection(64, 16) : StartUpSection();
   SectionModel& m = s.model;
-  ComputeAxialLimits(m, s.form, m.EpsSu);
+  ComputeAxialLimits(m, m.EpsSu);
   m.Nd = m.Nmax * static_cast<double>(state.range(1)) / 100;
   m.Alfa = column ? 0.1 : 3;
 

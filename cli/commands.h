@@ -11,6 +11,7 @@
 
 #include "model/main_form.h"
 #include "model/section_model.h"
+#include "tabs/tab_run.h"
 
 namespace flexiscan::cli {
 
@@ -29,6 +30,11 @@ struct Context {
 
 // A refused analysis: the status-label message goes to stderr.
 int Refuse(const std::string& status_message);
+
+// The exit of a handler's run that reported nothing (`!run.reported`): a refusal prints its
+// status message as Refuse does; a run that found nothing prints the axial limits and its
+// status as PrintMemoAndLimits does, with no memo. Status 1 either way.
+int NotReported(const TabRun& run, const MainForm& form, const std::string& status_message);
 
 // Writes the chart of the form (curve, design point, caption labels) to `path` when one is
 // given. Called before anything is printed, so that a file error leaves stdout empty.

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/service.h"
 #include "cli/commands.h"
+#include "tabs/service_tab.h"
 
 namespace flexiscan::cli {
 
@@ -26,7 +26,7 @@ nlohmann::json WidthsJson(const std::vector<CrackWidth>& widths) {
   return list;
 }
 
-nlohmann::json RunJson(const Context& context, const ServiceRun& run) {
+nlohmann::json RunJson(const Context& context, const ServiceTabRun& run) {
   const ServiceSearch& s = run.search;
   const bool stuck = s.outcome != SearchOutcome::Converged;
   return {{"plane", {{"Angulo", s.Angulo}, {"Eps1", s.Eps1}, {"Eps2", s.Eps2}}},
@@ -46,16 +46,16 @@ int RunEls(Context& context, const ElsOptions& options) {
   if (options.n) form.EdtELSNd = *options.n;
   if (options.mxx) form.EdtELSMxx = *options.mxx;
   if (options.myy) form.EdtELSMyy = *options.myy;
-  const ServiceRun run = RunServiceCheck(context.model, form);
-  if (!run.reported) return Refuse(form.LabelStatusProcurar2);
+  const ServiceTabRun run = ButCalc2Click(context.model, form, {});
+  if (run.refused) return Refuse(form.LabelStatusProcurar2);
 
+  // A search that found no plane is no result, but prints its memo (or JSON) saying so.
   if (options.json)
     std::cout << RunJson(context, run).dump(2) << '\n';
   else
     for (const std::string& line : form.MemoProcurar2) std::cout << line << '\n';
   if (!form.LabelStatusProcurar2.empty()) std::cerr << form.LabelStatusProcurar2 << '\n';
-  // A search stopped by its step cap found nothing: say so in the exit status too.
-  if (run.search.outcome != SearchOutcome::Converged) return Refuse(kSearchStuck);
+  if (!run.reported) return Refuse(kSearchStuck);
   return kExitOk;
 }
 

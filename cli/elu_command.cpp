@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/ultimate.h"
 #include "cli/commands.h"
+#include "tabs/ultimate_tab.h"
 
 namespace flexiscan::cli {
 
@@ -53,14 +53,11 @@ int RunElu(Context& context, const EluOptions& options) {
   if (options.nd) form.EdtELUNd = *options.nd;
   if (options.mxx) form.EdtELUMxx = *options.mxx;
   if (options.myy) form.EdtELUMyy = *options.myy;
-  std::vector<EnvelopePoint> points;
-  ButGoELU(context.model, form, {}, [&points](const EnvelopePoint& p) { points.push_back(p); });
-  if (!context.model.DadosCompletos) return Refuse(form.LabelStatusELU);
-  // An envelope without a single point is no result.
-  if (points.empty()) return PrintMemoAndLimits({}, form, form.LabelStatusELU, kExitRefused);
+  const UltimateTabRun run = ButGoELU(context.model, form, {});
+  if (!run.reported) return NotReported(run, form, form.LabelStatusELU);
   WriteChartIfAsked(form, options.svg);
   if (options.json) {
-    std::cout << RunJson(context, points).dump(2) << '\n';
+    std::cout << RunJson(context, run.points).dump(2) << '\n';
     return kExitOk;
   }
   return PrintMemoAndLimits(form.MemoELU, form, form.LabelStatusELU);

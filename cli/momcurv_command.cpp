@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/moment_curvature.h"
 #include "cli/commands.h"
+#include "tabs/moment_curvature_tab.h"
 
 namespace flexiscan::cli {
 
@@ -50,14 +50,11 @@ nlohmann::json CurveJson(const Context& context, const MomentCurvatureCurve& cur
 int RunMomCurv(Context& context, const MomCurvOptions& options) {
   MainForm& form = context.form;
   if (options.nd) form.EdtMomCurvNd = *options.nd;
-  const std::optional<MomentCurvatureCurve> curve =
-      RunMomentCurvature(context.model, form, [] {}, {});
-  if (!curve) return Refuse(form.LabelStatusELS);
-  // A curve cut short before its first point is no result.
-  if (curve->points.empty()) return PrintMemoAndLimits({}, form, form.LabelStatusELS, kExitRefused);
+  const MomentCurvatureTabRun run = ButGoMomCurvClick(context.model, form, {});
+  if (!run.reported) return NotReported(run, form, form.LabelStatusELS);
   WriteChartIfAsked(form, options.svg);
   if (options.json) {
-    std::cout << CurveJson(context, *curve).dump(2) << '\n';
+    std::cout << CurveJson(context, run.curve).dump(2) << '\n';
     return kExitOk;
   }
   return PrintMemoAndLimits(form.MemoELS, form, form.LabelStatusELS);

@@ -24,4 +24,9 @@ int PrintMemoAndLimits(const std::vector<std::string>& memo, const MainForm& for
   return exit_status;
 }
 
+int NotReported(const TabRun& run, const MainForm& form, const std::string& status_message) {
+  if (run.refused) return Refuse(status_message);
+  return PrintMemoAndLimits({}, form, status_message, kExitRefused);
+}
+
 }  // namespace flexiscan::cli

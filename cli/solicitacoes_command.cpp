@@ -30,8 +30,8 @@ void AddSolicitacoesCommand(CLI::App& app, Context& context) {
       if (eps1->count()) form.EdtProcEps1 = options->eps1;
       if (eps2->count()) form.EdtProcEps2 = options->eps2;
       if (alfa->count()) form.EdtProcAlfa = options->alfa;
-      ButProcurarClick(context.model, form);
-      if (!context.model.DadosCompletos) return Refuse(form.LabelStatusELU);
+      const TabRun run = ButProcurarClick(context.model, form, {});
+      if (!run.reported) return NotReported(run, form, form.LabelStatusELU);
       std::cout << form.EdtProcResult << '\n';
       return kExitOk;
     };

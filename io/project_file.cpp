@@ -35,10 +35,12 @@ class ProjectWriter {
 };
 
 // The rows follow the spin edit's value; a row the grid lacks counts as empty cells.
-void WriteTable(ProjectWriter& out, const Grid& grid, int rows, int columns, char separator) {
+template <typename Column, size_t N>
+void WriteTable(ProjectWriter& out, const Table<Column>& grid, int rows,
+                const std::array<Column, N>& columns, char separator) {
   out.Integer(rows);
   for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= columns; ++c) {
+    for (const Column c : columns) {
       const std::string_view cell =
           r < grid.RowCount() ? std::string_view(grid.Cell(c, r)) : std::string_view();
       out.Number(ParseNumber(cell, separator), cell);
@@ -69,15 +71,16 @@ auto ForceEdits(Form& form) {
 }
 
 // Sizes a table through its spin edit and fills it with the numbers in the locale's form.
-void FillTable(MainForm& form, Grid& grid, int& spin, void (*spin_change)(MainForm&),
-               const std::vector<double>& values, int columns) {
-  const int rows = static_cast<int>(values.size()) / columns;
-  spin = rows;
+template <typename Column, size_t N>
+void FillTable(MainForm& form, Table<Column>& grid, int& spin, void (*spin_change)(MainForm&),
+               const std::vector<double>& values, const std::array<Column, N>& columns) {
+  const size_t rows = values.size() / N;
+  spin = static_cast<int>(rows);
   spin_change(form);
-  for (int r = 1; r <= rows; ++r)
-    for (int c = 1; c <= columns; ++c)
-      grid.Cell(c, r) = FloatToText(values[static_cast<size_t>((r - 1) * columns + c - 1)],
-                                    form.DecimalSeparator);
+  for (size_t r = 0; r < rows; ++r)
+    for (size_t c = 0; c < N; ++c)
+      grid.Cell(columns[c], static_cast<int>(r) + 1) =
+          FloatToText(values[r * N + c], form.DecimalSeparator);
 }
 
 void ApplyRuptureFlag(long long read, std::int32_t& member) {
@@ -124,13 +127,13 @@ std::string ProjectText(const SectionModel& model, const MainForm& form) {
     out.Number(model.*member, FloatToText(model.*member, separator));
   out.Integer(model.RupturaTracao);
   out.Integer(model.RupturaArmPas);
-  WriteTable(out, form.PlanPolyg, form.SpnPolyg, kPolygonColumns, separator);
+  WriteTable(out, form.PlanPolyg, form.SpnPolyg, kPolygonFileColumns, separator);
   out.Boolean(form.CheckBoxArmadPasiv);
   if (form.CheckBoxArmadPasiv)
-    WriteTable(out, form.PlanArmPas, form.SpnEdtArmPas, kBarColumns, separator);
+    WriteTable(out, form.PlanArmPas, form.SpnEdtArmPas, kBarFileColumns, separator);
   out.Boolean(form.CheckBoxArmadAtiv);
   if (form.CheckBoxArmadAtiv)
-    WriteTable(out, form.PlanArmAtiv, form.SpnEdtArmAtiv, kTendonColumns, separator);
+    WriteTable(out, form.PlanArmAtiv, form.SpnEdtArmAtiv, kTendonFileColumns, separator);
   for (const std::string* edit : ForceEdits(form)) WriteForce(out, *edit, separator);
   return std::move(out).Text();
 }
@@ -146,16 +149,16 @@ void ApplyProject(const ProjectData& project, SectionModel& model, MainForm& for
   ApplyRuptureFlag(project.RupturaArmPas, model.RupturaArmPas);
 
   FillTable(form, form.PlanPolyg, form.SpnPolyg, SpnPolygChange, project.polygon,
-            kPolygonColumns);
+            kPolygonFileColumns);
   // An unchecked reinforcement keeps its table on the screen.
   form.CheckBoxArmadPasiv = project.passive;
   if (project.passive)
     FillTable(form, form.PlanArmPas, form.SpnEdtArmPas, SpnEdtArmPasChange, project.bars,
-              kBarColumns);
+              kBarFileColumns);
   form.CheckBoxArmadAtiv = project.active;
   if (project.active)
     FillTable(form, form.PlanArmAtiv, form.SpnEdtArmAtiv, SpnEdtArmAtivChange, project.tendons,
-              kTendonColumns);
+              kTendonFileColumns);
 
   const auto edits = ForceEdits(form);
   for (size_t i = 0; i < edits.size(); ++i) *edits[i] = project.forces[i];

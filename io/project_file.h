@@ -8,13 +8,16 @@
 // lets the fuzzer drive the reader directly.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "io/text_file.h"
+#include "model/field_rules.h"
 #include "model/main_form.h"
 #include "model/section_model.h"
 
@@ -22,22 +25,44 @@ namespace flexiscan {
 
 inline constexpr std::string_view kProjectHeader = "Arquivo salvo do Flexiscan";
 
-// Lines 2 to 17 hold these members of the model, in this order.
-inline constexpr int kProjectNumberLines = 16;
-inline constexpr std::array<double SectionModel::*, kProjectNumberLines> kProjectNumberMembers = {
-    &SectionModel::Fck,        &SectionModel::GamaC,          &SectionModel::Fyk,
-    &SectionModel::GamaS,      &SectionModel::Es,             &SectionModel::EpsSu,
-    &SectionModel::Fpyd,       &SectionModel::Fptd,           &SectionModel::Ep,
-    &SectionModel::EpsPu,      &SectionModel::EtaP1,          &SectionModel::Alfa,
-    &SectionModel::EpsErroELU, &SectionModel::EpsErroMomCurv, &SectionModel::EpsErroELS,
-    &SectionModel::EpsilonELSF};
+// Lines 2 to 17 hold the members of the rows of kFieldRules, in the rows' order, and are read
+// by the rules of their rows.
+inline constexpr int kProjectNumberLines = static_cast<int>(kFieldRules.size());
+inline constexpr std::array<double SectionModel::*, kProjectNumberLines> kProjectNumberMembers =
+    [] {
+      std::array<double SectionModel::*, kProjectNumberLines> members{};
+      for (size_t i = 0; i < members.size(); ++i) members[i] = kFieldRules[i].member;
+      return members;
+    }();
 
 // The largest magnitude a project may hold: the window shows numbers with 15 digits, and the
 // doubles above it would show as 1.79769313486232E308, which no longer reads as a number.
 inline constexpr double kLargestProjectNumber = 1.79769313486231e308;
 
-// Columns per row of the three tables.
-inline constexpr int kPolygonColumns = 2, kBarColumns = 3, kTendonColumns = 5;
+// The cells of a table row, one per line in this order. The file keeps its order whatever
+// the window's columns do.
+inline constexpr std::array kPolygonFileColumns{PolygonColumn::X, PolygonColumn::Y};
+inline constexpr std::array kBarFileColumns{BarColumn::X, BarColumn::Y, BarColumn::As};
+inline constexpr std::array kTendonFileColumns{TendonColumn::X, TendonColumn::Y, TendonColumn::Ap,
+                                               TendonColumn::EpsP, TendonColumn::Phi};
+
+// Whether a row of the file holds each data column of its table exactly once, so that nothing
+// typed is lost on saving.
+template <typename Column, size_t N>
+consteval bool HoldsEveryDataColumnOnce(const std::array<Column, N>& columns) {
+  if (static_cast<int>(N) != kDataColumnCount<Column>) return false;
+  for (int c = kFirstDataColumn; c < kColumnCount<Column>; ++c)
+    if (std::count(columns.begin(), columns.end(), static_cast<Column>(c)) != 1) return false;
+  return true;
+}
+static_assert(HoldsEveryDataColumnOnce(kPolygonFileColumns));
+static_assert(HoldsEveryDataColumnOnce(kBarFileColumns));
+static_assert(HoldsEveryDataColumnOnce(kTendonFileColumns));
+
+// Numbers per row of the three tables.
+inline constexpr int kPolygonColumns = static_cast<int>(kPolygonFileColumns.size());
+inline constexpr int kBarColumns = static_cast<int>(kBarFileColumns.size());
+inline constexpr int kTendonColumns = static_cast<int>(kTendonFileColumns.size());
 
 // Everything a project file holds, read and checked, not yet applied.
 struct ProjectData {

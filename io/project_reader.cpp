@@ -124,12 +124,6 @@ class ProjectScanner {
 // The materials and settings of lines 2 to 17 keep the rules the dialogs keep, so a file
 // opens exactly when the dialogs could have produced it. The file holds the steel strengths and
 // strain limits negative, as tensions.
-static_assert([] {
-  for (size_t i = 0; i < kFieldRules.size(); ++i)
-    if (kFieldRules[i].member != kProjectNumberMembers[i]) return false;
-  return kFieldRules.size() == kProjectNumberMembers.size();
-}());
-
 double CheckedNumber(ProjectScanner& in, const FieldRule& rule) {
   const double value = in.Number();
   auto refuse = [&](const std::string& why) {
@@ -147,11 +141,13 @@ double CheckedNumber(ProjectScanner& in, const FieldRule& rule) {
   return value;
 }
 
-enum NumberIndex { kFpyd = 6, kFptd = 7, kEp = 8, kEpsPu = 9 };
-static_assert(kProjectNumberMembers[kFpyd] == &SectionModel::Fpyd &&
-              kProjectNumberMembers[kFptd] == &SectionModel::Fptd &&
-              kProjectNumberMembers[kEp] == &SectionModel::Ep &&
-              kProjectNumberMembers[kEpsPu] == &SectionModel::EpsPu);
+// The tendon law's values among the numbers of lines 2 to 17.
+constexpr int kFpyd = static_cast<int>(FieldIndexOf(&SectionModel::Fpyd));
+constexpr int kFptd = static_cast<int>(FieldIndexOf(&SectionModel::Fptd));
+constexpr int kEp = static_cast<int>(FieldIndexOf(&SectionModel::Ep));
+constexpr int kEpsPu = static_cast<int>(FieldIndexOf(&SectionModel::EpsPu));
+// Each rule is checked at the line of the last of its values, which must come after the others.
+static_assert(kFpyd < kEp && kFptd < kEpsPu && kEp < kEpsPu);
 
 // Each rule of the tendon law is checked right after the last of its lines, so the message
 // names that line.
@@ -184,8 +180,8 @@ void CheckTendonLine(ProjectScanner& in, const std::array<double, kProjectNumber
 
 // A row count and its rows of numbers. The cells hold whatever number the window's tables
 // can hold, so every file the program saves opens again.
-std::vector<double> Table(ProjectScanner& in, int columns, long long lowest, long long highest,
-                          const char* what) {
+std::vector<double> ReadTable(ProjectScanner& in, int columns, long long lowest,
+                              long long highest, const char* what) {
   const long long rows = in.Integer();
   if (rows < lowest || rows > highest)
     in.Fail(std::string("o número de ") + what + " (" + std::to_string(rows) +
@@ -228,13 +224,14 @@ std::optional<ProjectData> ParseProject(std::string_view text, char decimal_sepa
   project.RupturaTracao = in.Integer();
   project.RupturaArmPas = in.Integer();
 
-  project.polygon = Table(in, kPolygonColumns, kMinVertices, kMaxVertices, "vértices");
+  project.polygon = ReadTable(in, kPolygonColumns, kMinVertices, kMaxVertices, "vértices");
   project.passive = in.Boolean();
   if (project.passive)
-    project.bars = Table(in, kBarColumns, kMinBars, kMaxBars, "barras da armadura passiva");
+    project.bars = ReadTable(in, kBarColumns, kMinBars, kMaxBars, "barras da armadura passiva");
   project.active = in.Boolean();
   if (project.active)
-    project.tendons = Table(in, kTendonColumns, kMinBars, kMaxBars, "cabos da armadura ativa");
+    project.tendons =
+        ReadTable(in, kTendonColumns, kMinBars, kMaxBars, "cabos da armadura ativa");
 
   for (std::string& force : project.forces) force = ForceText(in, decimal_separator);
   in.ExpectEnd();

@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "geometry/geometry.h"
-
 namespace flexiscan {
 
 namespace {
@@ -112,12 +110,25 @@ struct Zones {
   double n;   // ExpN
 };
 
+// The force and both moments together: each sum is the one its own pass would make.
+struct ResultantIntegrand {
+  struct Value {
+    double n = 0;
+    Moments m;
+    Value operator+(const Value& other) const { return {n + other.n, m + other.m}; }
+    Value operator*(double f) const { return {n * f, m * f}; }
+  };
+  static Value Of(const Piece& p, const PowerMoments& powers, double w) {
+    return {ForceIntegrand::Of(p, powers, w), MomentIntegrand::Of(p, powers, w)};
+  }
+};
+
 template <class Integrand>
-typename Integrand::Value Integrate(const std::vector<Tcoord>& polygon, double Fcd, double XLN,
-                                    double DistC2, double ExpN) {
+typename Integrand::Value Integrate(std::span<const Tcoord> polygon, const ConcreteLaw& law,
+                                    const NeutralLine& line) {
   using Value = typename Integrand::Value;
-  const double ymax = ExtremosY(polygon).max;
-  const Zones z{0.85 * Fcd, ymax - XLN, ymax - XLN + DistC2, ExpN};
+  const double ymax = line.YMax, DistC2 = line.DistC2;
+  const Zones z{0.85 * law.Fcd, ymax - line.XLN, ymax - line.XLN + DistC2, law.ExpN};
   Value sum{};
   for (size_t i = 0; i + 1 < polygon.size(); ++i) {
     const double x1 = polygon[i].x, y1 = polygon[i].y;
@@ -147,25 +158,31 @@ typename Integrand::Value Integrate(const std::vector<Tcoord>& polygon, double F
 
 }  // namespace
 
-double IntegraN(const std::vector<Tcoord>& polygon, double Fcd, double XLN, double DistC2,
-                double ExpN) {
-  return Integrate<ForceIntegrand>(polygon, Fcd, XLN, DistC2, ExpN);
+double IntegraN(std::span<const Tcoord> polygon, const ConcreteLaw& law,
+                const NeutralLine& line) {
+  return Integrate<ForceIntegrand>(polygon, law, line);
 }
 
-ConcreteMoments IntegraMxMy(const std::vector<Tcoord>& polygon, double Fcd, double XLN,
-                            double DistC2, double ExpN) {
-  const Moments m = Integrate<MomentIntegrand>(polygon, Fcd, XLN, DistC2, ExpN);
+ConcreteMoments IntegraMxMy(std::span<const Tcoord> polygon, const ConcreteLaw& law,
+                            const NeutralLine& line) {
+  const Moments m = Integrate<MomentIntegrand>(polygon, law, line);
   return {m.x, m.y};
 }
 
-double IntegraMx(const std::vector<Tcoord>& polygon, double Fcd, double XLN, double DistC2,
-                 double ExpN) {
-  return IntegraMxMy(polygon, Fcd, XLN, DistC2, ExpN).Mx;
+ConcreteResultants IntegraNMxMy(std::span<const Tcoord> polygon, const ConcreteLaw& law,
+                                const NeutralLine& line) {
+  const ResultantIntegrand::Value v = Integrate<ResultantIntegrand>(polygon, law, line);
+  return {v.n, v.m.x, v.m.y};
 }
 
-double IntegraMy(const std::vector<Tcoord>& polygon, double Fcd, double XLN, double DistC2,
-                 double ExpN) {
-  return IntegraMxMy(polygon, Fcd, XLN, DistC2, ExpN).My;
+double IntegraMx(std::span<const Tcoord> polygon, const ConcreteLaw& law,
+                 const NeutralLine& line) {
+  return IntegraMxMy(polygon, law, line).Mx;
+}
+
+double IntegraMy(std::span<const Tcoord> polygon, const ConcreteLaw& law,
+                 const NeutralLine& line) {
+  return IntegraMxMy(polygon, law, line).My;
 }
 
 }  // namespace flexiscan

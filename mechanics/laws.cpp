@@ -2,17 +2,23 @@
 
 namespace flexiscan {
 
-double TensaoArmPas(double eps, double Es, double Fyd) {
-  const double eps_yd = Fyd / Es * 1000;
-  if (eps > eps_yd) return Fyd;
-  if (eps < -eps_yd) return -Fyd;
-  return Es * eps / 1000;
+double TensaoArmPas(double eps, const PassiveSteel& steel) {
+  const double eps_yd = steel.Fyd / steel.Es * 1000;
+  if (eps > eps_yd) return steel.Fyd;
+  if (eps < -eps_yd) return -steel.Fyd;
+  return steel.Es * eps / 1000;
+}
+
+double TensaoArmPas(double eps, double Es, double Fyd) { return TensaoArmPas(eps, {Es, Fyd}); }
+
+double TensaoArmAtiv(double eps, const ActiveSteel& s) {
+  if (eps >= 0) return 0;
+  if (eps >= s.EpsPyd) return eps * s.Fpyd / s.EpsPyd;
+  return s.Fpyd + (eps - s.EpsPyd) * (s.Fptd - s.Fpyd) / (s.EpsPu - s.EpsPyd);
 }
 
 double TensaoArmAtiv(double EpsPyd, double EpsPu, double Fpyd, double Fptd, double eps) {
-  if (eps >= 0) return 0;
-  if (eps >= EpsPyd) return eps * Fpyd / EpsPyd;
-  return Fpyd + (eps - EpsPyd) * (Fptd - Fpyd) / (EpsPu - EpsPyd);
+  return TensaoArmAtiv(eps, {EpsPyd, EpsPu, Fpyd, Fptd});
 }
 
 }  // namespace flexiscan

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "mechanics/concrete_integrals.h"
 #include "geometry/geometry.h"
-#include "mechanics/laws.h"
 #include "model/number_text.h"
 
 namespace flexiscan {
@@ -12,105 +10,264 @@ namespace flexiscan {
 namespace {
 
 // Strain of the plane at a fibre `depth` below the top.
-double StrainAt(const SectionModel& m, double depth) {
-  return m.Eps1 - (m.Eps1 - m.Eps2) * depth / m.Altura;
-}
-
-double BarStress(const SectionModel& m, size_t i) {
-  return TensaoArmPas(m.EpsArmPas[i], m.Es, m.Fyd);
-}
-
-double TendonStress(SectionModel& m, size_t i) {
-  m.EpsPTotal = m.EpsArmAtiv[i] + m.EpsPAtiv[i];
-  return TensaoArmAtiv(m.EpsPyd, m.EpsPu, m.Fpyd, m.Fptd, m.EpsPTotal);
+double StrainAt(PlaneStrains e, const TurnedView& t, double depth) {
+  return e.Eps1 - (e.Eps1 - e.Eps2) * depth / t.Altura;
 }
 
 void CutBelow(double& value, double limit) {
   if (std::abs(value) < limit) value = 0;
 }
 
+// Copied into the buffer and turned in place, so that the turn is Girar's own.
+void TurnPoints(double angle, std::span<const Tcoord> source, std::vector<Tcoord>& turned) {
+  turned.assign(source.begin(), source.end());
+  Girar(angle, turned, turned);
+}
+
+struct Resultants {
+  double Forca = 0;
+  TurnedMoments moments;
+};
+
+// Hands the force of every enabled bar, then of every enabled tendon, to `visit` with the
+// bar's turned position, in table order (the order in which the sums have always run).
+template <class Visit>
+void ForEachReinforcement(const PreparedSection& s, const TurnedView& t, PlaneStrains e,
+                          Visit&& visit) {
+  if (s.UsaArmPas) {
+    for (std::size_t i = 0; i < t.bars.size(); ++i)
+      visit(BarState(s, t, e, i).stress * s.bar_areas[i], t.bars[i]);
+  }
+  if (s.UsaArmAtiv) {
+    for (std::size_t i = 0; i < t.tendons.size(); ++i)
+      visit(TendonState(s, t, e, i).stress * s.tendon_areas[i], t.tendons[i]);
+  }
+}
+
+// The force and both turned moments in one pass over the concrete and the reinforcement;
+// each sum runs in the order of its own step.
+Resultants SumResultants(const PreparedSection& s, const TurnedView& t, PlaneStrains e,
+                         const NeutralLine& line, bool with_concrete) {
+  const ConcreteResultants concrete =
+      with_concrete ? IntegraNMxMy(t.polygon, s.concrete, line) : ConcreteResultants{};
+  Resultants r{concrete.N, {concrete.Mx, concrete.My}};
+  auto add = [&r](double force, const Tcoord& at) {
+    r.Forca += force;
+    r.moments.MxxRot += force * at.y;
+    r.moments.MyyRot += force * at.x;
+  };
+  ForEachReinforcement(s, t, e, add);
+  return r;
+}
+
+// The model's arrays as turned last.
+TurnedView TurnedOf(const SectionModel& m) {
+  return {m.Polyg, m.ArmPas, m.ArmAtiv, m.Angulo, m.YMax, m.Altura};
+}
+
+NeutralLine LineOf(const SectionModel& m) { return {m.XLN, m.DistC2, m.YMax}; }
+
+// The per-bar working values that the steps leave in the model: depths and strains of every
+// bar and tendon, the total strain of the last tendon and, after the moments, the force of
+// the last bar or tendon.
+void WriteReinforcement(SectionModel& m, bool with_bar_force) {
+  const PreparedSection s = PrepareSection(m);
+  const TurnedView t = TurnedOf(m);
+  const PlaneStrains e{m.Eps1, m.Eps2};
+  if (m.UsaArmPas) {
+    for (std::size_t i = 0; i < m.ArmPas.size(); ++i) {
+      const ReinforcementState bar = BarState(s, t, e, i);
+      m.DistArmPas[i] = bar.depth;
+      m.EpsArmPas[i] = bar.strain;
+      if (with_bar_force) m.ForcaBarra = bar.stress * m.AsPas[i];
+    }
+  }
+  if (m.UsaArmAtiv) {
+    for (std::size_t i = 0; i < m.ArmAtiv.size(); ++i) {
+      const ReinforcementState tendon = TendonState(s, t, e, i);
+      m.DistArmAtiv[i] = tendon.depth;
+      m.EpsArmAtiv[i] = tendon.strain;
+      m.EpsPTotal = tendon.total_strain;
+      if (with_bar_force) m.ForcaBarra = tendon.stress * m.ApAtiv[i];
+    }
+  }
+}
+
 }  // namespace
 
-void TurnSection(SectionModel& m, double angle) {
-  m.Angulo = angle;
-  Girar(angle, m.PolygCG, m.Polyg);
-  if (m.UsaArmPas) Girar(angle, m.ArmPasCG, m.ArmPas);
-  if (m.UsaArmAtiv) Girar(angle, m.ArmAtivCG, m.ArmAtiv);
-  const YRange polygon = ExtremosY(m.Polyg);
-  m.YMax = polygon.max;
-  m.YMin = polygon.min;
-  m.Altura = m.YMax - m.YMin;
-  if (m.UsaArmPas && !m.ArmPas.empty()) {
-    const YRange bars = ExtremosY(m.ArmPas);
-    m.YMaxArmPas = bars.max;
-    m.YMinArmPas = bars.min;
+PreparedSection PrepareSection(const SectionModel& m) {
+  return {m.PolygCG,
+          m.ArmPasCG,
+          m.AsPas,
+          m.ArmAtivCG,
+          m.ApAtiv,
+          m.EpsPAtiv,
+          m.UsaArmPas,
+          m.UsaArmAtiv,
+          {m.Fcd, m.EpsC2, m.ExpN},
+          {m.Es, m.Fyd},
+          {m.EpsPyd, m.EpsPu, m.Fpyd, m.Fptd}};
+}
+
+void TurnSection(const PreparedSection& s, double angle, TurnedSection& t) {
+  t.Angulo = angle;
+  TurnPoints(angle, s.polygon, t.polygon);
+  if (s.UsaArmPas) TurnPoints(angle, s.bars, t.bars);
+  if (s.UsaArmAtiv) TurnPoints(angle, s.tendons, t.tendons);
+  const YRange polygon = ExtremosY(t.polygon);
+  t.YMax = polygon.max;
+  t.YMin = polygon.min;
+  t.Altura = t.YMax - t.YMin;
+  if (s.UsaArmPas && !t.bars.empty()) {
+    const YRange bars = ExtremosY(t.bars);
+    t.YMaxArmPas = bars.max;
+    t.YMinArmPas = bars.min;
   }
+}
+
+PlaneStrains CleanStrains(PlaneStrains e, StrainCleaning cleaning) {
+  if (cleaning == StrainCleaning::AsGiven) return e;
+  if (cleaning == StrainCleaning::RoundAndCut) {
+    e.Eps1 = RoundTo8(e.Eps1);
+    e.Eps2 = RoundTo8(e.Eps2);
+  }
+  CutBelow(e.Eps1, 1e-9);
+  CutBelow(e.Eps2, 1e-9);
+  return e;
+}
+
+NeutralLine LocateNeutralLine(const TurnedView& t, PlaneStrains e, double EpsC2) {
+  if (e.Eps1 == e.Eps2) return {1e7 * e.Eps1 / EpsC2, 1e7, t.YMax};
+  return {t.Altura * e.Eps1 / (e.Eps1 - e.Eps2), t.Altura * EpsC2 / (e.Eps1 - e.Eps2), t.YMax};
+}
+
+ReinforcementState BarState(const PreparedSection& s, const TurnedView& t, PlaneStrains e,
+                            std::size_t i) {
+  ReinforcementState bar;
+  bar.depth = t.YMax - t.bars[i].y;
+  bar.strain = bar.total_strain = StrainAt(e, t, bar.depth);
+  bar.stress = TensaoArmPas(bar.strain, s.steel);
+  return bar;
+}
+
+ReinforcementState TendonState(const PreparedSection& s, const TurnedView& t, PlaneStrains e,
+                               std::size_t i) {
+  ReinforcementState tendon;
+  tendon.depth = t.YMax - t.tendons[i].y;
+  tendon.strain = StrainAt(e, t, tendon.depth);
+  tendon.total_strain = tendon.strain + s.prestrains[i];
+  tendon.stress = TensaoArmAtiv(tendon.total_strain, s.tendon_steel);
+  return tendon;
+}
+
+double AxialForce(const PreparedSection& s, const TurnedView& t, PlaneStrains e,
+                  const NeutralLine& line, bool with_concrete) {
+  double force = with_concrete ? IntegraN(t.polygon, s.concrete, line) : 0;
+  ForEachReinforcement(s, t, e,
+                       [&force](double bar_force, const Tcoord&) { force += bar_force; });
+  return force;
+}
+
+TurnedMoments SumTurnedMoments(const PreparedSection& s, const TurnedView& t, PlaneStrains e,
+                               const NeutralLine& line, bool with_concrete) {
+  const ConcreteMoments concrete =
+      with_concrete ? IntegraMxMy(t.polygon, s.concrete, line) : ConcreteMoments{};
+  TurnedMoments r{concrete.Mx, concrete.My};
+  auto add = [&r](double force, const Tcoord& at) {
+    r.MxxRot += force * at.y;
+    r.MyyRot += force * at.x;
+  };
+  ForEachReinforcement(s, t, e, add);
+  return r;
+}
+
+AxisMoments TurnMomentsBack(double angle, TurnedMoments r) {
+  const double theta = -angle * kShortPi / 180;
+  const double c = std::cos(theta), s = std::sin(theta);
+  return {c * r.MxxRot + s * r.MyyRot, c * r.MyyRot - s * r.MxxRot};
+}
+
+PlaneResult Evaluate(const PreparedSection& s, const TurnedView& t, double eps1, double eps2,
+                     const EvaluationOptions& o) {
+  PlaneResult r;
+  const PlaneStrains e = CleanStrains({eps1, eps2}, o.cleaning);
+  r.Eps1 = e.Eps1;
+  r.Eps2 = e.Eps2;
+  const NeutralLine line = LocateNeutralLine(t, e, s.concrete.EpsC2);
+  r.XLN = line.XLN;
+  r.DistC2 = line.DistC2;
+  if (!o.with_moments) {
+    r.Forca = AxialForce(s, t, e, line, o.with_concrete);
+    return r;
+  }
+  Resultants sums = SumResultants(s, t, e, line, o.with_concrete);
+  r.Forca = sums.Forca;
+  if (o.cut != MomentCut::None) {
+    const double limit = o.cut == MomentCut::Single ? 1e-6 : 1e-9;
+    CutBelow(sums.moments.MxxRot, limit);
+    CutBelow(sums.moments.MyyRot, limit);
+  }
+  r.MxxRot = sums.moments.MxxRot;
+  r.MyyRot = sums.moments.MyyRot;
+  const AxisMoments back = TurnMomentsBack(t.Angulo, sums.moments);
+  r.Mxx = back.Mxx;
+  r.Myy = back.Myy;
+  if (o.cut == MomentCut::Single) {
+    CutBelow(r.Mxx, 1e-6);
+    CutBelow(r.Myy, 1e-6);
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------
+
+void TurnSection(SectionModel& m, double angle) {
+  // The model's turned arrays lend their buffers to the turn and take them back.
+  TurnedSection t;
+  t.polygon.swap(m.Polyg);
+  t.bars.swap(m.ArmPas);
+  t.tendons.swap(m.ArmAtiv);
+  t.YMaxArmPas = m.YMaxArmPas;
+  t.YMinArmPas = m.YMinArmPas;
+  TurnSection(PrepareSection(m), angle, t);
+  t.polygon.swap(m.Polyg);
+  t.bars.swap(m.ArmPas);
+  t.tendons.swap(m.ArmAtiv);
+  m.Angulo = t.Angulo;
+  m.YMax = t.YMax;
+  m.YMin = t.YMin;
+  m.Altura = t.Altura;
+  m.YMaxArmPas = t.YMaxArmPas;
+  m.YMinArmPas = t.YMinArmPas;
 }
 
 void CleanStrains(SectionModel& m, bool round_to_8_digits) {
   m.Forca = 0;
-  if (round_to_8_digits) {
-    m.Eps1 = RoundTo8(m.Eps1);
-    m.Eps2 = RoundTo8(m.Eps2);
-  }
-  CutBelow(m.Eps1, 1e-9);
-  CutBelow(m.Eps2, 1e-9);
+  const PlaneStrains e = CleanStrains(
+      {m.Eps1, m.Eps2}, round_to_8_digits ? StrainCleaning::RoundAndCut : StrainCleaning::CutOnly);
+  m.Eps1 = e.Eps1;
+  m.Eps2 = e.Eps2;
 }
 
 void LocateNeutralLine(SectionModel& m) {
-  if (m.Eps1 == m.Eps2) {
-    m.DistC2 = 1e7;
-    m.XLN = 1e7 * m.Eps1 / m.EpsC2;
-  } else {
-    m.XLN = m.Altura * m.Eps1 / (m.Eps1 - m.Eps2);
-    m.DistC2 = m.Altura * m.EpsC2 / (m.Eps1 - m.Eps2);
-  }
+  const NeutralLine line = LocateNeutralLine(TurnedOf(m), {m.Eps1, m.Eps2}, m.EpsC2);
+  m.XLN = line.XLN;
+  m.DistC2 = line.DistC2;
 }
 
 double AxialForce(SectionModel& m, bool with_concrete) {
-  double force = with_concrete ? IntegraN(m.Polyg, m.Fcd, m.XLN, m.DistC2, m.ExpN) : 0;
-  if (m.UsaArmPas) {
-    for (size_t i = 0; i < m.ArmPas.size(); ++i) {
-      m.DistArmPas[i] = m.YMax - m.ArmPas[i].y;
-      m.EpsArmPas[i] = StrainAt(m, m.DistArmPas[i]);
-      force += BarStress(m, i) * m.AsPas[i];
-    }
-  }
-  if (m.UsaArmAtiv) {
-    for (size_t i = 0; i < m.ArmAtiv.size(); ++i) {
-      m.DistArmAtiv[i] = m.YMax - m.ArmAtiv[i].y;
-      m.EpsArmAtiv[i] = StrainAt(m, m.DistArmAtiv[i]);
-      force += TendonStress(m, i) * m.ApAtiv[i];
-    }
-  }
-  return force;
+  WriteReinforcement(m, false);
+  return AxialForce(PrepareSection(m), TurnedOf(m), {m.Eps1, m.Eps2}, LineOf(m), with_concrete);
 }
 
 void SumAxialForce(SectionModel& m, bool with_concrete) { m.Forca = AxialForce(m, with_concrete); }
 
 void SumTurnedMoments(SectionModel& m, bool with_concrete) {
-  const ConcreteMoments concrete =
-      with_concrete ? IntegraMxMy(m.Polyg, m.Fcd, m.XLN, m.DistC2, m.ExpN) : ConcreteMoments{};
-  m.MxxRot = concrete.Mx;
-  m.MyyRot = concrete.My;
-  if (m.UsaArmPas) {
-    for (size_t i = 0; i < m.ArmPas.size(); ++i) {
-      m.DistArmPas[i] = m.YMax - m.ArmPas[i].y;
-      m.EpsArmPas[i] = StrainAt(m, m.DistArmPas[i]);
-      m.ForcaBarra = BarStress(m, i) * m.AsPas[i];
-      m.MxxRot += m.ForcaBarra * m.ArmPas[i].y;
-      m.MyyRot += m.ForcaBarra * m.ArmPas[i].x;
-    }
-  }
-  if (m.UsaArmAtiv) {
-    for (size_t i = 0; i < m.ArmAtiv.size(); ++i) {
-      m.DistArmAtiv[i] = m.YMax - m.ArmAtiv[i].y;
-      m.EpsArmAtiv[i] = StrainAt(m, m.DistArmAtiv[i]);
-      m.ForcaBarra = TendonStress(m, i) * m.ApAtiv[i];
-      m.MxxRot += m.ForcaBarra * m.ArmAtiv[i].y;
-      m.MyyRot += m.ForcaBarra * m.ArmAtiv[i].x;
-    }
-  }
+  WriteReinforcement(m, true);
+  const TurnedMoments r =
+      SumTurnedMoments(PrepareSection(m), TurnedOf(m), {m.Eps1, m.Eps2}, LineOf(m), with_concrete);
+  m.MxxRot = r.MxxRot;
+  m.MyyRot = r.MyyRot;
 }
 
 void CutTurnedMoments(SectionModel& m, double limit) {
@@ -119,10 +276,9 @@ void CutTurnedMoments(SectionModel& m, double limit) {
 }
 
 void TurnMomentsBack(SectionModel& m) {
-  const double theta = -m.Angulo * kShortPi / 180;
-  const double c = std::cos(theta), s = std::sin(theta);
-  m.Mxx = c * m.MxxRot + s * m.MyyRot;
-  m.Myy = c * m.MyyRot - s * m.MxxRot;
+  const AxisMoments back = TurnMomentsBack(m.Angulo, {m.MxxRot, m.MyyRot});
+  m.Mxx = back.Mxx;
+  m.Myy = back.Myy;
 }
 
 void CutMoments(SectionModel& m, double limit) {
@@ -131,15 +287,19 @@ void CutMoments(SectionModel& m, double limit) {
 }
 
 void EvaluateTurnedPlane(SectionModel& m, double eps1, double eps2, bool round_to_8_digits) {
-  m.Eps1 = eps1;
-  m.Eps2 = eps2;
-  CleanStrains(m, round_to_8_digits);
-  LocateNeutralLine(m);
-  SumAxialForce(m);
-  SumTurnedMoments(m);
-  CutTurnedMoments(m, 1e-6);
-  TurnMomentsBack(m);
-  CutMoments(m, 1e-6);
+  EvaluationOptions options;
+  options.cleaning = round_to_8_digits ? StrainCleaning::RoundAndCut : StrainCleaning::CutOnly;
+  const PlaneResult r = Evaluate(PrepareSection(m), TurnedOf(m), eps1, eps2, options);
+  m.Eps1 = r.Eps1;
+  m.Eps2 = r.Eps2;
+  m.XLN = r.XLN;
+  m.DistC2 = r.DistC2;
+  m.Forca = r.Forca;
+  m.MxxRot = r.MxxRot;
+  m.MyyRot = r.MyyRot;
+  m.Mxx = r.Mxx;
+  m.Myy = r.Myy;
+  WriteReinforcement(m, true);
 }
 
 void ResultantesPlano(SectionModel& m, double angle, double eps1, double eps2) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "model/section_model.h"
 
@@ -39,7 +40,7 @@ inline constexpr double kLargestStrain = 100;
 // Fcd ≤ 26 and Fyd ≤ 2000 kN/cm², |EpsYd| ≤ 20000 and |EpsPyd| < 100 per mille, and by form B
 // EpsC2 ≤ 2.9, EpsCu ≤ 3.5, ExpN ≤ 2. The model holds the steel strengths and strain limits of
 // the tendons and the passive steel's strain limit negative, as tensions; the user types them
-// positive. The rows follow the order of the project file's lines 2 to 17.
+// positive. The project file holds the rows' members on its lines 2 to 17, in the rows' order.
 inline constexpr std::array<FieldRule, 16> kFieldRules = {{
     // Form B keeps its formulas above 90, where h⁴ grows again: at 130 εcu and n reach the
     // 3.5 and 2 of fck ≤ 50, beyond they exceed every diagram of the law (fck 200: εcu 54,
@@ -85,11 +86,16 @@ inline constexpr std::array<FieldRule, 16> kFieldRules = {{
      "‰"},
 }};
 
-// The row of `member`, found while compiling: a member without a row does not compile.
-consteval const FieldRule& FieldRuleOf(double SectionModel::*member) {
-  for (const FieldRule& rule : kFieldRules)
-    if (rule.member == member) return rule;
+// The index of the row of `member`, found while compiling: a member without a row does not
+// compile.
+consteval size_t FieldIndexOf(double SectionModel::*member) {
+  for (size_t i = 0; i < kFieldRules.size(); ++i)
+    if (kFieldRules[i].member == member) return i;
   throw "no rule for this member";
+}
+
+consteval const FieldRule& FieldRuleOf(double SectionModel::*member) {
+  return kFieldRules[FieldIndexOf(member)];
 }
 
 enum class FieldBreach { None, Sign, Range };

@@ -15,8 +15,10 @@ void Grid::SetRowCount(int rows) {
 
 namespace {
 
+// The data columns of one row, in the table's order.
 void FillRow(Grid& grid, int row, std::vector<std::string> values) {
-  for (size_t c = 0; c < values.size(); ++c) grid.Cell(static_cast<int>(c) + 1, row) = values[c];
+  for (size_t c = 0; c < values.size(); ++c)
+    grid.Cell(kFirstDataColumn + static_cast<int>(c), row) = values[c];
 }
 
 }  // namespace
@@ -44,7 +46,7 @@ MainForm::MainForm()
 
 void AjustaLinhas(Grid& grid, int rows) {
   grid.SetRowCount(rows + 1);
-  for (int i = 1; i <= rows; ++i) grid.Cell(0, i) = std::to_string(i);
+  for (int i = 1; i <= rows; ++i) grid.Cell(kRowNumberColumn, i) = std::to_string(i);
 }
 
 void SpnPolygChange(MainForm& form) { AjustaLinhas(form.PlanPolyg, form.SpnPolyg); }
@@ -53,9 +55,8 @@ void SpnEdtArmPasChange(MainForm& form) { AjustaLinhas(form.PlanArmPas, form.Spn
 
 void SpnEdtArmAtivChange(MainForm& form) {
   AjustaLinhas(form.PlanArmAtiv, form.SpnEdtArmAtiv);
-  constexpr int kDiameterColumn = 5;
   for (int i = 0; i < form.PlanArmAtiv.RowCount(); ++i) {
-    std::string& cell = form.PlanArmAtiv.Cell(kDiameterColumn, i);
+    std::string& cell = form.PlanArmAtiv.Cell(TendonColumn::Phi, i);
     if (cell.empty()) cell = "0";
   }
 }

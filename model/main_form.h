@@ -14,6 +14,8 @@ namespace flexiscan {
 
 // A text grid: row 0 holds the titles, column 0 the row numbers. Cells are addressed
 // (column, row) and stored row by row in one array, so a table of a million rows stays cheap.
+// The input tables below name their columns; the plain index is for code that walks every
+// column alike (the window's table adapter, the row numbers).
 class Grid {
  public:
   Grid(std::vector<std::string> titles);
@@ -34,6 +36,56 @@ class Grid {
   std::vector<std::string> cells_;
 };
 
+// Row 0 of every grid holds the titles, column 0 the row numbers; the data start at (1, 1).
+inline constexpr int kTitleRow = 0, kFirstDataRow = 1;
+inline constexpr int kRowNumberColumn = 0, kFirstDataColumn = 1;
+
+// The columns of the three input tables, in the window's order.
+enum class PolygonColumn { Number = kRowNumberColumn, X, Y };
+enum class BarColumn { Number = kRowNumberColumn, X, Y, As };
+enum class TendonColumn { Number = kRowNumberColumn, X, Y, Ap, EpsP, Phi };
+
+// The last column of each table; a table without one does not compile.
+template <typename Column>
+struct TableColumns;
+template <>
+struct TableColumns<PolygonColumn> {
+  static constexpr PolygonColumn kLast = PolygonColumn::Y;
+};
+template <>
+struct TableColumns<BarColumn> {
+  static constexpr BarColumn kLast = BarColumn::As;
+};
+template <>
+struct TableColumns<TendonColumn> {
+  static constexpr TendonColumn kLast = TendonColumn::Phi;
+};
+
+// Columns of a table, the row number included, and its data columns.
+template <typename Column>
+inline constexpr int kColumnCount = static_cast<int>(TableColumns<Column>::kLast) + 1;
+template <typename Column>
+inline constexpr int kDataColumnCount = kColumnCount<Column> - kFirstDataColumn;
+
+// A grid whose cells are addressed by the named columns of one table, so that a column of
+// another table does not compile.
+template <typename Column>
+class Table : public Grid {
+ public:
+  // One title per column, so that a column added to the table needs its title.
+  template <size_t N>
+  explicit Table(const char* const (&titles)[N])
+      : Grid(std::vector<std::string>(titles, titles + N)) {
+    static_assert(N == kColumnCount<Column>, "one title per column");
+  }
+
+  using Grid::Cell;
+  std::string& Cell(Column col, int row) { return Grid::Cell(static_cast<int>(col), row); }
+  const std::string& Cell(Column col, int row) const {
+    return Grid::Cell(static_cast<int>(col), row);
+  }
+};
+
 struct ChartPoint {
   double x = 0, y = 0;
 };
@@ -49,7 +101,9 @@ struct MainForm {
   char DecimalSeparator = '.';
 
   // Input blocks.
-  Grid PlanPolyg, PlanArmPas, PlanArmAtiv;
+  Table<PolygonColumn> PlanPolyg;
+  Table<BarColumn> PlanArmPas;
+  Table<TendonColumn> PlanArmAtiv;
   int SpnPolyg = 4, SpnEdtArmPas = 4, SpnEdtArmAtiv = 2;
   bool CheckBoxArmadPasiv = true, CheckBoxArmadAtiv = false;
   bool PassiveBlockEnabled = true, ActiveBlockEnabled = true;  // label, spin edit and table

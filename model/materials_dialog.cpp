@@ -11,34 +11,18 @@ namespace flexiscan {
 
 namespace {
 
-struct FieldBinding {
-  std::string MaterialsFields::*text;
-  const char* object_name;
-  const char* caption;  // the label the user sees beside the edit
-  const FieldRule& rule;
-};
+// The row of the edit of `member`.
+consteval size_t Edit(double SectionModel::*member) {
+  for (size_t i = 0; i < kMaterialsEdits.size(); ++i)
+    if (kMaterialsEdits[i].rule.member == member) return i;
+  throw "no edit for this member";
+}
+constexpr size_t kFpyd = Edit(&SectionModel::Fpyd), kFptd = Edit(&SectionModel::Fptd),
+                 kEp = Edit(&SectionModel::Ep), kEpsPu = Edit(&SectionModel::EpsPu);
 
-// The edits in the order of the dialog.
-constexpr std::array<FieldBinding, 11> kFields{{
-    {&MaterialsFields::EdtFck, "EdtFck", "fck (MPa)", FieldRuleOf(&SectionModel::Fck)},
-    {&MaterialsFields::EdtGamaC, "EdtGamaC", "γc", FieldRuleOf(&SectionModel::GamaC)},
-    {&MaterialsFields::EdtFyk, "EdtFyk", "fyk (MPa)", FieldRuleOf(&SectionModel::Fyk)},
-    {&MaterialsFields::EdtGamaS, "EdtGamaS", "γs", FieldRuleOf(&SectionModel::GamaS)},
-    {&MaterialsFields::EdtEs, "EdtEs", "Es (GPa)", FieldRuleOf(&SectionModel::Es)},
-    {&MaterialsFields::EdtEpsilonsu, "EdtEpsilonsu", "εsu (1/1000)",
-     FieldRuleOf(&SectionModel::EpsSu)},
-    {&MaterialsFields::EdtFpyd, "EdtFpyd", "fpyd (MPa)", FieldRuleOf(&SectionModel::Fpyd)},
-    {&MaterialsFields::EdtFptd, "EdtFptd", "fptd (MPa)", FieldRuleOf(&SectionModel::Fptd)},
-    {&MaterialsFields::EdtEp, "EdtEp", "Ep (GPa)", FieldRuleOf(&SectionModel::Ep)},
-    {&MaterialsFields::EdtEpsilonpu, "EdtEpsilonpu", "εp,u (1/1000)",
-     FieldRuleOf(&SectionModel::EpsPu)},
-    {&MaterialsFields::EdtEtaP1, "EdtEtaP1", "η1", FieldRuleOf(&SectionModel::EtaP1)},
-}};
-
-enum Field { kFck, kGamaC, kFyk, kGamaS, kEs, kEpsSu, kFpyd, kFptd, kEp, kEpsPu, kEtaP1 };
-
-DialogRefusal Refuse(Field field, const std::string& why) {
-  return {kFields[field].object_name, std::string(kFields[field].caption) + ": " + why};
+DialogRefusal Refuse(size_t field, const std::string& why) {
+  return {kMaterialsEdits[field].object_name,
+          std::string(kMaterialsEdits[field].caption) + ": " + why};
 }
 
 }  // namespace
@@ -66,7 +50,7 @@ std::optional<std::string> FieldRefusal(const FieldRule& rule, double value, cha
 
 MaterialsFields FillMaterials(const SectionModel& m, char sep) {
   MaterialsFields fields;
-  for (const FieldBinding& f : kFields)
+  for (const MaterialsEdit& f : kMaterialsEdits)
     fields.*f.text = FloatToText(ToTypedUnit(f.rule, m.*f.rule.member), sep);
   return fields;
 }
@@ -85,17 +69,17 @@ std::optional<DialogRefusal> ButMatOkClick(SectionModel& model, MainForm& form,
   const char sep = form.DecimalSeparator;
   // Every value in the model's unit and sign, checked there by the rules the project file
   // keeps, so that whatever is accepted here is saved to a file that opens again.
-  std::array<double, kFields.size()> value{};
-  for (size_t i = 0; i < kFields.size(); ++i) {
+  std::array<double, kMaterialsEdits.size()> value{};
+  for (size_t i = 0; i < kMaterialsEdits.size(); ++i) {
     try {
-      value[i] = ToModelUnit(kFields[i].rule, ParseNumber(fields.*kFields[i].text, sep));
+      value[i] =
+          ToModelUnit(kMaterialsEdits[i].rule, ParseNumber(fields.*kMaterialsEdits[i].text, sep));
     } catch (const ConversionError& error) {
-      return Refuse(static_cast<Field>(i), error.what());
+      return Refuse(i, error.what());
     }
   }
-  for (size_t i = 0; i < kFields.size(); ++i) {
-    if (auto why = FieldRefusal(kFields[i].rule, value[i], sep))
-      return Refuse(static_cast<Field>(i), *why);
+  for (size_t i = 0; i < kMaterialsEdits.size(); ++i) {
+    if (auto why = FieldRefusal(kMaterialsEdits[i].rule, value[i], sep)) return Refuse(i, *why);
   }
   // The typed strains are positive: the negated per mille of the model.
   auto g5 = [sep](double strain) { return FormatGeneral(-strain, 5, sep); };
@@ -116,7 +100,8 @@ std::optional<DialogRefusal> ButMatOkClick(SectionModel& model, MainForm& form,
                                 "o elástico.");
   }
 
-  for (size_t i = 0; i < kFields.size(); ++i) model.*kFields[i].rule.member = value[i];
+  for (size_t i = 0; i < kMaterialsEdits.size(); ++i)
+    model.*kMaterialsEdits[i].rule.member = value[i];
   DeriveDesignValues(model);
   ApplyDiagram(model, DiagramFromFckFormA(model.Fck));
   WriteStatusBar(model, form);

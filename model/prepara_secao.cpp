@@ -12,10 +12,12 @@ namespace flexiscan {
 
 namespace {
 
-void CheckGrid(SectionModel& model, const Grid& grid, int rows, int columns, const char* message,
-               std::string& status_label) {
+// Every cell of the first `rows` data rows, from the first data column to `last`, must be typed.
+template <typename Column>
+void CheckGrid(SectionModel& model, const Table<Column>& grid, int rows, Column last,
+               const char* message, std::string& status_label) {
   for (int row = 1; row <= rows; ++row) {
-    for (int col = 1; col <= columns; ++col) {
+    for (int col = kFirstDataColumn; col <= static_cast<int>(last); ++col) {
       if (grid.Cell(col, row).empty()) {
         status_label = message;
         model.DadosCompletos = false;
@@ -47,11 +49,15 @@ bool OrientPolygon(SectionModel& m) {
 }  // namespace
 
 void CheckTables(SectionModel& model, const MainForm& form, std::string& status_label) {
-  CheckGrid(model, form.PlanPolyg, form.SpnPolyg, 2, kPolygonIncomplete, status_label);
+  CheckGrid(model, form.PlanPolyg, form.SpnPolyg, PolygonColumn::Y, kPolygonIncomplete,
+            status_label);
   if (model.UsaArmPas)
-    CheckGrid(model, form.PlanArmPas, form.SpnEdtArmPas, 3, kPassiveIncomplete, status_label);
+    CheckGrid(model, form.PlanArmPas, form.SpnEdtArmPas, BarColumn::As, kPassiveIncomplete,
+              status_label);
+  // The diameter is left out: an empty one is refused when it is read as a number.
   if (model.UsaArmAtiv)
-    CheckGrid(model, form.PlanArmAtiv, form.SpnEdtArmAtiv, 4, kActiveIncomplete, status_label);
+    CheckGrid(model, form.PlanArmAtiv, form.SpnEdtArmAtiv, TendonColumn::EpsP, kActiveIncomplete,
+              status_label);
 }
 
 void PreparaSecao(SectionModel& m, const MainForm& form, std::string& status_label) {
@@ -62,16 +68,16 @@ void PreparaSecao(SectionModel& m, const MainForm& form, std::string& status_lab
 
 void ReadSectionTables(SectionModel& m, const MainForm& form, std::string& status_label) {
   const char sep = form.DecimalSeparator;
-  auto number = [sep](const Grid& grid, int col, int row) {
-    return ParseNumber(grid.Cell(col, row), sep);
+  auto number = [sep](const auto& table, auto col, int row) {
+    return ParseNumber(table.Cell(col, row), sep);
   };
 
-  const Grid& polygon = form.PlanPolyg;
+  const Table<PolygonColumn>& polygon = form.PlanPolyg;
   const int n = polygon.RowCount() - 1;
   m.Polyg.resize(static_cast<size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) {
-    const double x = number(polygon, 1, i);
-    const double y = number(polygon, 2, i);
+    const double x = number(polygon, PolygonColumn::X, i);
+    const double y = number(polygon, PolygonColumn::Y, i);
     m.Polyg[i - 1] = {i - 1, x, y};
   }
   m.Polyg[n] = {n, m.Polyg[0].x, m.Polyg[0].y};
@@ -90,23 +96,23 @@ void ReadSectionTables(SectionModel& m, const MainForm& form, std::string& statu
   Transladar(m.Polyg, m.Xcg, m.Ycg, m.PolygCG);
 
   if (m.UsaArmPas) {
-    const Grid& bars = form.PlanArmPas;
+    const Table<BarColumn>& bars = form.PlanArmPas;
     const size_t count = static_cast<size_t>(bars.RowCount() - 1);
     m.ArmPas.resize(count);
     m.AsPas.resize(count);
     m.DistArmPas.resize(count);
     m.EpsArmPas.resize(count);
     for (int i = 1; i <= static_cast<int>(count); ++i) {
-      const double x = number(bars, 1, i);
-      const double y = number(bars, 2, i);
+      const double x = number(bars, BarColumn::X, i);
+      const double y = number(bars, BarColumn::Y, i);
       m.ArmPas[i - 1] = {i - 1, x, y};
-      m.AsPas[i - 1] = number(bars, 3, i);
+      m.AsPas[i - 1] = number(bars, BarColumn::As, i);
     }
     Transladar(m.ArmPas, m.Xcg, m.Ycg, m.ArmPasCG);
   }
 
   if (m.UsaArmAtiv) {
-    const Grid& tendons = form.PlanArmAtiv;
+    const Table<TendonColumn>& tendons = form.PlanArmAtiv;
     const size_t count = static_cast<size_t>(tendons.RowCount() - 1);
     m.ArmAtiv.resize(count);
     m.ApAtiv.resize(count);
@@ -115,12 +121,12 @@ void ReadSectionTables(SectionModel& m, const MainForm& form, std::string& statu
     m.EpsArmAtiv.resize(count);
     m.PhiAtiv.resize(count);
     for (int i = 1; i <= static_cast<int>(count); ++i) {
-      const double x = number(tendons, 1, i);
-      const double y = number(tendons, 2, i);
+      const double x = number(tendons, TendonColumn::X, i);
+      const double y = number(tendons, TendonColumn::Y, i);
       m.ArmAtiv[i - 1] = {i - 1, x, y};
-      m.ApAtiv[i - 1] = number(tendons, 3, i);
-      m.EpsPAtiv[i - 1] = -number(tendons, 4, i);
-      m.PhiAtiv[i - 1] = number(tendons, 5, i);
+      m.ApAtiv[i - 1] = number(tendons, TendonColumn::Ap, i);
+      m.EpsPAtiv[i - 1] = -number(tendons, TendonColumn::EpsP, i);
+      m.PhiAtiv[i - 1] = number(tendons, TendonColumn::Phi, i);
     }
     Transladar(m.ArmAtiv, m.Xcg, m.Ycg, m.ArmAtivCG);
   }

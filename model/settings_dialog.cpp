@@ -7,32 +7,8 @@
 
 namespace flexiscan {
 
-namespace {
-
-struct SettingBinding {
-  std::string SettingsFields::*text;
-  const char* object_name;
-  const char* caption;
-  const FieldRule& rule;
-};
-
-constexpr std::array<SettingBinding, 5> kSettings{{
-    {&SettingsFields::EdtAlfa, "EdtAlfa", "Incremento angular",
-     FieldRuleOf(&SectionModel::Alfa)},
-    {&SettingsFields::EdtEpsErroELU, "EdtEpsErroELU", "Critério de parada ELU",
-     FieldRuleOf(&SectionModel::EpsErroELU)},
-    {&SettingsFields::EdtEpsErroMomCurv, "EdtEpsErroMomCurv",
-     "Critério de parada Momento-Curvatura", FieldRuleOf(&SectionModel::EpsErroMomCurv)},
-    {&SettingsFields::EdtEpsErroELS, "EdtEpsErroELS", "Critério de parada ELS",
-     FieldRuleOf(&SectionModel::EpsErroELS)},
-    {&SettingsFields::EdtEpsilonELSF, "EdtEpsilonELSF", "ε ELS-F",
-     FieldRuleOf(&SectionModel::EpsilonELSF)},
-}};
-
-}  // namespace
-
 void FillSettings(const SectionModel& model, SettingsFields& fields, char sep) {
-  for (const SettingBinding& s : kSettings)
+  for (const SettingsEdit& s : kSettingsEdits)
     fields.*s.text = FloatToText(ToTypedUnit(s.rule, model.*s.rule.member), sep);
   if (model.RupturaTracao == 0 || model.RupturaTracao == 1) {
     fields.RadioGrpRupturaTracao = model.RupturaTracao;
@@ -42,9 +18,9 @@ void FillSettings(const SectionModel& model, SettingsFields& fields, char sep) {
 
 std::optional<DialogRefusal> ButConfOkClick(SectionModel& model, const SettingsFields& fields,
                                             char sep) {
-  std::array<double, kSettings.size()> value{};  // in the model's unit
-  for (size_t i = 0; i < kSettings.size(); ++i) {
-    const SettingBinding& s = kSettings[i];
+  std::array<double, kSettingsEdits.size()> value{};  // in the model's unit
+  for (size_t i = 0; i < kSettingsEdits.size(); ++i) {
+    const SettingsEdit& s = kSettingsEdits[i];
     try {
       value[i] = ToModelUnit(s.rule, ParseNumber(fields.*s.text, sep));
     } catch (const ConversionError& error) {
@@ -54,7 +30,7 @@ std::optional<DialogRefusal> ButConfOkClick(SectionModel& model, const SettingsF
       return DialogRefusal{s.object_name, std::string(s.caption) + ": " + *why};
   }
 
-  for (size_t i = 0; i < kSettings.size(); ++i) model.*kSettings[i].rule.member = value[i];
+  for (size_t i = 0; i < kSettingsEdits.size(); ++i) model.*kSettingsEdits[i].rule.member = value[i];
   if (fields.RadioGrpRupturaTracao == 0 || fields.RadioGrpRupturaTracao == 1) {
     model.RupturaTracao = fields.RadioGrpRupturaTracao;
   }

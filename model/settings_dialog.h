@@ -2,9 +2,11 @@
 // they are filled from the model and how "Ok" stores them.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
+#include "model/field_rules.h"
 #include "model/materials_dialog.h"
 #include "model/section_model.h"
 
@@ -15,6 +17,39 @@ struct SettingsFields {
   int RadioGrpRupturaTracao = 1;  // selected item: 0, 1, or -1 for none
   bool RadioGrpEnabled = true;    // only meaningful with passive reinforcement
 };
+
+// One edit of the settings dialog: the window builds its boxes, labels and edits from these
+// rows, the dialog's logic fills, reads and checks the edits by them.
+struct SettingsEdit {
+  std::string SettingsFields::*text;
+  const char* object_name;
+  const char* caption;      // as the messages name the edit
+  const char* description;  // left of the edit, "" for none
+  const char* symbol;       // next to the edit: rich text with the subscripts
+  const char* box;          // the title of the box of the edit; consecutive rows share a box
+  const char* box_name;     // the box's object name
+  const FieldRule& rule;
+};
+
+// The stop criterion: the change of the iterated strain between two steps.
+inline constexpr const char* kStopFormula = "ε<sub>i</sub> − ε<sub>i-1</sub> ≤";
+
+inline constexpr std::array<SettingsEdit, 5> kSettingsEdits{{
+    {&SettingsFields::EdtAlfa, "EdtAlfa", "Incremento angular", "Incremento angular:", "α",
+     "Critérios ELU", "GroupBoxELU", FieldRuleOf(&SectionModel::Alfa)},
+    {&SettingsFields::EdtEpsErroELU, "EdtEpsErroELU", "Critério de parada ELU",
+     "Critério de parada:", kStopFormula, "Critérios ELU", "GroupBoxELU",
+     FieldRuleOf(&SectionModel::EpsErroELU)},
+    {&SettingsFields::EdtEpsErroMomCurv, "EdtEpsErroMomCurv",
+     "Critério de parada Momento-Curvatura", "Critério de parada:", kStopFormula,
+     "Critérios Momento-Curvatura", "GroupBoxMomCurv",
+     FieldRuleOf(&SectionModel::EpsErroMomCurv)},
+    {&SettingsFields::EdtEpsErroELS, "EdtEpsErroELS", "Critério de parada ELS",
+     "Critério de parada:", kStopFormula, "Critérios ELS-W, ELS-F e ELS-D", "GroupBoxELS1",
+     FieldRuleOf(&SectionModel::EpsErroELS)},
+    {&SettingsFields::EdtEpsilonELSF, "EdtEpsilonELSF", "ε ELS-F", "", "ε<sub>ELS-F</sub>",
+     "Critérios ELS-W, ELS-F e ELS-D", "GroupBoxELS1", FieldRuleOf(&SectionModel::EpsilonELSF)},
+}};
 
 // FormCreate and FormShow: the edits show the model's settings; the radio group follows
 // RupturaTracao (any other value keeps the current selection) and is enabled exactly when

@@ -17,9 +17,10 @@ double MomentVectorAngle(double Mxx, double Myy, double plane_angle) {
   return angle;
 }
 
-void ButProcurarClick(SectionModel& m, MainForm& form) {
+TabRun ButProcurarClick(SectionModel& m, MainForm& form, const Repaint&) {
+  TabRun run{.reported = false, .refused = true};
   PreparaSecao(m, form, form.LabelStatusELU);
-  if (!m.DadosCompletos) return;
+  if (!m.DadosCompletos) return run;
   const char sep = form.DecimalSeparator;
   m.Eps1 = ParseNumber(form.EdtProcEps1, sep);
   m.Eps2 = ParseNumber(form.EdtProcEps2, sep);
@@ -35,6 +36,7 @@ void ButProcurarClick(SectionModel& m, MainForm& form) {
   auto refuse = [&](const char* message) {
     form.LabelStatusELU = message;
     m.DadosCompletos = false;
+    return run;
   };
   if (!std::isfinite(eps1 - eps2)) return refuse(kStrainsTooLarge);
   ResultantesPlano(m, angle, eps1, eps2);
@@ -44,6 +46,7 @@ void ButProcurarClick(SectionModel& m, MainForm& form) {
   auto g6 = [sep](double v) { return FormatGeneral(v, 6, sep); };
   form.EdtProcResult = "Força=" + g6(m.Forca) + "; Mxx = " + g6(m.Mxx) + "; Myy = " + g6(m.Myy) +
                        "; Angulo do Vetor Momento =" + g6(m.Angulo);
+  return {.reported = true, .refused = false};
 }
 
 }  // namespace flexiscan

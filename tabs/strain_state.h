@@ -3,6 +3,7 @@
 
 #include "model/main_form.h"
 #include "model/section_model.h"
+#include "tabs/tab_run.h"
 
 namespace flexiscan {
 
@@ -10,8 +11,9 @@ namespace flexiscan {
 // compressed fibre at the bottom to the equivalent form (fields rewritten), evaluates it and
 // writes EdtProcResult. Throws ConversionError for a field that is not a number. Strains
 // whose difference overflows, and forces without a numeric value, are refused with a message
-// in LabelStatusELU (DadosCompletos cleared, the result left as it was).
-void ButProcurarClick(SectionModel& model, MainForm& form);
+// in LabelStatusELU (DadosCompletos cleared, the result left as it was). It is quick and shows
+// no busy status.
+TabRun ButProcurarClick(SectionModel& model, MainForm& form, const Repaint& repaint);
 
 inline constexpr const char* kStrainsTooLarge =
     "Deformações grandes demais: a diferença entre Eps1 e Eps2 não tem valor numérico!";

@@ -4,6 +4,7 @@
 
 #include "model/number_text.h"
 #include "support.h"
+#include "tabs/axial_limits_stage.h"
 
 namespace flexiscan {
 namespace {
@@ -69,7 +70,7 @@ TEST(AxialLimits, TendonsAddTheirStressesAtTheLimits) {
   EXPECT_DOUBLE_EQ(p.model.Nmax, 42.0 * 4 + 800 * 0.85 * kFcd + 2 * (-3 * -146 / -7.3));
   EXPECT_DOUBLE_EQ(p.model.Nmin, -kFyd * 4 + 2 * hardening);
 
-  ComputeAxialLimits(p.model, p.form, -10);  // the service stage's constant
+  ComputeAxialLimits(p.model, -10);  // the service stage's constant
   EXPECT_DOUBLE_EQ(p.model.Nmin, -kFyd * 4 + 2 * hardening);
 }
 

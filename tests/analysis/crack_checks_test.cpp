@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/main_form.h"
+#include "tabs/service_tab.h"
 
 namespace flexiscan {
 namespace {

@@ -10,6 +10,9 @@
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
 #include "support.h"
+#include "tabs/axial_limits_stage.h"
+#include "tabs/moment_curvature_tab.h"
+#include "tabs/status_texts.h"
 
 namespace flexiscan {
 namespace {
@@ -177,7 +180,7 @@ TEST(MomentCurvature, NoPointWithoutReinforcementAtZeroForce) {
   ButGoMomCurvClick(p.model, p.form, [] {});
   EXPECT_TRUE(p.form.MemoELS.empty());
   EXPECT_TRUE(p.form.Serie1.empty());
-  EXPECT_EQ(p.form.LabelStatusELS, kMomCurvIdle);
+  EXPECT_EQ(p.form.LabelStatusELS, kStatusIdle);
 }
 
 TEST(MomentCurvature, FirstPointOfASymmetricSectionIsAtZero) {
@@ -239,10 +242,10 @@ TEST(MomentCurvature, MemoLineFormat) {
 TEST(MomentCurvature, ResidualMomentLinePrecedesItsPlaneForAnLShape) {
   test::Program p;
   test::SetLShape(p.form);
-  const auto curve = RunMomentCurvature(p.model, p.form, [] {}, {});
-  ASSERT_TRUE(curve.has_value());
+  const auto run = ButGoMomCurvClick(p.model, p.form, [] {});
+  ASSERT_TRUE(run.reported);
   size_t line = 0, residuals = 0;
-  for (const MomentCurvaturePoint& point : curve->points) {
+  for (const MomentCurvaturePoint& point : run.curve.points) {
     EXPECT_EQ(point.residual, std::abs(point.Myy) > 1e-9);
     if (point.residual) {
       ASSERT_LT(line, p.form.MemoELS.size());
@@ -254,7 +257,7 @@ TEST(MomentCurvature, ResidualMomentLinePrecedesItsPlaneForAnLShape) {
   }
   EXPECT_EQ(line, p.form.MemoELS.size());
   // The L is not symmetric about the vertical axis: bending about x brings a moment about y.
-  EXPECT_GT(residuals, curve->points.size() / 2);
+  EXPECT_GT(residuals, run.curve.points.size() / 2);
 }
 
 TEST(MomentCurvature, TheCurveEndsAtTheLatestWherePlanesCross) {
@@ -283,7 +286,7 @@ TEST(MomentCurvature, ClickWritesTheTab) {
   p.form.ProgressBarELS = 7;
   std::vector<std::string> repainted;
   ButGoMomCurvClick(p.model, p.form, [&] { repainted.push_back(p.form.LabelStatusELS); });
-  EXPECT_EQ(repainted, (std::vector<std::string>{kMomCurvBusy, kMomCurvIdle}));
+  EXPECT_EQ(repainted, (std::vector<std::string>{kStatusBusy, kStatusIdle}));
   EXPECT_EQ(p.form.LabelStatusELS, "Status: Ocioso");
   EXPECT_EQ(p.form.LabelChartX, "1/r (10/m)");
   EXPECT_EQ(p.form.LabelChartYSup, "Md");
@@ -335,14 +338,14 @@ TEST(MomentCurvature, TextThatIsNoNumberEndsTheClick) {
   test::Program p;
   p.form.EdtMomCurvNd = "abc";
   EXPECT_THROW(ButGoMomCurvClick(p.model, p.form, [] {}), ConversionError);
-  EXPECT_NE(p.form.LabelStatusELS, kMomCurvBusy);
+  EXPECT_NE(p.form.LabelStatusELS, kStatusBusy);
 }
 
 TEST(MomentCurvature, AFailureWhileBusyLeavesTheTabIdle) {
   test::Program p;
   auto failing_repaint = [] { throw ConversionError("x"); };
   EXPECT_THROW(ButGoMomCurvClick(p.model, p.form, failing_repaint), ConversionError);
-  EXPECT_EQ(p.form.LabelStatusELS, kMomCurvIdle);
+  EXPECT_EQ(p.form.LabelStatusELS, kStatusIdle);
 }
 
 TEST(MomentCurvature, IterationCapEndsTheCurveAndSaysSo) {
@@ -351,9 +354,10 @@ TEST(MomentCurvature, IterationCapEndsTheCurveAndSaysSo) {
   // zero curvature), some 10^5 steps across the yield range, beyond the cap.
   test::Program p;
   p.form.EdtMomCurvNd = "-173.9";
-  const auto curve = RunMomentCurvature(p.model, p.form, [] {}, {});
-  ASSERT_TRUE(curve.has_value());
-  EXPECT_EQ(curve->end, CurveEnd::IterationCap);
+  const auto run = ButGoMomCurvClick(p.model, p.form, [] {});
+  ASSERT_FALSE(run.refused);
+  EXPECT_FALSE(run.reported);  // cut before its first point: no result
+  EXPECT_EQ(run.curve.end, CurveEnd::IterationCap);
   EXPECT_TRUE(p.form.MemoELS.empty());
   EXPECT_EQ(p.form.LabelStatusELS,
             "Status: Ocioso (curva interrompida: a iteração não convergiu em Curv.=0)");
@@ -363,21 +367,21 @@ TEST(MomentCurvature, IterationCapKeepsEarlierPoints) {
   test::Program p;
   p.form.EdtMomCurvNd = "0";
   p.form.DecimalSeparator = ',';
-  const auto full = RunMomentCurvature(p.model, p.form, [] {}, {});
-  ASSERT_TRUE(full.has_value());
+  const auto full = ButGoMomCurvClick(p.model, p.form, [] {});
+  ASSERT_TRUE(full.reported);
   // A tight cap cuts the curve at the first step that needs more passes than it allows.
   int needed_at_most = 0;
   for (int cap = 1; cap < 100; ++cap) {
-    const auto capped = RunMomentCurvature(p.model, p.form, [] {}, {.max_iterations = cap});
-    if (capped->end != CurveEnd::IterationCap) break;
+    const auto capped = ButGoMomCurvClick(p.model, p.form, [] {}, {.max_iterations = cap});
+    if (capped.curve.end != CurveEnd::IterationCap) break;
     needed_at_most = cap;
-    if (capped->points.empty()) continue;
-    ASSERT_LT(capped->points.size(), full->points.size());
-    EXPECT_EQ(capped->points.back().Mxx, full->points[capped->points.size() - 1].Mxx);
+    if (capped.curve.points.empty()) continue;
+    ASSERT_LT(capped.curve.points.size(), full.curve.points.size());
+    EXPECT_EQ(capped.curve.points.back().Mxx, full.curve.points[capped.curve.points.size() - 1].Mxx);
     EXPECT_EQ(p.form.LabelStatusELS,
-              std::string(kMomCurvIdle) + kMomCurvCappedNote +
-                  FormatGeneral(capped->end_Curvatura, 6, ',') + ")");
-    EXPECT_EQ(p.form.Serie1.size(), capped->points.size());
+              std::string(kStatusIdle) + kMomCurvCappedNote +
+                  FormatGeneral(capped.curve.end_Curvatura, 6, ',') + ")");
+    EXPECT_EQ(p.form.Serie1.size(), capped.curve.points.size());
   }
   EXPECT_GT(needed_at_most, 0);
 }

@@ -1,5 +1,5 @@
 // The service check: the click's checks and refusals, the equilibrium search and its report.
-#include "analysis/service.h"
+#include "tabs/service_tab.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ struct ServiceTab : test::Program {
     form.EdtELSMyy = myy;
     form.MemoProcurar2 = kPreviousMemo;
   }
-  ServiceRun Click() { return RunServiceCheck(model, form); }
+  ServiceTabRun Click() { return ButCalc2Click(model, form, {}); }
   void Open(const std::string& example) {
     OpenProject(model, form, std::string(FLEXISCAN_TEST_DATA) + "/../../docs/examples/" + example);
   }
@@ -77,7 +77,7 @@ TEST(ServiceClick, AxialForceAtEitherLimitIsRefused) {
   // The limits of the start-up section, as the shared limits stage computes them.
   test::Program limits;
   PreparaSecao(limits.model, limits.form, limits.form.LabelStatusProcurar2);
-  ComputeAxialLimits(limits.model, limits.form, -10);
+  ComputeAxialLimits(limits.model, -10);
   const double Nmax = limits.model.Nmax, Nmin = limits.model.Nmin;
   EXPECT_DOUBLE_EQ(Nmax, 42.0 * 4 + 800 * 0.85 * (30 / 1.4 / 10));
   EXPECT_DOUBLE_EQ(Nmin, -4 * kFyd);
@@ -132,7 +132,7 @@ TEST(ServiceClick, StopCriterionAboveHalfGoesOnToAPlaneThatCarriesTheTargets) {
     ServiceTab tab("100", "2000", "500");
     test::SetPolygon(tab.form, polygon);
     tab.model.EpsErroELS = 0.6;
-    const ServiceRun run = tab.Click();
+    const ServiceTabRun run = tab.Click();
     ASSERT_TRUE(run.reported);
     EXPECT_EQ(run.search.outcome, SearchOutcome::Converged);
     EXPECT_GT(run.search.Iteracoes, 0);
@@ -151,7 +151,7 @@ TEST(ServiceClick, ChordIterationThatNeverStopsHandsOverWithinTheStepCap) {
     SCOPED_TRACE(stop);
     ServiceTab tab("100", "2000", "500");
     tab.model.EpsErroELS = stop;
-    const ServiceRun run = tab.Click();
+    const ServiceTabRun run = tab.Click();
     EXPECT_EQ(run.search.outcome, SearchOutcome::Converged);
     EXPECT_GT(run.search.Iteracoes, 2000);
     EXPECT_LT(run.search.Iteracoes, 20000);
@@ -168,9 +168,11 @@ TEST(ServiceClick, SearchThatFindsNothingUnprovenWipesTheReport) {
   tab.form.EdtELSNd = "300";
   tab.form.EdtELSMxx = "1e12";
   tab.form.EdtELSMyy = "0";
-  const ServiceRun run = tab.Click();
+  const ServiceTabRun run = tab.Click();
   EXPECT_TRUE(run.search.outcome == SearchOutcome::Stalled ||
               run.search.outcome == SearchOutcome::StepCap);
+  EXPECT_FALSE(run.reported);  // no result, but not a refusal: the memo says so
+  EXPECT_FALSE(run.refused);
   EXPECT_EQ(tab.form.MemoProcurar2,
             (std::vector<std::string>{"Processo travou - resultados desconhecidos",
                                       "As solicitacoes podem nao atender o ELU!"}));
@@ -185,7 +187,7 @@ TEST(ServiceClick, SingularDifferenceMatrixStopsWithAMessage) {
     ServiceTab tab("10", "0", "0");
     test::SetPassiveBars(tab.form, {{x, x, "1"}});
     tab.model.Fcd = 0;
-    const ServiceRun run = tab.Click();
+    const ServiceTabRun run = tab.Click();
     EXPECT_EQ(run.search.outcome, SearchOutcome::SingularMatrix);
     EXPECT_EQ(run.search.Iteracoes, 0);
     ExpectStopped(tab, kSingularMatrix);
@@ -195,7 +197,7 @@ TEST(ServiceClick, SingularDifferenceMatrixStopsWithAMessage) {
 TEST(ServiceClick, IteratesWithoutNumericValueEndInARefusal) {
   // The chord steps overflow; the moment is far beyond what the section can carry.
   ServiceTab tab("100", "1e300", "0");
-  const ServiceRun run = tab.Click();
+  const ServiceTabRun run = tab.Click();
   EXPECT_EQ(run.search.outcome, SearchOutcome::Unreachable);
   ExpectStopped(tab, kNoPlaneCarries);
 }
@@ -203,7 +205,7 @@ TEST(ServiceClick, IteratesWithoutNumericValueEndInARefusal) {
 TEST(ServiceClick, FullReportOnTheStartUpSection) {
   ServiceTab tab("100", "2000", "500");
   tab.form.LabelStatusProcurar2 = "earlier message";
-  const ServiceRun run = tab.Click();
+  const ServiceTabRun run = tab.Click();
   ASSERT_TRUE(run.reported);
   EXPECT_EQ(tab.form.LabelStatusProcurar2, "earlier message");  // never reset
   const std::vector<std::string>& memo = tab.form.MemoProcurar2;
@@ -228,7 +230,7 @@ TEST(ServiceClick, PassiveReinforcementDisabledIsNeitherCheckedNorUsed) {
   ServiceTab tab("500", "2000", "0");
   tab.DisablePassiveBars();
   tab.form.PlanArmPas.Cell(3, 2) = "";
-  const ServiceRun run = tab.Click();
+  const ServiceTabRun run = tab.Click();
   ASSERT_TRUE(run.reported);
   EXPECT_TRUE(run.cracks.bars.empty());
   EXPECT_EQ(tab.form.MemoProcurar2[4], "");
@@ -281,7 +283,7 @@ TEST(EquilibrioELS, PlaneFoundReproducesTheTargets) {
       test::Program p;
       if (c.l_shape) test::SetLShape(p.form);
       PreparaSecao(p.model, p.form, p.form.LabelStatusProcurar2);
-      ComputeAxialLimits(p.model, p.form, -10);
+      ComputeAxialLimits(p.model, -10);
       p.model.EpsErroELS = stop;
       const ServiceSearch s = EquilibrioELS(p.model, c.n, c.mxx, c.myy);
       ASSERT_EQ(s.outcome, SearchOutcome::Converged);
@@ -357,7 +359,7 @@ std::array<double, 3> ForcesOf(SectionModel& m, double angle, double eps1, doubl
 
 // Every plane reported as found carries its targets: |N - NAlvo| <= 1e-4 Nmax and the moments
 // within 1e-4 Nmax times the larger of the heights at 0° and 90°.
-void ExpectCarries(ServiceTab& tab, const ServiceRun& run, const std::array<double, 3>& target) {
+void ExpectCarries(ServiceTab& tab, const ServiceTabRun& run, const std::array<double, 3>& target) {
   SectionModel& m = tab.model;
   const double height = std::max(run.search.Altura0, run.search.Altura90);
   const auto found = ForcesOf(m, run.search.Angulo, run.search.Eps1, run.search.Eps2);
@@ -390,8 +392,8 @@ TEST(ServiceSearch, EveryPlaneReportedCarriesItsTargets) {
       tab.form.EdtELSNd = FloatToText(target[0]);
       tab.form.EdtELSMxx = FloatToText(target[1]);
       tab.form.EdtELSMyy = FloatToText(target[2]);
-      const ServiceRun run = tab.Click();
-      if (!run.reported) {
+      const ServiceTabRun run = tab.Click();
+      if (run.refused) {
         // Only the axial limits may refuse a target that a plane carries.
         EXPECT_NE(tab.form.LabelStatusProcurar2.find("Ruptura"), std::string::npos);
         continue;
@@ -422,7 +424,7 @@ TEST(ServiceSearch, StopsOfTheChordIterationAwayFromTheTargetAreNotReported) {
     tab.form.EdtELSNd = FloatToText(c.target[0]);
     tab.form.EdtELSMxx = FloatToText(c.target[1]);
     tab.form.EdtELSMyy = FloatToText(c.target[2]);
-    const ServiceRun run = tab.Click();
+    const ServiceTabRun run = tab.Click();
     ASSERT_TRUE(run.reported);
     ASSERT_EQ(run.search.outcome, SearchOutcome::Converged);
     ExpectCarries(tab, run, c.target);
@@ -431,7 +433,7 @@ TEST(ServiceSearch, StopsOfTheChordIterationAwayFromTheTargetAreNotReported) {
 
 TEST(ServiceSearch, ZeroTargetWithoutTendonsGetsTheUnstrainedPlane) {
   ServiceTab tab("0", "0", "0");
-  const ServiceRun run = tab.Click();
+  const ServiceTabRun run = tab.Click();
   ASSERT_TRUE(run.reported);
   EXPECT_EQ(run.search.outcome, SearchOutcome::Converged);
   EXPECT_EQ(tab.form.MemoProcurar2[0], "Eps1 = 0; Eps2 = 0; Angulo = 0; Curv 1/r (1/m) = 0");
@@ -447,7 +449,7 @@ TEST(ServiceSearch, TargetsNoPlaneCarriesAreRefused) {
         {"0", "0", "-1e12"}}) {
     SCOPED_TRACE(target[1] + " " + target[2]);
     ServiceTab tab(target[0], target[1], target[2]);
-    const ServiceRun run = tab.Click();
+    const ServiceTabRun run = tab.Click();
     EXPECT_EQ(run.search.outcome, SearchOutcome::Unreachable);
     ExpectStopped(tab, kNoPlaneCarries);
   }

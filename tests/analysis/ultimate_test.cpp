@@ -1,4 +1,4 @@
-#include "analysis/ultimate.h"
+#include "tabs/ultimate_tab.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
 #include "support.h"
+#include "tabs/axial_limits_stage.h"
+#include "tabs/status_texts.h"
 
 namespace flexiscan {
 namespace {
@@ -44,8 +46,7 @@ struct EluRun : test::Program {
   }
   void Click() {
     points.clear();
-    ButGoELU(model, form, [this] { ++repaints; },
-             [this](const EnvelopePoint& p) { points.push_back(p); });
+    points = ButGoELU(model, form, [this] { ++repaints; }).points;
   }
 };
 
@@ -60,7 +61,7 @@ TEST(UltimateRun, NdAtTheAxialLimitsIsAccepted) {
     run.form.EdtELUNd = FormatGeneral(nd, 17);
     run.Click();
     EXPECT_TRUE(run.model.DadosCompletos);
-    EXPECT_EQ(run.form.LabelStatusELU, kStatusOcioso);
+    EXPECT_EQ(run.form.LabelStatusELU, kStatusIdle);
     EXPECT_EQ(run.form.ProgressBarELU, 100);
     ASSERT_EQ(run.form.SeriePonto.size(), 1u);  // the design point, whatever the envelope
   }
@@ -168,7 +169,7 @@ TEST(UltimateReport, DefaultRunGivesTheClosedCurve) {
   EXPECT_EQ(run.form.SeriePonto[0].x, 1500);
   EXPECT_EQ(run.form.SeriePonto[0].y, -200);
   EXPECT_EQ(run.form.ProgressBarELU, 100);
-  EXPECT_EQ(run.form.LabelStatusELU, kStatusOcioso);
+  EXPECT_EQ(run.form.LabelStatusELU, kStatusIdle);
   EXPECT_EQ(run.form.LabelChartX, "Md,xx (kN cm)");
   EXPECT_EQ(run.form.LabelChartYSup, "Md,yy");
   EXPECT_EQ(run.form.LabelChartYInf, "(kN.cm)");
@@ -200,11 +201,11 @@ TEST(UltimateReport, ClearsThePreviousRunAndPaintsTheBusyStatusFirst) {
     painted.push_back(run.form.LabelStatusELU + " " + std::to_string(run.form.ProgressBarELU));
   });
   ASSERT_EQ(painted.size(), 123u);
-  EXPECT_EQ(painted[0], std::string(kStatusCalculando) + " 77");
-  EXPECT_EQ(painted[1], std::string(kStatusCalculando) + " 0");  // int(3 × 100 / 360)
-  EXPECT_EQ(painted[2], std::string(kStatusCalculando) + " 1");  // int(6 × 100 / 360)
-  EXPECT_EQ(painted[121], std::string(kStatusCalculando) + " 100");
-  EXPECT_EQ(painted[122], std::string(kStatusOcioso) + " 100");
+  EXPECT_EQ(painted[0], std::string(kStatusBusy) + " 77");
+  EXPECT_EQ(painted[1], std::string(kStatusBusy) + " 0");  // int(3 × 100 / 360)
+  EXPECT_EQ(painted[2], std::string(kStatusBusy) + " 1");  // int(6 × 100 / 360)
+  EXPECT_EQ(painted[121], std::string(kStatusBusy) + " 100");
+  EXPECT_EQ(painted[122], std::string(kStatusIdle) + " 100");
   EXPECT_EQ(run.form.Serie1.size(), 121u);
   EXPECT_EQ(run.form.SeriePonto.size(), 1u);
   EXPECT_EQ(run.form.MemoELU.size(), 121u);
@@ -216,7 +217,7 @@ TEST(UltimateReport, BadDesignMomentEndsTheClickIdle) {
     EluRun run;
     (std::string(field) == "EdtELUMxx" ? run.form.EdtELUMxx : run.form.EdtELUMyy) = "12a";
     EXPECT_THROW(run.Click(), ConversionError);
-    EXPECT_EQ(run.form.LabelStatusELU, kStatusOcioso);
+    EXPECT_EQ(run.form.LabelStatusELU, kStatusIdle);
     EXPECT_EQ(run.form.MemoELU.size(), 121u);
     EXPECT_TRUE(run.form.SeriePonto.empty());
   }
@@ -491,7 +492,7 @@ TEST_P(EveryPoint, CarriesNdOnTheUltimateBoundary) {
     run.form.EdtELUNd = FormatGeneral(nd, 17);
     run.Click();
     SCOPED_TRACE("Nd = " + FormatGeneral(nd, 8));
-    ASSERT_EQ(run.form.LabelStatusELU, kStatusOcioso);
+    ASSERT_EQ(run.form.LabelStatusELU, kStatusIdle);
     EXPECT_EQ(run.points.size(), 73u);
 
     SectionModel& m = run.model;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/service.h"
+#include "tabs/service_tab.h"
 #include "io/text_file.h"
 #include "cli_runner.h"
 #include "support.h"
@@ -22,7 +22,7 @@ std::vector<std::string> WindowMemo(const char* n, const char* mxx, const char* 
   window.form.EdtELSNd = n;
   window.form.EdtELSMxx = mxx;
   window.form.EdtELSMyy = myy;
-  ButCalc2Click(window.model, window.form);
+  ButCalc2Click(window.model, window.form, {});
   return window.form.MemoProcurar2;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/ultimate.h"
+#include "tabs/ultimate_tab.h"
 #include "io/text_file.h"
 #include "cli_runner.h"
 #include "support.h"

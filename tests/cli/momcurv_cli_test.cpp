@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/moment_curvature.h"
+#include "tabs/moment_curvature_tab.h"
 #include "cli_runner.h"
 #include "support.h"
 

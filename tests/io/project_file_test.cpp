@@ -161,11 +161,11 @@ Program Worked(char separator) {
   SpnEdtArmAtivChange(p.form);
   const std::string half = separator == ',' ? "1,5" : "1.5";
   for (int r = 1; r <= 2; ++r) {
-    p.form.PlanArmAtiv.Cell(1, r) = r == 1 ? "5" : "30";
-    p.form.PlanArmAtiv.Cell(2, r) = "5";
-    p.form.PlanArmAtiv.Cell(3, r) = half;
-    p.form.PlanArmAtiv.Cell(4, r) = "6";
-    p.form.PlanArmAtiv.Cell(5, r) = "12";
+    p.form.PlanArmAtiv.Cell(TendonColumn::X, r) = r == 1 ? "5" : "30";
+    p.form.PlanArmAtiv.Cell(TendonColumn::Y, r) = "5";
+    p.form.PlanArmAtiv.Cell(TendonColumn::Ap, r) = half;
+    p.form.PlanArmAtiv.Cell(TendonColumn::EpsP, r) = "6";
+    p.form.PlanArmAtiv.Cell(TendonColumn::Phi, r) = "12";
   }
   p.model.Fck = 70;
   p.model.GamaC = 1.5;
@@ -206,7 +206,7 @@ TEST(ProjectFile, GoldenFileOpensAsTheStartupState) {
   startup.form.SpnEdtArmAtiv = p.form.SpnEdtArmAtiv;
   ExpectSameState(p, startup);
   EXPECT_EQ(p.model.RupturaArmPas, 1);
-  EXPECT_EQ(p.form.PlanPolyg.Cell(1, 1), "-10");
+  EXPECT_EQ(p.form.PlanPolyg.Cell(PolygonColumn::X, 1), "-10");
 }
 
 TEST(ProjectFile, SaveAndOpenRoundTripInBothLocales) {
@@ -222,8 +222,8 @@ TEST(ProjectFile, SaveAndOpenRoundTripInBothLocales) {
     opened.form.DecimalSeparator = separator;
     EXPECT_EQ(OpenProject(opened.model, opened.form, path), OpenResult::Opened);
     ExpectSameState(opened, saved);
-    EXPECT_EQ(opened.form.PlanArmAtiv.Cell(3, 1), separator == ',' ? "1,5" : "1.5");
-    EXPECT_EQ(opened.form.PlanPolyg.Cell(0, 6), "6");
+    EXPECT_EQ(opened.form.PlanArmAtiv.Cell(TendonColumn::Ap, 1), separator == ',' ? "1,5" : "1.5");
+    EXPECT_EQ(opened.form.PlanPolyg.Cell(PolygonColumn::Number, 6), "6");
     // Fck = 70 by the rule of an opened project.
     EXPECT_NEAR(opened.model.EpsC2, 2 + 0.085 * std::pow(20.0, 0.53), 1e-12);
     EXPECT_NEAR(opened.model.ExpN, 1.4 + 23.4 * 0.0016, 1e-12);
@@ -295,12 +295,12 @@ TEST(ProjectFile, WrongFirstLineOnlyRefreshes) {
 TEST(ProjectFile, CellsComeBackWithFifteenDigits) {
   Program saved;
   const std::string typed = "-10.123456789012345678";
-  saved.form.PlanPolyg.Cell(1, 1) = typed;
+  saved.form.PlanPolyg.Cell(PolygonColumn::X, 1) = typed;
   const std::string text = ProjectText(saved.model, saved.form);
   EXPECT_EQ(ParseFileNumber(SplitCrLf(text)[20]), ParseNumber(typed));
   Program opened;
   EXPECT_EQ(OpenText(opened, text), OpenResult::Opened);
-  EXPECT_EQ(opened.form.PlanPolyg.Cell(1, 1), "-10.1234567890123");
+  EXPECT_EQ(opened.form.PlanPolyg.Cell(PolygonColumn::X, 1), "-10.1234567890123");
 }
 
 TEST(ProjectFile, ReadingToleratesLineEndsBlanksAndTrailingWords) {
@@ -553,18 +553,47 @@ TEST(ProjectFile, TableCellsOpenWithWhateverNumberTheWindowCanSave) {
   }
 
   Program saved;
-  saved.form.PlanArmPas.Cell(3, 1) = "-1";
+  saved.form.PlanArmPas.Cell(BarColumn::As, 1) = "-1";
   saved.form.CheckBoxArmadAtiv = true;
   CheckBoxArmadAtivChange(saved.model, saved.form);
   saved.form.SpnEdtArmAtiv = 1;
   SpnEdtArmAtivChange(saved.form);
   const char* tendon[] = {"0", "-15", "-2.5", "1000", "-12.7"};
-  for (int c = 1; c <= kTendonColumns; ++c) saved.form.PlanArmAtiv.Cell(c, 1) = tendon[c - 1];
+  for (int c = 0; c < kTendonColumns; ++c)
+    saved.form.PlanArmAtiv.Cell(kTendonFileColumns[c], 1) = tendon[c];
   Program opened;
   ASSERT_EQ(OpenText(opened, ProjectText(saved.model, saved.form)), OpenResult::Opened);
-  EXPECT_EQ(opened.form.PlanArmPas.Cell(3, 1), "-1");
-  for (int c = 1; c <= kTendonColumns; ++c)
-    EXPECT_EQ(opened.form.PlanArmAtiv.Cell(c, 1), tendon[c - 1]);
+  EXPECT_EQ(opened.form.PlanArmPas.Cell(BarColumn::As, 1), "-1");
+  for (int c = 0; c < kTendonColumns; ++c)
+    EXPECT_EQ(opened.form.PlanArmAtiv.Cell(kTendonFileColumns[c], 1), tendon[c]);
+}
+
+// The file's lines of a table row are x, y and then As for a bar, Ap, εp and Φ for a tendon,
+// whatever order the window's columns take.
+TEST(ProjectFile, EachLineOfATableRowIsItsNamedColumn) {
+  Program opened;
+  ASSERT_EQ(OpenText(opened, JoinCrLf(GoldenLinesWithATendon())), OpenResult::Opened);
+  const auto& bars = opened.form.PlanArmPas;  // first bar in lines 31-33: -7, -17, 1
+  EXPECT_EQ(bars.Cell(BarColumn::X, 1), "-7");
+  EXPECT_EQ(bars.Cell(BarColumn::Y, 1), "-17");
+  EXPECT_EQ(bars.Cell(BarColumn::As, 1), "1");
+  const auto& tendons = opened.form.PlanArmAtiv;
+  EXPECT_EQ(tendons.Cell(TendonColumn::X, 1), "0");
+  EXPECT_EQ(tendons.Cell(TendonColumn::Y, 1), "-15");
+  EXPECT_EQ(tendons.Cell(TendonColumn::Ap, 1), "1");
+  EXPECT_EQ(tendons.Cell(TendonColumn::EpsP, 1), "5");
+  EXPECT_EQ(tendons.Cell(TendonColumn::Phi, 1), "12.7");
+
+  // Saved again, the tendon goes back to lines 45 to 49 in the same order (a Φ of 12.5, which
+  // the file shows exactly).
+  opened.form.PlanArmAtiv.Cell(TendonColumn::Phi, 1) = "12.5";
+  const std::vector<std::string> lines = SplitCrLf(ProjectText(opened.model, opened.form));
+  ASSERT_GE(lines.size(), 49u);
+  const std::vector<std::string> tendon_lines(lines.begin() + 44, lines.begin() + 49);
+  EXPECT_EQ(tendon_lines, (std::vector<std::string>{
+                              " 0.0000000000000000E+000", "-1.5000000000000000E+001",
+                              " 1.0000000000000000E+000", " 5.0000000000000000E+000",
+                              " 1.2500000000000000E+001"}));
 }
 
 // Each corner of the bounds of the values that feed a derived value or a law is either refused
@@ -612,7 +641,7 @@ TEST(ProjectFile, EveryCornerOfTheMaterialBoundsGivesFiniteForces) {
       p.form.EdtProcEps1 = plane[0];
       p.form.EdtProcEps2 = plane[1];
       p.form.EdtProcAlfa = "30";
-      ButProcurarClick(p.model, p.form);
+      ButProcurarClick(p.model, p.form, {});
       for (double v : {m.Forca, m.Mxx, m.Myy}) EXPECT_TRUE(std::isfinite(v)) << v;
       if (tendon_before_its_limit) {
         EXPECT_LE(std::abs(m.Forca), largest * (1 + 1e-12));
@@ -637,7 +666,7 @@ TEST(ProjectFile, ACellThatIsNotANumberStopsTheSaveAndKeepsTheOldFile) {
     const std::string path = folder + "/kept.txt";
     WriteFile(path, "previous project");
     Program p;
-    p.form.PlanArmPas.Cell(3, 4) = cell;
+    p.form.PlanArmPas.Cell(BarColumn::As, 4) = cell;
     EXPECT_THROW(GravaProjeto(p.model, p.form, path), ConversionError);
     EXPECT_EQ(ReadFile(path), "previous project");
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"kept.txt"});

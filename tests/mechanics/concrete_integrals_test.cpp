@@ -19,9 +19,16 @@ struct Results {
   double n, mx, my;
 };
 
+// The neutral line below the polygon's own top, as the turn gives it.
+NeutralLine LineBelowTop(const std::vector<Tcoord>& polygon, double xln, double dist_c2) {
+  return {xln, dist_c2, ExtremosY(polygon).max};
+}
+
 Results Integrate(const std::vector<Tcoord>& polygon, double xln, double dist_c2, double n = 2) {
-  return {IntegraN(polygon, kFcd, xln, dist_c2, n), IntegraMx(polygon, kFcd, xln, dist_c2, n),
-          IntegraMy(polygon, kFcd, xln, dist_c2, n)};
+  const ConcreteLaw law{kFcd, 2, n};
+  const NeutralLine line = LineBelowTop(polygon, xln, dist_c2);
+  return {IntegraN(polygon, law, line), IntegraMx(polygon, law, line),
+          IntegraMy(polygon, law, line)};
 }
 
 TEST(ConcreteIntegrals, MatchTheParabolaRectangleOnARectangle) {
@@ -151,7 +158,22 @@ TEST(ConcreteIntegrals, HorizontalEdgeOnTheNeutralLineAddsNothing) {
   const std::vector<Tcoord> stepped = {{0, -10, -20}, {1, 10, -20}, {2, 10, 0}, {3, 12, 0},
                                        {4, 12, 20}, {5, -10, 20}, {6, -10, -20}};
   const double k = 0.85 * kFcd;
-  EXPECT_NEAR(IntegraN(stepped, kFcd, 20, 5, 2), k * 22 * (15 + 5 * 2.0 / 3), 1e-9);
+  EXPECT_NEAR(IntegraN(stepped, {kFcd, 2, 2}, LineBelowTop(stepped, 20, 5)),
+              k * 22 * (15 + 5 * 2.0 / 3), 1e-9);
+}
+
+TEST(ConcreteIntegrals, OnePassGivesTheSeparatePassesBitForBit) {
+  const ConcreteLaw law{kFcd, 2, 1.7};
+  for (const NeutralLine& line :
+       {LineBelowTop(kRectangle, 20, 5), LineBelowTop(kRectangle, 40, 40),
+        LineBelowTop(kRectangle, 1e7 * 3.5 / 2, 1e7), LineBelowTop(kRectangle, 39.9, 0.05)}) {
+    SCOPED_TRACE(line.XLN);
+    const ConcreteResultants all = IntegraNMxMy(kRectangle, law, line);
+    const ConcreteMoments moments = IntegraMxMy(kRectangle, law, line);
+    EXPECT_EQ(all.N, IntegraN(kRectangle, law, line));
+    EXPECT_EQ(all.Mx, moments.Mx);
+    EXPECT_EQ(all.My, moments.My);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ TEST(TensaoArmPas, IsElasticThenPlastic) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eps);
     EXPECT_DOUBLE_EQ(TensaoArmPas(c.eps, Es, Fyd), c.stress);
+    EXPECT_EQ(TensaoArmPas(c.eps, PassiveSteel{Es, Fyd}), TensaoArmPas(c.eps, Es, Fyd));
   }
 }
 
@@ -26,6 +27,8 @@ TEST(TensaoArmAtiv, IsBilinearInTensionOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eps);
     EXPECT_NEAR(TensaoArmAtiv(EpsPyd, EpsPu, Fpyd, Fptd, c.eps), c.stress, 1e-12);
+    EXPECT_EQ(TensaoArmAtiv(c.eps, ActiveSteel{EpsPyd, EpsPu, Fpyd, Fptd}),
+              TensaoArmAtiv(EpsPyd, EpsPu, Fpyd, Fptd, c.eps));
   }
   EXPECT_NEAR(TensaoArmAtiv(EpsPyd, EpsPu, Fpyd, Fptd, -45), -168.59, 0.005);
 }

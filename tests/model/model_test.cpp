@@ -98,17 +98,17 @@ TEST(MaterialSummary, ShowsTheDiagramOfFck70) {
 
 TEST(MainForm, StartsWithTheDefaultTables) {
   const Program p;
-  const Grid& polygon = p.form.PlanPolyg;
+  const auto& polygon = p.form.PlanPolyg;
   EXPECT_EQ(polygon.RowCount(), 5);
-  EXPECT_EQ(polygon.Cell(1, 0), "X (cm)");
-  EXPECT_EQ(polygon.Cell(0, 4), "4");
-  EXPECT_EQ(polygon.Cell(1, 1), "-10");
-  EXPECT_EQ(polygon.Cell(2, 4), "20");
-  EXPECT_EQ(p.form.PlanArmPas.Cell(3, 0), "As (cm²)");
-  EXPECT_EQ(p.form.PlanArmPas.Cell(2, 3), "17");
+  EXPECT_EQ(polygon.Cell(PolygonColumn::X, kTitleRow), "X (cm)");
+  EXPECT_EQ(polygon.Cell(PolygonColumn::Number, 4), "4");
+  EXPECT_EQ(polygon.Cell(PolygonColumn::X, 1), "-10");
+  EXPECT_EQ(polygon.Cell(PolygonColumn::Y, 4), "20");
+  EXPECT_EQ(p.form.PlanArmPas.Cell(BarColumn::As, kTitleRow), "As (cm²)");
+  EXPECT_EQ(p.form.PlanArmPas.Cell(BarColumn::Y, 3), "17");
   EXPECT_EQ(p.form.PlanArmAtiv.RowCount(), 3);
-  EXPECT_EQ(p.form.PlanArmAtiv.Cell(4, 2), "5");
-  EXPECT_EQ(p.form.PlanArmAtiv.Cell(5, 0), "Φ (mm)");
+  EXPECT_EQ(p.form.PlanArmAtiv.Cell(TendonColumn::EpsP, 2), "5");
+  EXPECT_EQ(p.form.PlanArmAtiv.Cell(TendonColumn::Phi, kTitleRow), "Φ (mm)");
   EXPECT_TRUE(p.form.PassiveBlockEnabled);
   EXPECT_FALSE(p.form.ActiveBlockEnabled);
 }
@@ -118,21 +118,21 @@ TEST(MainForm, ResizesAndRenumbersTables) {
   p.form.SpnPolyg = 6;
   SpnPolygChange(p.form);
   EXPECT_EQ(p.form.PlanPolyg.RowCount(), 7);
-  EXPECT_EQ(p.form.PlanPolyg.Cell(0, 6), "6");
-  EXPECT_EQ(p.form.PlanPolyg.Cell(1, 5), "");
-  EXPECT_EQ(p.form.PlanPolyg.Cell(1, 4), "-10");
+  EXPECT_EQ(p.form.PlanPolyg.Cell(PolygonColumn::Number, 6), "6");
+  EXPECT_EQ(p.form.PlanPolyg.Cell(PolygonColumn::X, 5), "");
+  EXPECT_EQ(p.form.PlanPolyg.Cell(PolygonColumn::X, 4), "-10");
 
   // Tendon rows dropped and added again come back empty but for the diameter.
   p.form.SpnEdtArmAtiv = 1;
   SpnEdtArmAtivChange(p.form);
   p.form.SpnEdtArmAtiv = 3;
   SpnEdtArmAtivChange(p.form);
-  EXPECT_EQ(p.form.PlanArmAtiv.Cell(1, 1), "-7");
+  EXPECT_EQ(p.form.PlanArmAtiv.Cell(TendonColumn::X, 1), "-7");
   for (int row : {2, 3}) {
-    EXPECT_EQ(p.form.PlanArmAtiv.Cell(1, row), "");
-    EXPECT_EQ(p.form.PlanArmAtiv.Cell(5, row), "0");
+    EXPECT_EQ(p.form.PlanArmAtiv.Cell(TendonColumn::X, row), "");
+    EXPECT_EQ(p.form.PlanArmAtiv.Cell(TendonColumn::Phi, row), "0");
   }
-  EXPECT_EQ(p.form.PlanArmAtiv.Cell(5, 0), "Φ (mm)");
+  EXPECT_EQ(p.form.PlanArmAtiv.Cell(TendonColumn::Phi, kTitleRow), "Φ (mm)");
 }
 
 TEST(MainForm, LargestPolygonTableIsCheap) {
@@ -140,7 +140,7 @@ TEST(MainForm, LargestPolygonTableIsCheap) {
   p.form.SpnPolyg = kMaxVertices;
   SpnPolygChange(p.form);
   EXPECT_EQ(p.form.PlanPolyg.RowCount(), kMaxVertices + 1);
-  EXPECT_EQ(p.form.PlanPolyg.Cell(0, kMaxVertices), "1234312");
+  EXPECT_EQ(p.form.PlanPolyg.Cell(PolygonColumn::Number, kMaxVertices), "1234312");
 }
 
 TEST(MainForm, PassiveCheckBoxDrivesTheRuptureFlag) {
@@ -150,7 +150,7 @@ TEST(MainForm, PassiveCheckBoxDrivesTheRuptureFlag) {
   EXPECT_FALSE(p.model.UsaArmPas);
   EXPECT_FALSE(p.form.PassiveBlockEnabled);
   EXPECT_EQ(p.model.RupturaArmPas, 0);
-  EXPECT_EQ(p.form.PlanArmPas.Cell(1, 1), "-7");  // the typed bars stay
+  EXPECT_EQ(p.form.PlanArmPas.Cell(BarColumn::X, 1), "-7");  // the typed bars stay
 
   p.form.CheckBoxArmadPasiv = true;
   CheckBoxArmadPasivChange(p.model, p.form);

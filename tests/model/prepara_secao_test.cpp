@@ -37,7 +37,7 @@ TEST(PreparaSecao, MovesEverythingToTheCentroid) {
   test::SetPassiveBars(p.form, {{"1", "1", "2"}});
   p.form.CheckBoxArmadAtiv = true;
   CheckBoxArmadAtivChange(p.model, p.form);
-  p.form.PlanArmAtiv.Cell(4, 1) = "5";
+  p.form.PlanArmAtiv.Cell(TendonColumn::EpsP, 1) = "5";
   std::string label;
   PreparaSecao(p.model, p.form, label);
   const SectionModel& m = p.model;
@@ -71,9 +71,9 @@ TEST(PreparaSecao, ReportsTheLastIncompleteTable) {
     CheckBoxArmadAtivChange(p.model, p.form);
     p.form.CheckBoxArmadPasiv = c.passive_on;
     CheckBoxArmadPasivChange(p.model, p.form);
-    if (c.empty_polygon) p.form.PlanPolyg.Cell(2, 3) = "";
-    if (c.empty_passive) p.form.PlanArmPas.Cell(3, 4) = "";
-    if (c.empty_active) p.form.PlanArmAtiv.Cell(4, 1) = "";
+    if (c.empty_polygon) p.form.PlanPolyg.Cell(PolygonColumn::Y, 3) = "";
+    if (c.empty_passive) p.form.PlanArmPas.Cell(BarColumn::As, 4) = "";
+    if (c.empty_active) p.form.PlanArmAtiv.Cell(TendonColumn::EpsP, 1) = "";
     std::string label = "before";
     PreparaSecao(p.model, p.form, label);
     EXPECT_EQ(label, c.message);
@@ -88,7 +88,7 @@ TEST(PreparaSecao, DiameterColumnIsNotChecked) {
   Program p;
   p.form.CheckBoxArmadAtiv = true;
   CheckBoxArmadAtivChange(p.model, p.form);
-  p.form.PlanArmAtiv.Cell(5, 2) = "";
+  p.form.PlanArmAtiv.Cell(TendonColumn::Phi, 2) = "";
   std::string label;
   EXPECT_THROW(PreparaSecao(p.model, p.form, label), ConversionError);
   EXPECT_TRUE(p.model.DadosCompletos);
@@ -99,7 +99,7 @@ TEST(PreparaSecao, BlankOrNonFiniteCellIsAConversionError) {
   for (const char* text : {" ", "abc", "inf", "nan", "1e400"}) {
     SCOPED_TRACE(text);
     Program p;
-    p.form.PlanPolyg.Cell(1, 2) = text;
+    p.form.PlanPolyg.Cell(PolygonColumn::X, 2) = text;
     std::string label;
     EXPECT_THROW(PreparaSecao(p.model, p.form, label), ConversionError);
   }

@@ -1,17 +1,16 @@
 // The "ELU" tab: axial limits, ultimate envelope at fixed Nd, its report and chart.
 #pragma once
 
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "analysis/ultimate_envelope.h"
 #include "model/main_form.h"
 #include "model/section_model.h"
+#include "tabs/tab_run.h"
 
 namespace flexiscan {
 
-inline constexpr const char* kStatusCalculando = "Status: Calculando... Aguarde";
-inline constexpr const char* kStatusOcioso = "Status: Ocioso";
 inline constexpr const char* kAlfaNotPositive =
     "Passo angular inválido: Alfa deve ser maior que zero. Alfa=";
 inline constexpr const char* kAlfaTooSmall =
@@ -23,11 +22,11 @@ std::string EnvelopeMemoLine(const EnvelopePoint& point, char decimal_separator)
 // The final status: idle, with a note when some angles gave up their search.
 std::string FinalStatusELU(int unconverged_angles);
 
-// The click of "Calcular" on the "ELU" tab.
-void ButGoELU(SectionModel& model, MainForm& form, const Repaint& repaint);
+struct UltimateTabRun : TabRun {
+  std::vector<EnvelopePoint> points;  // the points reported, in angle order
+};
 
-// The same click, also handing every envelope point to `on_point` as it is found.
-void ButGoELU(SectionModel& model, MainForm& form, const Repaint& repaint,
-              const std::function<void(const EnvelopePoint&)>& on_point);
+// The click of "Calcular" on the "ELU" tab. Reported when the envelope has at least one point.
+UltimateTabRun ButGoELU(SectionModel& model, MainForm& form, const Repaint& repaint);
 
 }  // namespace flexiscan

@@ -1,9 +1,10 @@
-#include "analysis/ultimate.h"
+#include "tabs/ultimate_tab.h"
 
 #include <cmath>
 
-#include "analysis/axial_limits.h"
 #include "model/number_text.h"
+#include "tabs/axial_limits_stage.h"
+#include "tabs/status_texts.h"
 
 namespace flexiscan {
 
@@ -57,28 +58,20 @@ std::string EnvelopeMemoLine(const EnvelopePoint& p, char sep) {
 }
 
 std::string FinalStatusELU(int unconverged) {
-  if (unconverged == 0) return kStatusOcioso;
-  const std::string count = std::to_string(unconverged);
-  return std::string(kStatusOcioso) + " (" + count +
-         (unconverged == 1 ? " ângulo sem convergência)" : " ângulos sem convergência)");
+  if (unconverged == 0) return kStatusIdle;
+  return std::string(kStatusIdle) + " (" + std::to_string(unconverged) +
+         (unconverged == 1 ? kUnconvergedAngleNote : kUnconvergedAnglesNote);
 }
 
-void ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint) {
-  ButGoELU(m, form, repaint, {});
-}
-
-void ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint,
-              const std::function<void(const EnvelopePoint&)>& on_point) {
-  if (RefuseAngularStep(m, form)) return;
+UltimateTabRun ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint) {
+  UltimateTabRun run;
+  run.refused = true;
+  if (RefuseAngularStep(m, form)) return run;
   RunAxialLimitsStage(m, form, LimitsOf::Ultimate);
-  if (!m.DadosCompletos) return;
+  if (!m.DadosCompletos) return run;
+  run.refused = false;
 
-  auto show = [&repaint] {
-    if (repaint) repaint();
-  };
-  form.LabelStatusELU = kStatusCalculando;
-  show();
-  try {
+  WhileBusy(form.LabelStatusELU, repaint, [&] {
     StartReport(form);
     EnvelopeObserver observer;
     int without_value = 0;  // points whose numbers overflowed: no result for their angle
@@ -89,21 +82,20 @@ void ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint,
       }
       form.MemoELU.push_back(EnvelopeMemoLine(point, form.DecimalSeparator));
       form.Serie1.push_back({point.Mxx, point.Myy});
-      if (on_point) on_point(point);
+      run.points.push_back(point);
     };
     observer.angle_done = [&](double angle) {
       form.ProgressBarELU = static_cast<int>(std::trunc(angle * 100 / 360));
-      show();
+      if (repaint) repaint();
     };
     const EnvelopeSummary summary = SweepEnvelope(m, observer);
     form.SeriePonto.push_back(DesignPoint(form));
     form.LabelStatusELU = FinalStatusELU(summary.unconverged + without_value);
-    show();
-  } catch (const ConversionError&) {
-    // The error box must not leave the tab claiming to be busy.
-    form.LabelStatusELU = kStatusOcioso;
-    throw;
-  }
+    if (repaint) repaint();
+  });
+  // An envelope without a single point is no result.
+  run.reported = !run.points.empty();
+  return run;
 }
 
 }  // namespace flexiscan

@@ -1,0 +1,55 @@
+#include "tabs/moment_curvature_tab.h"
+
+#include <cmath>
+
+#include "model/number_text.h"
+#include "tabs/axial_limits_stage.h"
+#include "tabs/status_texts.h"
+
+namespace flexiscan {
+
+void AppendMomCurvLines(const MomentCurvaturePoint& p, char sep, std::vector<std::string>& memo) {
+  if (p.residual) memo.emplace_back(kMomCurvResidualLine);
+  auto g6 = [sep](double value) { return FormatGeneral(value, 6, sep); };
+  memo.push_back("Eps1=" + g6(p.Eps1) + "; Eps2=" + g6(p.Eps2) + "; força=" + g6(p.N) +
+                 "; Curv.=" + g6(p.Curvatura) + "; Mxx = " + g6(p.MxxRot) +
+                 "; Myy = " + g6(p.MyyRot));
+}
+
+std::string MomCurvFinalStatus(const MomentCurvatureCurve& curve, char sep) {
+  if (curve.end == CurveEnd::NdOutOfReach) return kStatusIdle;
+  if (!std::isfinite(curve.end_Curvatura)) return std::string(kStatusIdle) + kMomCurvNoValueNote;
+  return std::string(kStatusIdle) +
+         (curve.end == CurveEnd::IterationCap ? kMomCurvCappedNote : kMomCurvNotFiniteNote) +
+         FormatGeneral(curve.end_Curvatura, 6, sep) + ")";
+}
+
+MomentCurvatureTabRun ButGoMomCurvClick(SectionModel& m, MainForm& form, const Repaint& repaint,
+                                        const MomentCurvatureSettings& settings) {
+  MomentCurvatureTabRun run;
+  RunAxialLimitsStage(m, form, LimitsOf::MomentCurvature);
+  if (!m.DadosCompletos) {
+    run.refused = true;
+    return run;
+  }
+  run.curve = WhileBusy(form.LabelStatusELS, repaint, [&] {
+    form.Serie1.clear();
+    form.MemoELS.clear();
+    form.LabelChartX = "1/r (10/m)";
+    form.LabelChartYSup = "Md";
+    form.LabelChartYInf = "(kN.cm)";
+    form.ProgressBarELS = 0;
+    MomentCurvatureCurve curve = ComputeMomentCurvature(m, settings);
+    for (const MomentCurvaturePoint& point : curve.points) {
+      AppendMomCurvLines(point, form.DecimalSeparator, form.MemoELS);
+      form.Serie1.push_back({point.Curvatura, point.Mxx});
+    }
+    form.LabelStatusELS = MomCurvFinalStatus(curve, form.DecimalSeparator);
+    if (repaint) repaint();
+    return curve;
+  });
+  run.reported = !run.curve.points.empty();
+  return run;
+}
+
+}  // namespace flexiscan

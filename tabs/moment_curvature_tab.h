@@ -1,0 +1,35 @@
+// The "Momento-Curvatura" tab: the moment-curvature diagram, its memo and chart.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/moment_curvature.h"
+#include "model/main_form.h"
+#include "model/section_model.h"
+#include "tabs/tab_run.h"
+
+namespace flexiscan {
+
+inline constexpr const char* kMomCurvResidualLine =
+    "Existe momento residual na direção perpendicular!";
+
+// The memo lines of one point: the residual-moment warning when it applies, then the data line.
+void AppendMomCurvLines(const MomentCurvaturePoint& point, char decimal_separator,
+                        std::vector<std::string>& memo);
+
+// The status label after a diagram: idle, with a note when the curve was cut short.
+std::string MomCurvFinalStatus(const MomentCurvatureCurve& curve, char decimal_separator);
+
+struct MomentCurvatureTabRun : TabRun {
+  MomentCurvatureCurve curve;
+};
+
+// The click of "Calcular" on the "Momento-Curvatura" tab; `settings` only for tests and
+// benchmarks. Reported when the curve has at least one point: one cut short before its
+// first point is no result.
+MomentCurvatureTabRun ButGoMomCurvClick(SectionModel& model, MainForm& form,
+                                        const Repaint& repaint,
+                                        const MomentCurvatureSettings& settings = {});
+
+}  // namespace flexiscan

@@ -1,0 +1,76 @@
+#include "tabs/service_tab.h"
+
+#include <optional>
+#include <utility>
+
+#include "analysis/axial_limits.h"
+#include "model/number_text.h"
+#include "model/prepara_secao.h"
+
+namespace flexiscan {
+
+std::array<std::string, 2> ServicePlaneLines(const ServiceSearch& s, char sep) {
+  auto g5 = [sep](double v) { return FormatGeneral(v, 5, sep); };
+  return {"Eps1 = " + g5(s.Eps1) + "; Eps2 = " + g5(s.Eps2) + "; Angulo = " + g5(s.Angulo) +
+              "; Curv 1/r (1/m) = " + FormatGeneral(s.Curvatura, 6, sep),
+          "Numero de iteracoes = " + std::to_string(s.Iteracoes)};
+}
+
+CrackReport RelatorioFissuras(SectionModel& m, MainForm& form, double fctm) {
+  CrackReport report = CheckCracks(m, fctm);
+  for (std::string& line : CrackReportLines(m, report, form.DecimalSeparator))
+    form.MemoProcurar2.push_back(std::move(line));
+  return report;
+}
+
+ServiceTabRun ButCalc2Click(SectionModel& m, MainForm& form, const Repaint&) {
+  ServiceTabRun run;
+  std::string& label = form.LabelStatusProcurar2;
+  const char sep = form.DecimalSeparator;
+  auto refuse = [&run, &m](std::string& status, std::string text) {
+    status = std::move(text);
+    m.DadosCompletos = false;
+    run.refused = true;
+    return run;
+  };
+
+  m.DadosCompletos = true;
+  for (const std::string* field : {&form.EdtELSNd, &form.EdtELSMxx, &form.EdtELSMyy}) {
+    if (field->empty()) {
+      label = kIncompleteData;
+      m.DadosCompletos = false;
+    }
+  }
+  // The table checks never set the flag again, so an empty field still stops the run.
+  CheckTables(m, form, label);
+  run.refused = true;
+  if (!m.DadosCompletos) return run;
+
+  const double NAlvo = ParseNumber(form.EdtELSNd, sep);
+  const double MxxAlvo = ParseNumber(form.EdtELSMxx, sep);
+  const double MyyAlvo = ParseNumber(form.EdtELSMyy, sep);
+  ReadSectionTables(m, form, label);
+  if (!m.DadosCompletos) return run;
+  ComputeAxialLimits(m, kServiceTendonTensionStrain);
+  CheckAxialForce(m, NAlvo, Refusal::Inclusive, sep, label);
+  if (!m.DadosCompletos) return run;
+
+  const std::optional<double> fctm = FctmELS(m.Fck);
+  if (!fctm) return refuse(label, kFckNotPositive);
+
+  run.search = EquilibrioELS(m, NAlvo, MxxAlvo, MyyAlvo);
+  if (run.search.outcome == SearchOutcome::SingularMatrix) return refuse(label, kSingularMatrix);
+  if (run.search.outcome == SearchOutcome::Unreachable) return refuse(label, kNoPlaneCarries);
+  run.refused = false;
+
+  form.MemoProcurar2.clear();
+  for (const std::string& line : ServicePlaneLines(run.search, sep))
+    form.MemoProcurar2.push_back(line);
+  run.cracks = RelatorioFissuras(m, form, *fctm);
+  // A search that found no plane says so instead of reporting one.
+  run.reported = run.search.outcome == SearchOutcome::Converged;
+  if (!run.reported) form.MemoProcurar2 = {kSearchStuck, kMayFailUltimate};
+  return run;
+}
+
+}  // namespace flexiscan

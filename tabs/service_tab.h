@@ -1,0 +1,40 @@
+// The "Verificar Solic. ELS" tab: the strain plane that carries given service forces, and
+// the crack and decompression report.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "analysis/crack_checks.h"
+#include "analysis/service.h"
+#include "model/main_form.h"
+#include "model/section_model.h"
+#include "tabs/tab_run.h"
+
+namespace flexiscan {
+
+inline constexpr const char* kIncompleteData = "Dados incompletos";
+inline constexpr const char* kSearchStuck = "Processo travou - resultados desconhecidos";
+inline constexpr const char* kMayFailUltimate = "As solicitacoes podem nao atender o ELU!";
+inline constexpr const char* kSingularMatrix =
+    "Matriz jacobiana singular: não é possível procurar o plano de deformação desta seção!";
+inline constexpr const char* kNoPlaneCarries =
+    "Nenhum plano de deformação equilibra estas solicitações!";
+
+// The search's two report lines: the plane with its curvature, and the step count.
+std::array<std::string, 2> ServicePlaneLines(const ServiceSearch& search, char decimal_separator);
+
+// Appends the crack report to MemoProcurar2 and returns what it printed.
+CrackReport RelatorioFissuras(SectionModel& model, MainForm& form, double fctm);
+
+struct ServiceTabRun : TabRun {
+  ServiceSearch search;
+  CrackReport cracks;
+};
+
+// The click of "Calcular" on the "Verificar Solic. ELS" tab. Refused for bad input, a singular
+// difference matrix and targets no plane carries (the reason in LabelStatusProcurar2); a search
+// that found no plane (StepCap, Stalled) is no result: its memo says so. It shows no busy status.
+ServiceTabRun ButCalc2Click(SectionModel& model, MainForm& form, const Repaint& repaint);
+
+}  // namespace flexiscan
