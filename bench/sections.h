@@ -35,16 +35,16 @@ inline Section RegularSection(int vertices, int bars, double radius = 30) {
   const double pi = 3.141592653589793;
   for (int i = 0; i < vertices; ++i) {
     const double a = 2 * pi * i / vertices;
-    s.form.PlanPolyg.Cell(1, i + 1) = FormatGeneral(radius * std::cos(a), 15);
-    s.form.PlanPolyg.Cell(2, i + 1) = FormatGeneral(radius * std::sin(a), 15);
+    s.form.PlanPolyg.Cell(PolygonColumn::X, i + 1) = FormatGeneral(radius * std::cos(a), 15);
+    s.form.PlanPolyg.Cell(PolygonColumn::Y, i + 1) = FormatGeneral(radius * std::sin(a), 15);
   }
   s.form.SpnEdtArmPas = bars;
   SpnEdtArmPasChange(s.form);
   for (int i = 0; i < bars; ++i) {
     const double a = 2 * pi * (i + 0.5) / bars;
-    s.form.PlanArmPas.Cell(1, i + 1) = FormatGeneral((radius - 5) * std::cos(a), 15);
-    s.form.PlanArmPas.Cell(2, i + 1) = FormatGeneral((radius - 5) * std::sin(a), 15);
-    s.form.PlanArmPas.Cell(3, i + 1) = "1";
+    s.form.PlanArmPas.Cell(BarColumn::X, i + 1) = FormatGeneral((radius - 5) * std::cos(a), 15);
+    s.form.PlanArmPas.Cell(BarColumn::Y, i + 1) = FormatGeneral((radius - 5) * std::sin(a), 15);
+    s.form.PlanArmPas.Cell(BarColumn::As, i + 1) = "1";
   }
   std::string label;
   PreparaSecao(s.model, s.form, label);

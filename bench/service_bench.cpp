@@ -74,12 +74,15 @@ Section LShapeSection() {
   SpnPolygChange(s.form);
   const char* vertices[6][2] = {{"0", "0"}, {"40", "0"}, {"40", "15"},
                                 {"15", "15"}, {"15", "40"}, {"0", "40"}};
-  for (int i = 0; i < 6; ++i)
-    for (int j = 0; j < 2; ++j) s.form.PlanPolyg.Cell(j + 1, i + 1) = vertices[i][j];
+  for (int i = 0; i < 6; ++i) {
+    s.form.PlanPolyg.Cell(PolygonColumn::X, i + 1) = vertices[i][0];
+    s.form.PlanPolyg.Cell(PolygonColumn::Y, i + 1) = vertices[i][1];
+  }
   const char* bars[4][2] = {{"3", "3"}, {"37", "3"}, {"3", "37"}, {"12", "12"}};
   for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 2; ++j) s.form.PlanArmPas.Cell(j + 1, i + 1) = bars[i][j];
-    s.form.PlanArmPas.Cell(3, i + 1) = "1";
+    s.form.PlanArmPas.Cell(BarColumn::X, i + 1) = bars[i][0];
+    s.form.PlanArmPas.Cell(BarColumn::Y, i + 1) = bars[i][1];
+    s.form.PlanArmPas.Cell(BarColumn::As, i + 1) = "1";
   }
   std::string label;
   PreparaSecao(s.model, s.form, label);

@@ -34,7 +34,8 @@ inline void SetRows(Grid& grid, int& spin, const std::vector<std::vector<std::st
   AjustaLinhas(grid, spin);
   for (size_t r = 0; r < rows.size(); ++r)
     for (size_t c = 0; c < rows[r].size(); ++c)
-      grid.Cell(static_cast<int>(c) + 1, static_cast<int>(r) + 1) = rows[r][c];
+      grid.Cell(kFirstDataColumn + static_cast<int>(c), kFirstDataRow + static_cast<int>(r)) =
+          rows[r][c];
 }
 
 inline void SetPolygon(MainForm& form, const std::vector<std::vector<std::string>>& rows) {
@@ -49,7 +50,7 @@ inline void SetPassiveBars(MainForm& form, const std::vector<std::vector<std::st
 inline void SetLShape(MainForm& form) {
   SetPolygon(form, {{"0", "0"}, {"40", "0"}, {"40", "15"}, {"15", "15"}, {"15", "40"}, {"0", "40"}});
   SetPassiveBars(form, {{"3", "3"}, {"37", "3"}, {"3", "37"}, {"12", "12"}});
-  for (int r = 1; r <= 4; ++r) form.PlanArmPas.Cell(3, r) = "1";
+  for (int r = 1; r <= 4; ++r) form.PlanArmPas.Cell(BarColumn::As, r) = "1";
 }
 
 }  // namespace flexiscan::test

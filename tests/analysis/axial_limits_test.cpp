@@ -48,7 +48,7 @@ TEST(AxialLimits, WithoutReinforcementOnlyTheConcreteCounts) {
   test::Program p;
   p.form.CheckBoxArmadPasiv = false;
   CheckBoxArmadPasivChange(p.model, p.form);
-  p.form.PlanArmPas.Cell(3, 1) = "not read";
+  p.form.PlanArmPas.Cell(BarColumn::As, 1) = "not read";
   p.form.EdtMomCurvNd = "-1";
   p.form.DecimalSeparator = ',';
   RunAxialLimitsStage(p.model, p.form, LimitsOf::MomentCurvature);

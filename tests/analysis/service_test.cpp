@@ -60,7 +60,7 @@ TEST(ServiceClick, EmptyFieldsGiveOneMessageAndNoReport) {
 
 TEST(ServiceClick, TableMessageReplacesTheFieldMessageAndStillStops) {
   ServiceTab tab("", "0", "0");
-  tab.form.PlanPolyg.Cell(2, 3) = "";
+  tab.form.PlanPolyg.Cell(PolygonColumn::Y, 3) = "";
   tab.Click();
   ExpectStopped(tab, kPolygonIncomplete);
 }
@@ -229,7 +229,7 @@ TEST(ServiceClick, FullReportOnTheStartUpSection) {
 TEST(ServiceClick, PassiveReinforcementDisabledIsNeitherCheckedNorUsed) {
   ServiceTab tab("500", "2000", "0");
   tab.DisablePassiveBars();
-  tab.form.PlanArmPas.Cell(3, 2) = "";
+  tab.form.PlanArmPas.Cell(BarColumn::As, 2) = "";
   const ServiceTabRun run = tab.Click();
   ASSERT_TRUE(run.reported);
   EXPECT_TRUE(run.cracks.bars.empty());

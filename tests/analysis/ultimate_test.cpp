@@ -127,7 +127,7 @@ TEST(UltimateRun, AnAngularStepThatCannotEndTheSweepIsRefusedFirst) {
 TEST(UltimateRun, PassiveReinforcementDisabled) {
   EluRun run;
   run.SetPassive(false);
-  run.form.PlanArmPas.Cell(3, 1) = "";  // a disabled table is not checked
+  run.form.PlanArmPas.Cell(BarColumn::As, 1) = "";  // a disabled table is not checked
   run.form.EdtELUNd = "-1";
   run.Click();
   EXPECT_EQ(run.form.LabelStatusELU, "Ruptura por tração atingida. Força de tração máxima=0");

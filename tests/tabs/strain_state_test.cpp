@@ -76,7 +76,7 @@ TEST(ButProcurarClick, UsesTheDecimalComma) {
 TEST(ButProcurarClick, StopsOnIncompleteTablesOrBadFields) {
   test::Program p;
   p.form.EdtProcResult = "previous";
-  p.form.PlanPolyg.Cell(1, 1) = "";
+  p.form.PlanPolyg.Cell(PolygonColumn::X, 1) = "";
   ButProcurarClick(p.model, p.form, {});
   EXPECT_EQ(p.form.LabelStatusELU, kPolygonIncomplete);
   EXPECT_EQ(p.form.EdtProcResult, "previous");
