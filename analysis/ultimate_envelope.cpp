@@ -32,15 +32,31 @@ void Count(const Counter& counter) {
   if (counter) counter();
 }
 
-// Neutral line and axial force of the plane (eps1, eps2) of the current turn.
-double ForceOfPlane(SectionModel& m, double eps1, double eps2, bool with_concrete,
-                    const Counter& counter) {
-  m.Eps1 = eps1;
-  m.Eps2 = eps2;
-  LocateNeutralLine(m);
-  SumAxialForce(m, with_concrete);
-  Count(counter);
-  return m.Forca;
+// One angle's search: the prepared section turned for the angle, the tension pivot the angle
+// carries, and the model's strains and tolerance (read only, so that angles may run on several
+// threads at once).
+struct AngleSearch {
+  const PreparedSection& s;
+  const TurnedSection& t;
+  const SectionModel& m;
+  double AlturaUtil;
+  std::int32_t RupturaArmPas;
+  const Counter& counter;
+};
+
+// The tension-limit bottom strain for top strain `eps1`: EpsSu at the bottom fibre, or the
+// plane through EpsSu at the lowest passive bar (RupturaArmPas = 1).
+double TensionPivotStrain(const AngleSearch& a, double eps1) {
+  if (a.RupturaArmPas == 0) return a.m.EpsSu;
+  return eps1 - (eps1 - a.m.EpsSu) * a.t.Altura / a.AlturaUtil;
+}
+
+// Neutral line and axial force of a plane of the angle's turn.
+double ForceOfPlane(const AngleSearch& a, PlaneStrains e, bool with_concrete) {
+  const NeutralLine line = LocateNeutralLine(a.t, e, a.m.EpsC2);
+  const double force = AxialForce(a.s, a.t, e, line, with_concrete);
+  Count(a.counter);
+  return force;
 }
 
 std::int32_t ChooseRegime(double Nd, const BoundaryForces& n) {
@@ -66,8 +82,9 @@ struct RegimeStart {
   double low = 0, high = 0;
 };
 
-RegimeStart StartOf(const SectionModel& m, std::int32_t regime, const BoundaryForces& n) {
-  const double b = TensionPivotStrain(m, m.EpsCu);
+RegimeStart StartOf(const AngleSearch& a, std::int32_t regime, const BoundaryForces& n) {
+  const SectionModel& m = a.m;
+  const double b = TensionPivotStrain(a, m.EpsCu);
   switch (regime) {
     case kCompressionPivot:
       return {m.EpsC2, m.EpsC2, {m.EpsC2, n.D, 0, n.C}, 0, m.EpsC2};
@@ -104,8 +121,9 @@ struct Step {
 };
 
 // The secant step of each regime, with its clamps onto the regime's ends.
-Step SecantStep(const SectionModel& m, std::int32_t regime, const SecantPair& p,
-                const BoundaryForces& n) {
+Step SecantStep(const AngleSearch& a, std::int32_t regime, const SecantPair& p,
+                const BoundaryForces& n, PlaneStrains current) {
+  const SectionModel& m = a.m;
   const double Nd = m.Nd;
   Step step{SecantRoot(p.s, p.N, p.s_prev, p.N_prev, Nd)};
   std::optional<double>& next = step.strain;
@@ -122,8 +140,8 @@ Step SecantStep(const SectionModel& m, std::int32_t regime, const SecantPair& p,
       }
       break;
     case kCrushing: {
-      const double b = TensionPivotStrain(m, m.EpsCu);
-      if (m.RupturaArmPas == 0) {
+      const double b = TensionPivotStrain(a, m.EpsCu);
+      if (a.RupturaArmPas == 0) {
         if (*next < m.EpsSu) {
           next = m.EpsSu;
           step.clamped = true;
@@ -134,7 +152,7 @@ Step SecantStep(const SectionModel& m, std::int32_t regime, const SecantPair& p,
       }
       // Through the upper end and the current point as stored.
       if (next && *next > 0) {
-        next = SecantRoot(0, n.C, m.Eps2, p.N, Nd);
+        next = SecantRoot(0, n.C, current.Eps2, p.N, Nd);
         step.clamped = true;
       }
       break;
@@ -148,33 +166,41 @@ Step SecantStep(const SectionModel& m, std::int32_t regime, const SecantPair& p,
   return step;
 }
 
-double IteratedStrain(const SectionModel& m, std::int32_t regime) {
-  return regime == kTensionPivot ? m.Eps1 : m.Eps2;
+double IteratedStrain(std::int32_t regime, PlaneStrains e) {
+  return regime == kTensionPivot ? e.Eps1 : e.Eps2;
 }
 
 // Sets the iterated strain; the other one follows the regime's pivot.
-void MoveAlongRegime(SectionModel& m, std::int32_t regime, double s) {
+void MoveAlongRegime(const AngleSearch& a, std::int32_t regime, double s, PlaneStrains& e) {
+  const SectionModel& m = a.m;
   switch (regime) {
     case kCompressionPivot:
-      m.Eps2 = s;
-      m.Eps1 = (m.EpsC2 * m.EpsCu - (m.EpsCu - m.EpsC2) * m.Eps2) / m.EpsC2;
+      e.Eps2 = s;
+      e.Eps1 = (m.EpsC2 * m.EpsCu - (m.EpsCu - m.EpsC2) * e.Eps2) / m.EpsC2;
       break;
     case kCrushing:
-      m.Eps2 = s;  // Eps1 stays EpsCu
+      e.Eps2 = s;  // Eps1 stays EpsCu
       break;
     default:
-      m.Eps1 = s;  // at the bottom fibre Eps2 stays EpsSu
-      if (m.RupturaArmPas == 1) m.Eps2 = TensionPivotStrain(m, s);
+      e.Eps1 = s;  // at the bottom fibre Eps2 stays EpsSu
+      if (a.RupturaArmPas == 1) e.Eps2 = TensionPivotStrain(a, s);
   }
 }
 
-// The secant search of the regime in m.Dominio; leaves the converged plane evaluated (XLN,
-// bar strains, Forca) and returns false when it gives up.
-bool SearchPlane(SectionModel& m, const BoundaryForces& n, const Counter& counter) {
-  const std::int32_t regime = m.Dominio;
-  const RegimeStart start = StartOf(m, regime, n);
-  m.Eps1 = start.eps1;
-  m.Eps2 = start.eps2;
+// Where a search ended: the plane as cleaned, its neutral line and axial force.
+struct SearchResult {
+  bool converged = false;
+  PlaneStrains plane;
+  NeutralLine line;
+  double N = 0;
+};
+
+// The secant search of `regime`; gives up after kMaxPassesPerAngle passes.
+SearchResult SearchPlane(const AngleSearch& a, std::int32_t regime, const BoundaryForces& n) {
+  const SectionModel& m = a.m;
+  const RegimeStart start = StartOf(a, regime, n);
+  SearchResult r;
+  r.plane = {start.eps1, start.eps2};
   SecantPair p = start.pair;
   Bracket bracket{start.low, start.high};
   for (int pass = 0; pass < kMaxPassesPerAngle; ++pass) {
@@ -183,7 +209,7 @@ bool SearchPlane(SectionModel& m, const BoundaryForces& n, const Counter& counte
       p.N_prev = n.B;
     }
     // A step that the secant cannot give, or that leaves the regime, halves the bracket.
-    const Step secant = SecantStep(m, regime, p, n);
+    const Step secant = SecantStep(a, regime, p, n, r.plane);
     const bool usable = pass < kSecantPasses && secant.strain &&
                         *secant.strain >= start.low && *secant.strain <= start.high;
     const double s_new = usable ? *secant.strain : bracket.Middle();
@@ -191,72 +217,78 @@ bool SearchPlane(SectionModel& m, const BoundaryForces& n, const Counter& counte
     // a short step after it says nothing about the residual and cannot end the search.
     const bool may_converge = !(usable && secant.clamped);
 
-    p.s_prev = IteratedStrain(m, regime);
+    p.s_prev = IteratedStrain(regime, r.plane);
     p.N_prev = p.N;
-    MoveAlongRegime(m, regime, s_new);
+    MoveAlongRegime(a, regime, s_new, r.plane);
     p.s = s_new;
     const bool converged = may_converge && std::abs(s_new - p.s_prev) <= m.EpsErroELU;
 
-    CleanStrains(m);
-    LocateNeutralLine(m);
-    SumAxialForce(m);
-    Count(counter);
-    p.N = m.Forca;
+    r.plane = CleanStrains(r.plane, StrainCleaning::RoundAndCut);
+    r.line = LocateNeutralLine(a.t, r.plane, m.EpsC2);
+    r.N = AxialForce(a.s, a.t, r.plane, r.line);
+    Count(a.counter);
+    p.N = r.N;
     bracket.Narrow(p.s, p.N - m.Nd);
-    if (converged) return true;
+    if (converged) {
+      r.converged = true;
+      return r;
+    }
   }
-  return false;
+  return r;
+}
+
+BoundaryForces EvaluateBoundaryPlanes(const AngleSearch& a) {
+  const SectionModel& m = a.m;
+  BoundaryForces n;
+  n.A = ForceOfPlane(a, {m.EpsSu, m.EpsSu}, false);
+  n.B = ForceOfPlane(a, {m.EpsCu, TensionPivotStrain(a, m.EpsCu)}, true);
+  n.C = ForceOfPlane(a, {m.EpsCu, 0}, true);
+  n.D = ForceOfPlane(a, {m.EpsC2, m.EpsC2}, true);
+  return n;
+}
+
+// The tension pivot after turning to a new angle: AlturaUtil from the lowest bar, and
+// RupturaArmPas; both carry on to the next angle.
+void UpdateTensionPivot(const SectionModel& m, const TurnedSection& t, double& AlturaUtil,
+                        std::int32_t& RupturaArmPas) {
+  if (m.UsaArmPas) AlturaUtil = t.YMax - t.YMinArmPas;
+  if (AlturaUtil <= 0.0001) {
+    RupturaArmPas = 0;
+  } else if (m.UsaArmPas && m.RupturaTracao == 1) {
+    RupturaArmPas = 1;
+  }
+}
+
+// One angle: the boundary planes, the regime and its search, and the moments of the plane.
+AngleOutcome SolveAngle(const AngleSearch& a, double angle, EnvelopePoint& point) {
+  const BoundaryForces n = EvaluateBoundaryPlanes(a);
+  const std::int32_t regime = ChooseRegime(a.m.Nd, n);
+  if (regime == kNoPoint) return AngleOutcome::NoRegime;
+  const SearchResult found = SearchPlane(a, regime, n);
+  if (!found.converged) return AngleOutcome::NotConverged;
+
+  // The moments of the converged plane: a finer cut than a single evaluation's, and none
+  // after turning back, so a residue of the two values of pi shows.
+  TurnedMoments turned = SumTurnedMoments(a.s, a.t, found.plane, found.line);
+  if (std::abs(turned.MxxRot) < 1e-9) turned.MxxRot = 0;
+  if (std::abs(turned.MyyRot) < 1e-9) turned.MyyRot = 0;
+  const AxisMoments moments = TurnMomentsBack(a.t.Angulo, turned);
+  const double height = a.RupturaArmPas == 1 ? a.AlturaUtil : a.t.Altura;
+  point = {angle,          found.plane.Eps1, found.plane.Eps2, a.RupturaArmPas,
+           found.line.XLN / height, found.N, moments.Mxx,      moments.Myy};
+  return AngleOutcome::Point;
 }
 
 }  // namespace
 
-double TensionPivotStrain(const SectionModel& m, double eps1) {
-  if (m.RupturaArmPas == 0) return m.EpsSu;
-  return eps1 - (eps1 - m.EpsSu) * m.Altura / m.AlturaUtil;
-}
-
-BoundaryForces EvaluateBoundaryPlanes(SectionModel& m, const Counter& counter) {
-  BoundaryForces n;
-  n.A = ForceOfPlane(m, m.EpsSu, m.EpsSu, false, counter);
-  n.B = ForceOfPlane(m, m.EpsCu, TensionPivotStrain(m, m.EpsCu), true, counter);
-  n.C = ForceOfPlane(m, m.EpsCu, 0, true, counter);
-  n.D = ForceOfPlane(m, m.EpsC2, m.EpsC2, true, counter);
-  return n;
-}
-
-void TurnForEnvelope(SectionModel& m, double angle) {
-  TurnSection(m, angle);
-  if (m.UsaArmPas) m.AlturaUtil = m.YMax - m.YMinArmPas;
-  if (m.AlturaUtil <= 0.0001) {
-    m.RupturaArmPas = 0;
-  } else if (m.UsaArmPas && m.RupturaTracao == 1) {
-    m.RupturaArmPas = 1;
-  }
-}
-
 AngleOutcome EnvelopeAtAngle(SectionModel& m, double angle, EnvelopePoint& point,
                              const Counter& counter) {
-  TurnForEnvelope(m, angle);
-  return EnvelopeAtTurnedAngle(m, angle, point, counter);
-}
-
-AngleOutcome EnvelopeAtTurnedAngle(SectionModel& m, double angle, EnvelopePoint& point,
-                                   const Counter& counter) {
-  const BoundaryForces n = EvaluateBoundaryPlanes(m, counter);
-  m.Dominio = ChooseRegime(m.Nd, n);
-  if (m.Dominio == kNoPoint) return AngleOutcome::NoRegime;
-  const bool converged = SearchPlane(m, n, counter);
-  m.Dominio = kNoPoint;
-  if (!converged) return AngleOutcome::NotConverged;
-
-  // The moments of the converged plane: a finer cut than a single evaluation's, and none
-  // after turning back, so a residue of the two values of pi shows.
-  SumTurnedMoments(m);
-  CutTurnedMoments(m, 1e-9);
-  TurnMomentsBack(m);
-  const double height = m.RupturaArmPas == 1 ? m.AlturaUtil : m.Altura;
-  point = {angle, m.Eps1, m.Eps2, m.RupturaArmPas, m.XLN / height, m.Forca, m.Mxx, m.Myy};
-  return AngleOutcome::Point;
+  TurnSection(m, angle);
+  const PreparedSection s = PrepareSection(m);
+  TurnedSection t;
+  TurnSection(s, angle, t);
+  UpdateTensionPivot(m, t, m.AlturaUtil, m.RupturaArmPas);
+  return SolveAngle({s, t, m, m.AlturaUtil, m.RupturaArmPas, counter}, angle, point);
 }
 
 namespace {
@@ -273,27 +305,31 @@ struct AngleTask {
 
 // The angles by repeated addition of Alfa, as the sweep accumulates them, with the tension
 // pivot that each one inherits: AlturaUtil and RupturaArmPas carry from angle to angle.
-std::vector<AngleTask> PlanSweep(SectionModel& m) {
+std::vector<AngleTask> PlanSweep(const SectionModel& m, const PreparedSection& s) {
   std::vector<AngleTask> tasks;
+  TurnedSection t;
+  double AlturaUtil = m.AlturaUtil;
+  std::int32_t RupturaArmPas = m.RupturaArmPas;
   for (double angle = 0; angle <= 360; angle += m.Alfa) {
-    TurnForEnvelope(m, angle);
+    TurnSection(s, angle, t);
+    UpdateTensionPivot(m, t, AlturaUtil, RupturaArmPas);
     AngleTask task;
     task.angle = angle;
     task.advanced = angle + m.Alfa;
-    task.AlturaUtil = m.AlturaUtil;
-    task.RupturaArmPas = m.RupturaArmPas;
+    task.AlturaUtil = AlturaUtil;
+    task.RupturaArmPas = RupturaArmPas;
     tasks.push_back(task);
   }
   return tasks;
 }
 
-void SolveAngle(SectionModel& m, AngleTask& task, bool count) {
-  TurnSection(m, task.angle);
-  m.AlturaUtil = task.AlturaUtil;
-  m.RupturaArmPas = task.RupturaArmPas;
+void SolveTask(const SectionModel& m, const PreparedSection& s, TurnedSection& t,
+               AngleTask& task, bool count) {
+  TurnSection(s, task.angle, t);
   Counter counter;
   if (count) counter = [&task] { ++task.evaluations; };
-  task.outcome = EnvelopeAtTurnedAngle(m, task.angle, task.point, counter);
+  task.outcome =
+      SolveAngle({s, t, m, task.AlturaUtil, task.RupturaArmPas, counter}, task.angle, task.point);
 }
 
 }  // namespace
@@ -302,35 +338,33 @@ EnvelopeSummary SweepEnvelope(SectionModel& m, const EnvelopeObserver& observer,
                               unsigned threads) {
   EnvelopeSummary summary;
   if (!(360.0 + m.Alfa > 360.0)) return summary;  // a step that cannot advance the angle
-  std::vector<AngleTask> tasks = PlanSweep(m);
+  const PreparedSection s = PrepareSection(m);
+  std::vector<AngleTask> tasks = PlanSweep(m, s);
   if (tasks.empty()) return summary;
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   threads = static_cast<unsigned>(std::min<size_t>(threads, tasks.size()));
   const bool count = static_cast<bool>(observer.axial_force_evaluated);
 
-  // Blocks of consecutive angles go round the workers, each on its own copy of the model; the
-  // calling thread reports the angles in order as their blocks are done. A block is long
-  // enough that waking the caller costs little beside it.
+  // Blocks of consecutive angles go round the workers, which share the prepared section and
+  // the model read-only, each with a turned section of its own; the calling thread reports the
+  // angles in order as their blocks are done. A block is long enough that waking the caller
+  // costs little beside it.
   const size_t block = std::max<size_t>(1, tasks.size() / (16 * threads));
   const size_t blocks = (tasks.size() + block - 1) / block;
-  std::vector<SectionModel> models(threads);
   std::vector<char> done(blocks, 0);
   std::mutex mutex;
   std::condition_variable block_done;
   auto work = [&](unsigned worker) {
-    // Copied here, so that the working arrays that every evaluation writes lie in this
-    // thread's own memory, away from the other workers' cache lines.
-    SectionModel model = m;
+    TurnedSection t;  // made here, so that its buffers lie in this thread's own memory
     for (size_t b = worker; b < blocks; b += threads) {
       for (size_t i = b * block; i < std::min(tasks.size(), (b + 1) * block); ++i)
-        SolveAngle(model, tasks[i], count);
+        SolveTask(m, s, t, tasks[i], count);
       {
         std::lock_guard lock(mutex);
         done[b] = 1;
       }
       block_done.notify_one();
     }
-    models[worker] = std::move(model);
   };
   std::vector<std::jthread> workers;
   if (threads > 1)
@@ -361,8 +395,11 @@ EnvelopeSummary SweepEnvelope(SectionModel& m, const EnvelopeObserver& observer,
   }
   workers.clear();  // joins
 
-  // The model is left as the last angle left it, with the angle advanced past 360.
-  m = std::move(models[(blocks - 1) % threads]);
+  // The model keeps the turn and the tension pivot of the last angle, and the angle advanced
+  // past 360, as the sweep leaves them.
+  TurnSection(m, tasks.back().angle);
+  m.AlturaUtil = tasks.back().AlturaUtil;
+  m.RupturaArmPas = tasks.back().RupturaArmPas;
   m.Angulo = tasks.back().advanced;
   return summary;
 }

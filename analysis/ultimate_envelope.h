@@ -45,33 +45,19 @@ struct EnvelopeSummary {
 
 enum class AngleOutcome { Point, NoRegime, NotConverged };
 
-// The tension-limit bottom strain for top strain `eps1`: EpsSu at the bottom fibre, or the
-// plane through EpsSu at the lowest passive bar (RupturaArmPas = 1).
-double TensionPivotStrain(const SectionModel& m, double eps1);
-
 // The sweep: Angulo from 0 while not above 360, accumulated by Alfa (which must be
-// positive). Needs a prepared section and m.Nd; leaves the last angle's working values.
-// The angles are solved on `threads` threads (0: one per core), each on its own copy of the
-// model; the observer is called only from the calling thread, in angle order, and every
+// positive). Needs a prepared section and m.Nd; leaves the turn and the tension pivot of the
+// last angle in the model and Angulo advanced past 360. The angles are solved on `threads`
+// threads (0: one per core) with the const evaluation of a plane, the model only read while
+// they run; the observer is called only from the calling thread, in angle order, and every
 // result is the same whatever the number of threads.
 EnvelopeSummary SweepEnvelope(SectionModel& m, const EnvelopeObserver& observer = {},
                               unsigned threads = 0);
 
-// The turn of one angle of the sweep and the tension pivot it carries on: AlturaUtil from
-// the lowest bar, and RupturaArmPas.
-void TurnForEnvelope(SectionModel& m, double angle);
-
-// One angle: the turn, AlturaUtil and RupturaArmPas, the boundary planes, the regime and its
-// search. `point` is written only when the outcome is Point.
+// One angle on the model: the turn, AlturaUtil and RupturaArmPas (written to the model, as the
+// sweep carries them), the boundary planes, the regime and its search. `point` is written only
+// when the outcome is Point.
 AngleOutcome EnvelopeAtAngle(SectionModel& m, double angle, EnvelopePoint& point,
                              const std::function<void()>& axial_force_evaluated = {});
-
-// The same on a section already turned for the angle (TurnForEnvelope).
-AngleOutcome EnvelopeAtTurnedAngle(SectionModel& m, double angle, EnvelopePoint& point,
-                                   const std::function<void()>& axial_force_evaluated = {});
-
-// The boundary forces of the current turn (evaluated without rounding the strains).
-BoundaryForces EvaluateBoundaryPlanes(SectionModel& m,
-                                      const std::function<void()>& axial_force_evaluated = {});
 
 }  // namespace flexiscan

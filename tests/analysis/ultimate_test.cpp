@@ -390,7 +390,7 @@ TEST(UltimateSearch, TheSecantNeedsFewEvaluations) {
 }
 
 // The angles run on several threads give what one thread gives, reported in angle order
-// from the calling thread, and leave the model as the last angle left it.
+// from the calling thread, and leave the model turned to the last angle with its pivot.
 TEST(UltimateSearch, ThreadsChangeNothingButTheTime) {
   struct Sweep {
     std::vector<EnvelopePoint> points;
@@ -433,8 +433,8 @@ TEST(UltimateSearch, ThreadsChangeNothingButTheTime) {
     EXPECT_EQ(many.advanced, one.advanced);
     EXPECT_EQ(many.evaluations, one.evaluations);
     const SectionModel &a = one.after, &b = many.after;
-    EXPECT_EQ(std::tie(a.Angulo, a.Eps1, a.Eps2, a.Forca, a.RupturaArmPas, a.AlturaUtil),
-              std::tie(b.Angulo, b.Eps1, b.Eps2, b.Forca, b.RupturaArmPas, b.AlturaUtil));
+    EXPECT_EQ(std::tie(a.Angulo, a.YMax, a.RupturaArmPas, a.AlturaUtil),
+              std::tie(b.Angulo, b.YMax, b.RupturaArmPas, b.AlturaUtil));
   }
 }
 
