@@ -16,83 +16,114 @@ void CutBelow(double& value, double limit) {
   if (std::abs(value) < limit) value = 0;
 }
 
-// The axial force of the plane held in the model, its neutral line already placed.
-double ForceOfModelPlane(SectionModel& m, std::int64_t* force_evaluations) {
-  if (force_evaluations) ++*force_evaluations;
-  return AxialForce(m);
+// One diagram's evaluations: the prepared section turned once by Angulo, and the model's
+// strains, Nd and tolerance, read only.
+struct CurveSection {
+  const PreparedSection& s;
+  TurnedView t;
+  const SectionModel& m;
+  std::int64_t* force_evaluations;
+};
+
+// The model's arrays as TurnForMomentCurvature leaves them.
+TurnedView TurnedModel(const SectionModel& m) {
+  return {m.Polyg, m.ArmPas, m.ArmAtiv, m.Angulo, m.YMax, m.Altura};
+}
+
+double Force(const CurveSection& c, PlaneStrains e, const NeutralLine& line) {
+  if (c.force_evaluations) ++*c.force_evaluations;
+  return AxialForce(c.s, c.t, e, line);
 }
 
 // A plane evaluated with its strains exactly as given: the limit planes are neither rounded
 // nor cut.
-LimitPlane EvaluatePlane(SectionModel& m, double eps1, double eps2,
-                         std::int64_t* force_evaluations) {
-  m.Eps1 = eps1;
-  m.Eps2 = eps2;
-  LocateNeutralLine(m);
-  return {eps1, eps2, ForceOfModelPlane(m, force_evaluations)};
+LimitPlane EvaluatePlane(const CurveSection& c, double eps1, double eps2) {
+  const PlaneStrains e{eps1, eps2};
+  return {eps1, eps2, Force(c, e, LocateNeutralLine(c.t, e, c.m.EpsC2))};
+}
+
+StepLimitPlanes LimitPlanes(const CurveSection& c, double DeltaEps) {
+  const SectionModel& m = c.m;
+  StepLimitPlanes planes;
+  planes.tension = EvaluatePlane(c, m.EpsSu + DeltaEps, m.EpsSu);
+  double eps1 = m.EpsCu;  // crushing of the top fibre
+  if (DeltaEps < m.EpsCu) {
+    // Below the ultimate strain the plane turns about the fibre that stays at EpsC2.
+    const double d_C = (m.EpsCu - m.EpsC2) / m.EpsCu * c.t.Altura;
+    eps1 = d_C * DeltaEps / c.t.Altura + m.EpsC2;
+  }
+  planes.compression = EvaluatePlane(c, eps1, eps1 - DeltaEps);
+  return planes;
 }
 
 struct SearchResult {
   bool converged = false;
-  double N = 0;  // force of the last plane evaluated
+  PlaneStrains plane;  // the last plane evaluated, its strains rounded and cut
+  NeutralLine line;    // placed from its strains before the rounding
+  double N = 0;        // its force
 };
 
 // The secant iteration of one step. Each pass proposes a bottom strain, evaluates its plane
 // (the neutral line from the exact strains, the bars from the strains rounded to 8 digits)
-// and stops once two successive bottom strains agree within EpsErroMomCurv. On convergence
-// the model holds the plane to report.
-SearchResult SearchPlane(SectionModel& m, double& DeltaEps, const StepLimitPlanes& planes,
-                         const MomentCurvatureSettings& settings) {
+// and stops once two successive bottom strains agree within EpsErroMomCurv.
+SearchResult SearchPlane(const CurveSection& c, double& DeltaEps, const StepLimitPlanes& planes,
+                         int max_iterations) {
+  const SectionModel& m = c.m;
   const LimitPlane& A = planes.tension;
   const LimitPlane& B = planes.compression;
   StrainBracket bracket{A.Eps2, B.Eps2};
+  SearchResult r;
+  r.plane = {B.Eps1, B.Eps2};  // the plane evaluated last: the compression limit
   double b = B.Eps2, N = B.N;
   double b_prev = A.Eps2, N_prev = A.N;
-  for (int pass = 0; pass < settings.max_iterations; ++pass) {
+  for (int pass = 0; pass < max_iterations; ++pass) {
     b = SecantBottomStrain(b, N, b_prev, N_prev, m.Nd, bracket);
     if (b > m.EpsC2) b = m.EpsC2;
     // The previous iterate is the plane evaluated last, with its bottom strain as rounded.
-    b_prev = m.Eps2;
+    b_prev = r.plane.Eps2;
     N_prev = N;
-    m.Eps2 = b;
-    m.Eps1 = b + DeltaEps;
-    if (std::abs(b - b_prev) <= m.EpsErroMomCurv) m.Dominio = 2;
-    LocateNeutralLine(m);
-    m.Eps1 = RoundTo8(m.Eps1);
-    m.Eps2 = RoundTo8(m.Eps2);
-    CutBelow(m.Eps1, 1e-9);
-    CutBelow(m.Eps2, 1e-9);
+    const PlaneStrains exact{b + DeltaEps, b};
+    const bool converged = std::abs(b - b_prev) <= m.EpsErroMomCurv;
+    r.line = LocateNeutralLine(c.t, exact, m.EpsC2);
+    r.plane = CleanStrains(exact, StrainCleaning::RoundAndCut);
     CutBelow(DeltaEps, 1e-9);
-    N = ForceOfModelPlane(m, settings.force_evaluations);
-    bracket.Narrow(m.Eps2, N, m.Nd);
+    N = Force(c, r.plane, r.line);
+    bracket.Narrow(r.plane.Eps2, N, m.Nd);
     // Two iterates at or below the tension plane carry no slope towards Nd: start again
     // from the compression plane.
     if (N_prev <= A.N && N <= A.N) {
       b_prev = B.Eps2;
       N_prev = B.N;
     }
-    if (m.Dominio == 2) return {true, N};
+    if (converged) {
+      r.converged = true;
+      r.N = N;
+      return r;
+    }
   }
-  return {false, N};
+  r.N = N;
+  return r;
 }
 
-// The moments of the converged plane held in the model. At zero curvature the concrete
-// carries a uniform stress whose moments are taken as zero.
-MomentCurvaturePoint ReportPlane(SectionModel& m, double DeltaEps, double N) {
-  SumTurnedMoments(m, /*with_concrete=*/DeltaEps != 0);
-  TurnMomentsBack(m);
-  if (std::abs(m.Mxx) < 1e-9) m.MxxRot = 0;
-  if (std::abs(m.Myy) < 1e-9) m.MyyRot = 0;
+// The moments of the converged plane. At zero curvature the concrete carries a uniform stress
+// whose moments are taken as zero.
+MomentCurvaturePoint ReportPlane(const CurveSection& c, double DeltaEps, double Curvatura,
+                                 const SearchResult& found) {
+  TurnedMoments turned =
+      SumTurnedMoments(c.s, c.t, found.plane, found.line, /*with_concrete=*/DeltaEps != 0);
+  const AxisMoments moments = TurnMomentsBack(c.t.Angulo, turned);
+  if (std::abs(moments.Mxx) < 1e-9) turned.MxxRot = 0;
+  if (std::abs(moments.Myy) < 1e-9) turned.MyyRot = 0;
   return {.DeltaEps = DeltaEps,
-          .Curvatura = m.Curvatura,
-          .Eps1 = m.Eps1,
-          .Eps2 = m.Eps2,
-          .N = N,
-          .MxxRot = m.MxxRot,
-          .MyyRot = m.MyyRot,
-          .Mxx = m.Mxx,
-          .Myy = m.Myy,
-          .residual = std::abs(m.Myy) > 1e-9};
+          .Curvatura = Curvatura,
+          .Eps1 = found.plane.Eps1,
+          .Eps2 = found.plane.Eps2,
+          .N = found.N,
+          .MxxRot = turned.MxxRot,
+          .MyyRot = turned.MyyRot,
+          .Mxx = moments.Mxx,
+          .Myy = moments.Myy,
+          .residual = std::abs(moments.Myy) > 1e-9};
 }
 
 }  // namespace
@@ -109,16 +140,8 @@ void TurnForMomentCurvature(SectionModel& m) {
 
 StepLimitPlanes MomCurvLimitPlanes(SectionModel& m, double DeltaEps,
                                    std::int64_t* force_evaluations) {
-  StepLimitPlanes planes;
-  planes.tension = EvaluatePlane(m, m.EpsSu + DeltaEps, m.EpsSu, force_evaluations);
-  double eps1 = m.EpsCu;  // crushing of the top fibre
-  if (DeltaEps < m.EpsCu) {
-    // Below the ultimate strain the plane turns about the fibre that stays at EpsC2.
-    const double d_C = (m.EpsCu - m.EpsC2) / m.EpsCu * m.Altura;
-    eps1 = d_C * DeltaEps / m.Altura + m.EpsC2;
-  }
-  planes.compression = EvaluatePlane(m, eps1, eps1 - DeltaEps, force_evaluations);
-  return planes;
+  const PreparedSection s = PrepareSection(m);
+  return LimitPlanes({s, TurnedModel(m), m, force_evaluations}, DeltaEps);
 }
 
 void StrainBracket::Narrow(double bottom_strain, double N, double Nd) {
@@ -148,35 +171,37 @@ bool IsFinite(const MomentCurvaturePoint& p) {
 MomentCurvatureCurve ComputeMomentCurvature(SectionModel& m,
                                             const MomentCurvatureSettings& settings) {
   TurnForMomentCurvature(m);
+  const PreparedSection s = PrepareSection(m);
+  const CurveSection c{s, TurnedModel(m), m, settings.force_evaluations};
   MomentCurvatureCurve curve;
   double DeltaEps = 0;
-  do {
-    m.Curvatura = DeltaEps / m.Altura / 10;
-    m.Dominio = 1;
-    const StepLimitPlanes planes = MomCurvLimitPlanes(m, DeltaEps, settings.force_evaluations);
-    if (m.Nd >= planes.compression.N) m.Dominio = 3;
-    if (m.Nd <= planes.tension.N) m.Dominio = 3;
-    if (m.Dominio == 1) {
-      const SearchResult found = SearchPlane(m, DeltaEps, planes, settings);
-      const MomentCurvaturePoint point =
-          found.converged ? ReportPlane(m, DeltaEps, found.N) : MomentCurvaturePoint{};
-      if (found.converged && !IsFinite(point)) {
-        m.Dominio = 3;
-        curve.end = CurveEnd::NotFinite;
-      } else if (found.converged) {
+  bool ended = false;
+  while (!ended) {
+    const double Curvatura = DeltaEps / m.Altura / 10;
+    const StepLimitPlanes planes = LimitPlanes(c, DeltaEps);
+    // The limit planes of the step no longer bracket Nd: the curve ends there.
+    ended = m.Nd >= planes.compression.N || m.Nd <= planes.tension.N;
+    if (!ended) {
+      const SearchResult found = SearchPlane(c, DeltaEps, planes, settings.max_iterations);
+      if (!found.converged) {
+        ended = true;
+        curve.end = CurveEnd::IterationCap;
+      } else if (const MomentCurvaturePoint point = ReportPlane(c, DeltaEps, Curvatura, found);
+                 IsFinite(point)) {
         curve.points.push_back(point);
       } else {
-        m.Dominio = 3;
-        curve.end = CurveEnd::IterationCap;
+        ended = true;
+        curve.end = CurveEnd::NotFinite;
       }
     }
-    if (m.Dominio == 3) {
+    if (ended) {
       curve.end_DeltaEps = DeltaEps;
-      curve.end_Curvatura = m.Curvatura;
+      curve.end_Curvatura = Curvatura;
+      m.Curvatura = Curvatura;
     }
     // Repeated addition: the steps are the floating-point sums of 0.1, not multiples of it.
     DeltaEps += 0.1;
-  } while (m.Dominio != 3);
+  }
   return curve;
 }
 

@@ -83,7 +83,8 @@ double SecantBottomStrain(double b, double N, double b_prev, double N_prev, doub
                           const StrainBracket& bracket);
 
 // The whole diagram for the prepared section, with Nd and Angulo already in the model (the
-// limits stage puts them there). Leaves the working values of the last plane in the model.
+// limits stage puts them there). Evaluates its planes with the const evaluation; the model is
+// turned by Angulo and keeps the curvature of the step where the curve ended.
 MomentCurvatureCurve ComputeMomentCurvature(SectionModel& model,
                                             const MomentCurvatureSettings& settings = {});
 
