@@ -18,25 +18,19 @@ constexpr double kSnapToZero = 1e-5;  // per mille per cm
 // noise of columns that are dependent in exact arithmetic.
 constexpr double kSingularRatio = 1e-10;
 
-// Height of the centroidal polygon turned by `angle`, everything turned as an evaluation
-// would, but YMax and YMin left alone.
-double TurnedHeight(SectionModel& m, double angle) {
-  Girar(angle, m.PolygCG, m.Polyg);
-  if (m.UsaArmPas) Girar(angle, m.ArmPasCG, m.ArmPas);
-  if (m.UsaArmAtiv) Girar(angle, m.ArmAtivCG, m.ArmAtiv);
-  const YRange range = ExtremosY(m.Polyg);
-  return range.max - range.min;
+// Height of the centroidal polygon turned by `angle`.
+double TurnedHeight(ServiceSection& c, double angle) {
+  c.Turn(angle);
+  return c.t.Altura;
 }
 
-Vector3 Resultants(const SectionModel& m) { return {m.Forca, m.Mxx, m.Myy}; }
-
-Vector3 EvaluateTrial(SectionModel& m, double angle, double eps1, double eps2) {
-  EvaluateServicePlane(m, angle, eps1, eps2);
-  return Resultants(m);
+Vector3 EvaluateTrial(ServiceSection& c, double angle, double eps1, double eps2) {
+  c.Turn(angle);
+  return ForcesOf(c.Evaluate(eps1, eps2));
 }
 
-Forces3 EvaluatePlane(SectionModel& m, const StrainPlane& plane) {
-  return EvaluateTrial(m, plane.Angulo, plane.Eps1, plane.Eps2);
+Forces3 EvaluatePlane(ServiceSection& c, const StrainPlane& plane) {
+  return EvaluateTrial(c, plane.Angulo, plane.Eps1, plane.Eps2);
 }
 
 // Signed cofactor of element (i, j) of a 3×3 matrix (the cyclic form carries the sign).
@@ -113,16 +107,19 @@ double Merit(const Forces3& forces, const Forces3& targets, const ForceTolerance
   return std::isfinite(merit) ? merit : INFINITY;
 }
 
-ChordStage RunChordStage(SectionModel& m, const ServiceSearch& search, const Matrix3& K,
-                         const Forces3& targets, const ForceTolerance& tol, int budget) {
+// Starts from the base plane and its forces `base`.
+ChordStage RunChordStage(ServiceSection& c, double EpsErroELS, const ServiceSearch& search,
+                         const Matrix3& K, const Forces3& base, const Forces3& targets,
+                         const ForceTolerance& tol, int budget) {
   ChordStage stage;
   double EpsMedio = 0.1, DeltaEps90 = 0, DeltaEps0 = 0;
-  stage.last = stage.best = {0, 0.1, 0.1};  // the base plane, whose forces the model holds
-  stage.best_merit = Merit({m.Forca, m.Mxx, m.Myy}, targets, tol);
+  stage.last = stage.best = {0, 0.1, 0.1};
+  Forces3 forces = base;
+  stage.best_merit = Merit(forces, targets, tol);
   Vector3 Incremento = {0.1, 0.2, 0.2};
-  while (std::abs(Incremento[0] + Incremento[1] + Incremento[2]) >= m.EpsErroELS) {
+  while (std::abs(Incremento[0] + Incremento[1] + Incremento[2]) >= EpsErroELS) {
     if (stage.steps == budget) return stage;
-    const Vector3 r = {m.Forca - targets[0], m.Mxx - targets[1], m.Myy - targets[2]};
+    const Vector3 r = {forces[0] - targets[0], forces[1] - targets[1], forces[2] - targets[2]};
     ++stage.steps;
     // 0.5 × Kᵀ r: each increment is the residual times a column of the inverse.
     for (int j = 0; j < 3; ++j)
@@ -135,14 +132,15 @@ ChordStage RunChordStage(SectionModel& m, const ServiceSearch& search, const Mat
     const double b = DeltaEps0 / search.Altura0;
     const double kappa = std::sqrt(a * a + b * b);
     if (!AllFinite({EpsMedio, a, b, kappa})) return stage;
-    TurnSection(m, AngleOfGradient(a, b));
-    const double delta = kappa * m.Altura;
+    c.Turn(AngleOfGradient(a, b));
+    const double delta = kappa * c.t.Altura;
     const double eps1 = EpsMedio + delta / 2, eps2 = EpsMedio - delta / 2;
     if (!AllFinite({delta, eps1, eps2, eps1 - eps2})) return stage;
-    EvaluateTurnedServicePlane(m, eps1, eps2);
-    if (!AllFinite({m.Forca, m.Mxx, m.Myy})) return stage;
-    stage.last = {m.Angulo, m.Eps1, m.Eps2};
-    const double merit = Merit({m.Forca, m.Mxx, m.Myy}, targets, tol);
+    const PlaneResult plane = c.Evaluate(eps1, eps2);
+    forces = ForcesOf(plane);
+    if (!AllFinite({forces[0], forces[1], forces[2]})) return stage;
+    stage.last = {c.t.Angulo, plane.Eps1, plane.Eps2};
+    const double merit = Merit(forces, targets, tol);
     if (merit < stage.best_merit) {
       stage.best_merit = merit;
       stage.best = stage.last;
@@ -160,25 +158,22 @@ constexpr int kChordBudget = 2000;
 
 ServiceSearch EquilibrioELS(SectionModel& m, double NAlvo, double MxxAlvo, double MyyAlvo) {
   ServiceSearch search;
-  search.Altura0 = TurnedHeight(m, 0);
-  search.Altura90 = TurnedHeight(m, 90);
+  ServiceSection c(m);
+  search.Altura0 = TurnedHeight(c, 0);
+  search.Altura90 = TurnedHeight(c, 90);
 
   // Forward differences about the base plane: mean strain up by 0.1, then a strain
   // difference of 0.2 across the section turned by 90° and by 0°.
-  const Vector3 F1 = EvaluateTrial(m, 0, 0.1, 0.1);
-  const Vector3 F2 = EvaluateTrial(m, 0, 0.2, 0.2);
-  const Vector3 F3 = EvaluateTrial(m, 90, 0.2, 0);
-  const Vector3 F4 = EvaluateTrial(m, 0, 0.2, 0);
+  const Vector3 F1 = EvaluateTrial(c, 0, 0.1, 0.1);
+  const Vector3 F2 = EvaluateTrial(c, 0, 0.2, 0.2);
+  const Vector3 F3 = EvaluateTrial(c, 90, 0.2, 0);
+  const Vector3 F4 = EvaluateTrial(c, 0, 0.2, 0);
   Matrix3& J = search.Jacobiana;
   for (int i = 0; i < 3; ++i) {
     J[i][0] = (F2[i] - F1[i]) / 0.1;
     J[i][1] = (F3[i] - F1[i]) / 0.2;
     J[i][2] = (F4[i] - F1[i]) / 0.2;
   }
-  // Back to the base forces; the plane and the turned arrays stay those of trial 4.
-  m.Forca = F1[0];
-  m.Mxx = F1[1];
-  m.Myy = F1[2];
 
   const std::optional<Matrix3> inverse = InverseByCofactors(J);
   if (!inverse) {
@@ -188,26 +183,27 @@ ServiceSearch EquilibrioELS(SectionModel& m, double NAlvo, double MxxAlvo, doubl
 
   const Forces3 targets = {NAlvo, MxxAlvo, MyyAlvo};
   const ForceTolerance tol = ServiceTolerance(m.Nmax, search.Altura0, search.Altura90);
-  const ChordStage chord =
-      RunChordStage(m, search, *inverse, targets, tol, std::min(kChordBudget, kServiceStepCap));
+  // The chord steps start from the base plane's forces.
+  const ChordStage chord = RunChordStage(c, m.EpsErroELS, search, *inverse, F1, targets, tol,
+                                         std::min(kChordBudget, kServiceStepCap));
   search.Iteracoes = chord.steps;
 
   // A stop of the chord iteration is a success only when its plane carries the targets;
   // otherwise the Newton stage goes on from the best plane met, within the same step cap.
   StrainPlane plane = chord.stopped ? chord.last : chord.best;
-  Forces3 forces = EvaluatePlane(m, plane);
+  Forces3 forces = EvaluatePlane(c, plane);
   bool carried = chord.stopped && CarriesTargets(forces, targets, tol);
   if (!carried && chord.best_merit < Merit(forces, targets, tol)) plane = chord.best;
   if (!carried && search.Iteracoes < kServiceStepCap) {
-    const Refinement newton = RefineServiceField(m, targets, tol, FieldOfPlane(m, plane),
+    const Refinement newton = RefineServiceField(c, targets, tol, FieldOfPlane(c, plane),
                                                  kServiceStepCap - search.Iteracoes);
     search.Iteracoes += newton.evaluations;
-    plane = PlaneOfField(m, newton.field);
-    forces = EvaluatePlane(m, plane);
+    plane = PlaneOfField(c, newton.field);
+    forces = EvaluatePlane(c, plane);
     // The unstrained section is where concrete changes law, so steps converge slowly
     // towards it: it is tried as it is (without tendons it carries the zero target).
     const StrainPlane unstrained = {0, 0, 0};
-    const Forces3 unstrained_forces = EvaluatePlane(m, unstrained);
+    const Forces3 unstrained_forces = EvaluatePlane(c, unstrained);
     if (Merit(unstrained_forces, targets, tol) <= Merit(forces, targets, tol)) {
       plane = unstrained;
       forces = unstrained_forces;
@@ -224,8 +220,9 @@ ServiceSearch EquilibrioELS(SectionModel& m, double NAlvo, double MxxAlvo, doubl
                                                          : SearchOutcome::Stalled;
   if (search.outcome == SearchOutcome::StepCap) search.Iteracoes = kServiceStepCap;
 
-  // The model is left at the plane reported, for the crack checks.
-  EvaluatePlane(m, plane);
+  // The model's working values are written once, with the plane reported, for the crack
+  // checks.
+  EvaluateServicePlane(m, plane.Angulo, plane.Eps1, plane.Eps2);
   search.Angulo = m.Angulo;
   search.Eps1 = m.Eps1;
   search.Eps2 = m.Eps2;

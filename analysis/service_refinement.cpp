@@ -188,43 +188,42 @@ bool CarriesTargets(const Forces3& forces, const Forces3& targets, const ForceTo
          std::abs(forces[2] - targets[2]) <= tol.moment;
 }
 
-StrainPlane PlaneOfField(SectionModel& m, const StrainField& f) {
+StrainPlane PlaneOfField(ServiceSection& c, const StrainField& f) {
   const double kappa = std::hypot(f.gx, f.gy);
   if (kappa == 0) {
-    TurnSection(m, 0);
+    c.Turn(0);
     return {0, f.e0, f.e0};
   }
   double angle = std::atan2(f.gx, f.gy) * 180 / kFullPi;
   if (angle < 0) angle += 360;
   if (angle >= 360) angle = 0;
-  TurnSection(m, angle);
-  if (kappa * m.Altura < kNoCurvature) {
-    TurnSection(m, 0);
+  c.Turn(angle);
+  if (kappa * c.t.Altura < kNoCurvature) {
+    c.Turn(0);
     return {0, f.e0, f.e0};
   }
-  return {angle, f.e0 + kappa * m.YMax, f.e0 + kappa * m.YMin};
+  return {angle, f.e0 + kappa * c.t.YMax, f.e0 + kappa * c.t.YMin};
 }
 
-StrainField FieldOfPlane(SectionModel& m, const StrainPlane& p) {
-  TurnSection(m, p.Angulo);
-  const double kappa = (p.Eps1 - p.Eps2) / m.Altura;
+StrainField FieldOfPlane(ServiceSection& c, const StrainPlane& p) {
+  c.Turn(p.Angulo);
+  const double kappa = (p.Eps1 - p.Eps2) / c.t.Altura;
   const double theta = p.Angulo * kFullPi / 180;
-  return {p.Eps1 - kappa * m.YMax, kappa * std::sin(theta), kappa * std::cos(theta)};
+  return {p.Eps1 - kappa * c.t.YMax, kappa * std::sin(theta), kappa * std::cos(theta)};
 }
 
-Forces3 EvaluateField(SectionModel& m, const StrainField& field) {
-  const StrainPlane plane = PlaneOfField(m, field);
-  EvaluateTurnedPlane(m, plane.Eps1, plane.Eps2, false);
-  return {m.Forca, m.Mxx, m.Myy};
+Forces3 EvaluateField(ServiceSection& c, const StrainField& field) {
+  const StrainPlane plane = PlaneOfField(c, field);
+  return ForcesOf(c.Evaluate(plane.Eps1, plane.Eps2));
 }
 
-Refinement RefineServiceField(SectionModel& m, const Forces3& targets, const ForceTolerance& tol,
+Refinement RefineServiceField(ServiceSection& c, const Forces3& targets, const ForceTolerance& tol,
                               const StrainField& start, int max_steps) {
   const double height = tol.moment / tol.force;
   Refinement out;
   auto residual_at = [&](const Vector3& x) {
     ++out.evaluations;
-    const Vector3 r = ScaledResidual(EvaluateField(m, FieldOf(x, height)), targets, tol);
+    const Vector3 r = ScaledResidual(EvaluateField(c, FieldOf(x, height)), targets, tol);
     return AllFinite(r) ? r : Vector3{INFINITY, INFINITY, INFINITY};
   };
   auto budget_left = [&] { return out.evaluations < max_steps; };

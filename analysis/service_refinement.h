@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "mechanics/resultantes.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
@@ -22,6 +23,22 @@ struct StrainPlane {
   double Angulo = 0, Eps1 = 0, Eps2 = 0;
 };
 
+// The section of a service search: prepared once from the model, turned into buffers of its
+// own, and evaluated with the strains cut below 1e-9 but not rounded. The model is only read.
+struct ServiceSection {
+  explicit ServiceSection(const SectionModel& m) : s(PrepareSection(m)) {}
+  void Turn(double angle) { TurnSection(s, angle, t); }
+  // The forces of the plane (eps1, eps2) on the current turn, with its strains as cleaned.
+  PlaneResult Evaluate(double eps1, double eps2) const {
+    return flexiscan::Evaluate(s, t, eps1, eps2, {.cleaning = StrainCleaning::CutOnly});
+  }
+
+  PreparedSection s;
+  TurnedSection t;
+};
+
+inline Forces3 ForcesOf(const PlaneResult& r) { return {r.Forca, r.Mxx, r.Myy}; }
+
 // How close a plane's forces must come to the targets: |N - NAlvo| <= 1e-4 Nmax and each
 // moment within 1e-4 Nmax max(Altura0, Altura90).
 struct ForceTolerance {
@@ -34,12 +51,12 @@ ForceTolerance ServiceTolerance(double Nmax, double Altura0, double Altura90);
 bool CarriesTargets(const Forces3& forces, const Forces3& targets, const ForceTolerance& tol);
 
 // The plane of a field (the neutral line at right angles to the gradient, Eps1 at the fibre
-// the gradient points to) and back. Both turn the section in the model.
-StrainPlane PlaneOfField(SectionModel& model, const StrainField& field);
-StrainField FieldOfPlane(SectionModel& model, const StrainPlane& plane);
+// the gradient points to) and back. Both leave the section turned to the plane's angle.
+StrainPlane PlaneOfField(ServiceSection& section, const StrainField& field);
+StrainField FieldOfPlane(ServiceSection& section, const StrainPlane& plane);
 
-// Evaluates the field's plane without rounding the strains; the model holds the plane after.
-Forces3 EvaluateField(SectionModel& model, const StrainField& field);
+// The forces of the field's plane.
+Forces3 EvaluateField(ServiceSection& section, const StrainField& field);
 
 struct Refinement {
   bool carries_targets = false;
@@ -50,7 +67,7 @@ struct Refinement {
 // Levenberg-Marquardt steps on the field from `start`, with forward-difference tangents at
 // the current field, until the forces match to a millionth of `tol`, the steps stall, or
 // `max_steps` evaluations have been spent; `carries_targets` tells whether `tol` was met. Non-finite trial forces are rejected like any worse trial.
-Refinement RefineServiceField(SectionModel& model, const Forces3& targets,
+Refinement RefineServiceField(ServiceSection& section, const Forces3& targets,
                               const ForceTolerance& tol, const StrainField& start, int max_steps);
 
 // True only when it is certain that no strain plane carries the targets within `tol`: without
