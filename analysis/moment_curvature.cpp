@@ -12,10 +12,6 @@ namespace flexiscan {
 
 namespace {
 
-void CutBelow(double& value, double limit) {
-  if (std::abs(value) < limit) value = 0;
-}
-
 // One diagram's evaluations: the prepared section turned once by Angulo, and the model's
 // strains, Nd and tolerance, read only.
 struct CurveSection {
@@ -24,11 +20,6 @@ struct CurveSection {
   const SectionModel& m;
   std::int64_t* force_evaluations;
 };
-
-// The model's arrays as TurnForMomentCurvature leaves them.
-TurnedView TurnedModel(const SectionModel& m) {
-  return {m.Polyg, m.ArmPas, m.ArmAtiv, m.Angulo, m.YMax, m.Altura};
-}
 
 double Force(const CurveSection& c, PlaneStrains e, const NeutralLine& line) {
   if (c.force_evaluations) ++*c.force_evaluations;
@@ -141,7 +132,7 @@ void TurnForMomentCurvature(SectionModel& m) {
 StepLimitPlanes MomCurvLimitPlanes(SectionModel& m, double DeltaEps,
                                    std::int64_t* force_evaluations) {
   const PreparedSection s = PrepareSection(m);
-  return LimitPlanes({s, TurnedModel(m), m, force_evaluations}, DeltaEps);
+  return LimitPlanes({s, TurnedOf(m), m, force_evaluations}, DeltaEps);
 }
 
 void StrainBracket::Narrow(double bottom_strain, double N, double Nd) {
@@ -172,7 +163,7 @@ MomentCurvatureCurve ComputeMomentCurvature(SectionModel& m,
                                             const MomentCurvatureSettings& settings) {
   TurnForMomentCurvature(m);
   const PreparedSection s = PrepareSection(m);
-  const CurveSection c{s, TurnedModel(m), m, settings.force_evaluations};
+  const CurveSection c{s, TurnedOf(m), m, settings.force_evaluations};
   MomentCurvatureCurve curve;
   double DeltaEps = 0;
   bool ended = false;

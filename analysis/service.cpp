@@ -63,13 +63,9 @@ bool AllFinite(std::initializer_list<double> values) {
 
 }  // namespace
 
-void EvaluateTurnedServicePlane(SectionModel& m, double eps1, double eps2) {
-  EvaluateTurnedPlane(m, eps1, eps2, false);
-}
-
 void EvaluateServicePlane(SectionModel& m, double angle, double eps1, double eps2) {
   TurnSection(m, angle);
-  EvaluateTurnedServicePlane(m, eps1, eps2);
+  EvaluateTurnedPlane(m, eps1, eps2, /*round_to_8_digits=*/false);
 }
 
 double AngleOfGradient(double a, double b) {
@@ -96,16 +92,9 @@ struct ChordStage {
   int steps = 0;
   bool stopped = false;  // the increments met the stop criterion
   StrainPlane last, best;
+  Forces3 last_forces{}, best_forces{};
   double best_merit = INFINITY;
 };
-
-double Merit(const Forces3& forces, const Forces3& targets, const ForceTolerance& tol) {
-  const double n = (forces[0] - targets[0]) / tol.force;
-  const double mx = (forces[1] - targets[1]) / tol.moment;
-  const double my = (forces[2] - targets[2]) / tol.moment;
-  const double merit = n * n + mx * mx + my * my;
-  return std::isfinite(merit) ? merit : INFINITY;
-}
 
 // Starts from the base plane and its forces `base`.
 ChordStage RunChordStage(ServiceSection& c, double EpsErroELS, const ServiceSearch& search,
@@ -115,7 +104,8 @@ ChordStage RunChordStage(ServiceSection& c, double EpsErroELS, const ServiceSear
   double EpsMedio = 0.1, DeltaEps90 = 0, DeltaEps0 = 0;
   stage.last = stage.best = {0, 0.1, 0.1};
   Forces3 forces = base;
-  stage.best_merit = Merit(forces, targets, tol);
+  stage.last_forces = stage.best_forces = base;
+  stage.best_merit = ResidualMerit(forces, targets, tol);
   Vector3 Incremento = {0.1, 0.2, 0.2};
   while (std::abs(Incremento[0] + Incremento[1] + Incremento[2]) >= EpsErroELS) {
     if (stage.steps == budget) return stage;
@@ -140,10 +130,12 @@ ChordStage RunChordStage(ServiceSection& c, double EpsErroELS, const ServiceSear
     forces = ForcesOf(plane);
     if (!AllFinite({forces[0], forces[1], forces[2]})) return stage;
     stage.last = {c.t.Angulo, plane.Eps1, plane.Eps2};
-    const double merit = Merit(forces, targets, tol);
+    stage.last_forces = forces;
+    const double merit = ResidualMerit(forces, targets, tol);
     if (merit < stage.best_merit) {
       stage.best_merit = merit;
       stage.best = stage.last;
+      stage.best_forces = forces;
     }
   }
   stage.stopped = true;
@@ -191,9 +183,9 @@ ServiceSearch EquilibrioELS(SectionModel& m, double NAlvo, double MxxAlvo, doubl
   // A stop of the chord iteration is a success only when its plane carries the targets;
   // otherwise the Newton stage goes on from the best plane met, within the same step cap.
   StrainPlane plane = chord.stopped ? chord.last : chord.best;
-  Forces3 forces = EvaluatePlane(c, plane);
+  Forces3 forces = chord.stopped ? chord.last_forces : chord.best_forces;
   bool carried = chord.stopped && CarriesTargets(forces, targets, tol);
-  if (!carried && chord.best_merit < Merit(forces, targets, tol)) plane = chord.best;
+  if (!carried && chord.best_merit < ResidualMerit(forces, targets, tol)) plane = chord.best;
   if (!carried && search.Iteracoes < kServiceStepCap) {
     const Refinement newton = RefineServiceField(c, targets, tol, FieldOfPlane(c, plane),
                                                  kServiceStepCap - search.Iteracoes);
@@ -204,7 +196,7 @@ ServiceSearch EquilibrioELS(SectionModel& m, double NAlvo, double MxxAlvo, doubl
     // towards it: it is tried as it is (without tendons it carries the zero target).
     const StrainPlane unstrained = {0, 0, 0};
     const Forces3 unstrained_forces = EvaluatePlane(c, unstrained);
-    if (Merit(unstrained_forces, targets, tol) <= Merit(forces, targets, tol)) {
+    if (ResidualMerit(unstrained_forces, targets, tol) <= ResidualMerit(forces, targets, tol)) {
       plane = unstrained;
       forces = unstrained_forces;
     }

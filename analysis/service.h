@@ -20,9 +20,6 @@ using Matrix3 = std::array<std::array<double, 3>, 3>;
 // section without rounding the strains to 8 digits (strains below 1e-9 still become 0).
 void EvaluateServicePlane(SectionModel& model, double angle, double eps1, double eps2);
 
-// The same for a section already turned to its angle (YMax, YMin, Altura set).
-void EvaluateTurnedServicePlane(SectionModel& model, double eps1, double eps2);
-
 // Angle of the neutral line (degrees, in [0, 360)) for the strain gradient (a, b) in per
 // mille per cm: a along x, b along y; components within 1e-5 of zero count as zero.
 double AngleOfGradient(double a, double b);

@@ -182,6 +182,12 @@ ForceTolerance ServiceTolerance(double Nmax, double Altura0, double Altura90) {
   return {force, force * std::max(Altura0, Altura90)};
 }
 
+double ResidualMerit(const Forces3& forces, const Forces3& targets, const ForceTolerance& tol) {
+  const Vector3 r = ScaledResidual(forces, targets, tol);
+  const double merit = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+  return std::isfinite(merit) ? merit : INFINITY;
+}
+
 bool CarriesTargets(const Forces3& forces, const Forces3& targets, const ForceTolerance& tol) {
   return std::abs(forces[0] - targets[0]) <= tol.force &&
          std::abs(forces[1] - targets[1]) <= tol.moment &&
@@ -261,7 +267,6 @@ Refinement RefineServiceField(ServiceSection& c, const Forces3& targets, const F
     }
   }
   out.field = FieldOf(x, height);
-  out.carries_targets = AllFinite(r) && LargestComponent(r) <= 1;
   return out;
 }
 

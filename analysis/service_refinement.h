@@ -50,6 +50,10 @@ ForceTolerance ServiceTolerance(double Nmax, double Altura0, double Altura90);
 
 bool CarriesTargets(const Forces3& forces, const Forces3& targets, const ForceTolerance& tol);
 
+// The squared residual in units of the tolerance, infinite when the forces have no value:
+// what the search compares planes by.
+double ResidualMerit(const Forces3& forces, const Forces3& targets, const ForceTolerance& tol);
+
 // The plane of a field (the neutral line at right angles to the gradient, Eps1 at the fibre
 // the gradient points to) and back. Both leave the section turned to the plane's angle.
 StrainPlane PlaneOfField(ServiceSection& section, const StrainField& field);
@@ -59,14 +63,15 @@ StrainField FieldOfPlane(ServiceSection& section, const StrainPlane& plane);
 Forces3 EvaluateField(ServiceSection& section, const StrainField& field);
 
 struct Refinement {
-  bool carries_targets = false;
   int evaluations = 0;  // every plane evaluated counts as one step
   StrainField field;    // the best field found
 };
 
-// Levenberg-Marquardt steps on the field from `start`, with forward-difference tangents at
-// the current field, until the forces match to a millionth of `tol`, the steps stall, or
-// `max_steps` evaluations have been spent; `carries_targets` tells whether `tol` was met. Non-finite trial forces are rejected like any worse trial.
+// Newton steps on the field from `start`, each with the forward-difference tangent at the
+// current field and a line search on the convex potential of the forces, until the forces match
+// to a millionth of `tol`, the steps stall, or `max_steps` evaluations have been spent. A trial
+// whose forces have no value counts as beyond the line's minimum. The caller judges the field
+// it returns.
 Refinement RefineServiceField(ServiceSection& section, const Forces3& targets,
                               const ForceTolerance& tol, const StrainField& start, int max_steps);
 

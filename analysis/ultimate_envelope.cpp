@@ -259,6 +259,12 @@ void UpdateTensionPivot(const SectionModel& m, const TurnedSection& t, double& A
   }
 }
 
+bool IsFinite(const EnvelopePoint& p) {
+  for (double v : {p.Angulo, p.Eps1, p.Eps2, p.RelativeDepth, p.Forca, p.Mxx, p.Myy})
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
 // One angle: the boundary planes, the regime and its search, and the moments of the plane.
 AngleOutcome SolveAngle(const AngleSearch& a, double angle, EnvelopePoint& point) {
   const BoundaryForces n = EvaluateBoundaryPlanes(a);
@@ -270,12 +276,17 @@ AngleOutcome SolveAngle(const AngleSearch& a, double angle, EnvelopePoint& point
   // The moments of the converged plane: a finer cut than a single evaluation's, and none
   // after turning back, so a residue of the two values of pi shows.
   TurnedMoments turned = SumTurnedMoments(a.s, a.t, found.plane, found.line);
-  if (std::abs(turned.MxxRot) < 1e-9) turned.MxxRot = 0;
-  if (std::abs(turned.MyyRot) < 1e-9) turned.MyyRot = 0;
+  CutBelow(turned.MxxRot, 1e-9);
+  CutBelow(turned.MyyRot, 1e-9);
   const AxisMoments moments = TurnMomentsBack(a.t.Angulo, turned);
   const double height = a.RupturaArmPas == 1 ? a.AlturaUtil : a.t.Altura;
-  point = {angle,          found.plane.Eps1, found.plane.Eps2, a.RupturaArmPas,
-           found.line.XLN / height, found.N, moments.Mxx,      moments.Myy};
+  const EnvelopePoint found_point = {angle,          found.plane.Eps1, found.plane.Eps2,
+                                     a.RupturaArmPas, found.line.XLN / height, found.N,
+                                     moments.Mxx,     moments.Myy};
+  // A plane whose numbers overflowed gives no point: its angle counts as one without
+  // convergence.
+  if (!IsFinite(found_point)) return AngleOutcome::NotConverged;
+  point = found_point;
   return AngleOutcome::Point;
 }
 

@@ -40,7 +40,7 @@ struct EnvelopeObserver {
 struct EnvelopeSummary {
   int angles = 0;       // angles swept
   int points = 0;       // angles that gave a point
-  int unconverged = 0;  // angles whose search reached kMaxPassesPerAngle
+  int unconverged = 0;  // angles whose search reached kMaxPassesPerAngle or lost its value
 };
 
 enum class AngleOutcome { Point, NoRegime, NotConverged };

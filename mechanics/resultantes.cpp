@@ -14,10 +14,6 @@ double StrainAt(PlaneStrains e, const TurnedView& t, double depth) {
   return e.Eps1 - (e.Eps1 - e.Eps2) * depth / t.Altura;
 }
 
-void CutBelow(double& value, double limit) {
-  if (std::abs(value) < limit) value = 0;
-}
-
 // Copied into the buffer and turned in place, so that the turn is Girar's own.
 void TurnPoints(double angle, std::span<const Tcoord> source, std::vector<Tcoord>& turned) {
   turned.assign(source.begin(), source.end());
@@ -60,11 +56,6 @@ Resultants SumResultants(const PreparedSection& s, const TurnedView& t, PlaneStr
   return r;
 }
 
-// The model's arrays as turned last.
-TurnedView TurnedOf(const SectionModel& m) {
-  return {m.Polyg, m.ArmPas, m.ArmAtiv, m.Angulo, m.YMax, m.Altura};
-}
-
 NeutralLine LineOf(const SectionModel& m) { return {m.XLN, m.DistC2, m.YMax}; }
 
 // The per-bar working values that the steps leave in the model: depths and strains of every
@@ -94,6 +85,14 @@ void WriteReinforcement(SectionModel& m, bool with_bar_force) {
 }
 
 }  // namespace
+
+void CutBelow(double& value, double limit) {
+  if (std::abs(value) < limit) value = 0;
+}
+
+TurnedView TurnedOf(const SectionModel& m) {
+  return {m.Polyg, m.ArmPas, m.ArmAtiv, m.Angulo, m.YMax, m.Altura};
+}
 
 PreparedSection PrepareSection(const SectionModel& m) {
   return {m.PolygCG,
@@ -223,16 +222,17 @@ PlaneResult Evaluate(const PreparedSection& s, const TurnedView& t, double eps1,
 
 void TurnSection(SectionModel& m, double angle) {
   // The model's turned arrays lend their buffers to the turn and take them back.
+  auto exchange_buffers = [&m](TurnedSection& t) {
+    t.polygon.swap(m.Polyg);
+    t.bars.swap(m.ArmPas);
+    t.tendons.swap(m.ArmAtiv);
+  };
   TurnedSection t;
-  t.polygon.swap(m.Polyg);
-  t.bars.swap(m.ArmPas);
-  t.tendons.swap(m.ArmAtiv);
+  exchange_buffers(t);
   t.YMaxArmPas = m.YMaxArmPas;
   t.YMinArmPas = m.YMinArmPas;
   TurnSection(PrepareSection(m), angle, t);
-  t.polygon.swap(m.Polyg);
-  t.bars.swap(m.ArmPas);
-  t.tendons.swap(m.ArmAtiv);
+  exchange_buffers(t);
   m.Angulo = t.Angulo;
   m.YMax = t.YMax;
   m.YMin = t.YMin;

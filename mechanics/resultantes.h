@@ -55,6 +55,12 @@ struct TurnedSection {
   operator TurnedView() const { return {polygon, bars, tendons, Angulo, YMax, Altura}; }
 };
 
+// The model's arrays as turned last (by TurnSection or the moment-curvature turn).
+TurnedView TurnedOf(const SectionModel& m);
+
+// The small-value cut of strains and moments: a magnitude below `limit` becomes 0.
+void CutBelow(double& value, double limit);
+
 // Steps 1-2: turn the polygon, bars and tendons; YMax, YMin, Altura and, with passive bars,
 // YMaxArmPas, YMinArmPas. Allocates only while the buffers grow.
 void TurnSection(const PreparedSection& s, double angle, TurnedSection& turned);

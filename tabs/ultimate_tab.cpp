@@ -35,12 +35,6 @@ void StartReport(MainForm& form) {
   form.LabelChartYInf = "(kN.cm)";
 }
 
-bool IsFinite(const EnvelopePoint& p) {
-  for (double v : {p.Angulo, p.Eps1, p.Eps2, p.RelativeDepth, p.Forca, p.Mxx, p.Myy})
-    if (!std::isfinite(v)) return false;
-  return true;
-}
-
 ChartPoint DesignPoint(const MainForm& form) {
   const double myy = ParseNumber(form.EdtELUMyy, form.DecimalSeparator);
   const double mxx = ParseNumber(form.EdtELUMxx, form.DecimalSeparator);
@@ -74,12 +68,7 @@ UltimateTabRun ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint)
   WhileBusy(form.LabelStatusELU, repaint, [&] {
     StartReport(form);
     EnvelopeObserver observer;
-    int without_value = 0;  // points whose numbers overflowed: no result for their angle
     observer.point_found = [&](const EnvelopePoint& point) {
-      if (!IsFinite(point)) {
-        ++without_value;
-        return;
-      }
       form.MemoELU.push_back(EnvelopeMemoLine(point, form.DecimalSeparator));
       form.Serie1.push_back({point.Mxx, point.Myy});
       run.points.push_back(point);
@@ -90,7 +79,7 @@ UltimateTabRun ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint)
     };
     const EnvelopeSummary summary = SweepEnvelope(m, observer);
     form.SeriePonto.push_back(DesignPoint(form));
-    form.LabelStatusELU = FinalStatusELU(summary.unconverged + without_value);
+    form.LabelStatusELU = FinalStatusELU(summary.unconverged);
     if (repaint) repaint();
   });
   // An envelope without a single point is no result.
