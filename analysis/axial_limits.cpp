@@ -5,22 +5,30 @@
 
 namespace flexiscan {
 
-void ComputeAxialLimits(SectionModel& m, double tendon_tension_strain) {
-  m.AsTotal = 0;
+AxialLimits AxialLimitsOf(const SectionModel& m, double tendon_tension_strain) {
+  AxialLimits limits;
   if (m.UsaArmPas)
-    for (double area : m.AsPas) m.AsTotal += area;
-  m.SigmaCd = m.Fcd * 0.85;
-  m.Nmax = TensaoArmPas(m.EpsC2, m.Es, m.Fyd) * m.AsTotal + m.Area * m.SigmaCd;
-  m.Nmin = -m.Fyd * m.AsTotal;
+    for (double area : m.AsPas) limits.AsTotal += area;
+  limits.SigmaCd = m.Fcd * 0.85;
+  limits.Nmax = TensaoArmPas(m.EpsC2, m.Es, m.Fyd) * limits.AsTotal + m.Area * limits.SigmaCd;
+  limits.Nmin = -m.Fyd * limits.AsTotal;
   if (m.UsaArmAtiv) {
+    const ActiveSteel tendon_steel = {m.EpsPyd, m.EpsPu, m.Fpyd, m.Fptd};
     for (size_t i = 0; i < m.ApAtiv.size(); ++i) {
-      auto stress = [&m](double eps) {
-        return TensaoArmAtiv(m.EpsPyd, m.EpsPu, m.Fpyd, m.Fptd, eps);
-      };
-      m.Nmax += stress(m.EpsPAtiv[i] + m.EpsC2) * m.ApAtiv[i];
-      m.Nmin += stress(m.EpsPAtiv[i] + tendon_tension_strain) * m.ApAtiv[i];
+      limits.Nmax += TensaoArmAtiv(m.EpsPAtiv[i] + m.EpsC2, tendon_steel) * m.ApAtiv[i];
+      limits.Nmin +=
+          TensaoArmAtiv(m.EpsPAtiv[i] + tendon_tension_strain, tendon_steel) * m.ApAtiv[i];
     }
   }
+  return limits;
+}
+
+void ComputeAxialLimits(SectionModel& m, double tendon_tension_strain) {
+  const AxialLimits limits = AxialLimitsOf(m, tendon_tension_strain);
+  m.AsTotal = limits.AsTotal;
+  m.SigmaCd = limits.SigmaCd;
+  m.Nmax = limits.Nmax;
+  m.Nmin = limits.Nmin;
 }
 
 void CheckAxialForce(SectionModel& m, double Nd, Refusal refusal, char sep,

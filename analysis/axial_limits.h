@@ -13,9 +13,17 @@ inline constexpr const char* kCompressionRupture =
 inline constexpr const char* kTensionRupture =
     "Ruptura por tração atingida. Força de tração máxima=";
 
-// AsTotal (the passive areas summed in table order), SigmaCd, Nmax (uniform EpsC2) and Nmin
-// (every bar at -Fyd, each tendon at its prestrain plus `tendon_tension_strain`). Needs a
-// prepared section.
+struct AxialLimits {
+  double AsTotal = 0;  // cm², the passive areas summed in table order
+  double SigmaCd = 0;  // kN/cm², 0.85 Fcd
+  double Nmax = 0;     // kN, uniform EpsC2
+  double Nmin = 0;     // kN, every bar at -Fyd, each tendon at its prestrain plus the strain given
+};
+
+// The limits of a prepared section, each tendon stretched by `tendon_tension_strain` for Nmin.
+AxialLimits AxialLimitsOf(const SectionModel& model, double tendon_tension_strain);
+
+// The same, written to the model's AsTotal, SigmaCd, Nmax and Nmin.
 void ComputeAxialLimits(SectionModel& model, double tendon_tension_strain);
 
 enum class Refusal { Strict, Inclusive };

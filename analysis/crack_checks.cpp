@@ -14,10 +14,6 @@ namespace {
 constexpr double kBarBondDivisor = 28.125;
 constexpr double kTendonBondFactor = 12.5;
 
-double StrainAtDepth(const SectionModel& m, double depth) {
-  return m.Eps1 - (m.Eps1 - m.Eps2) * depth / m.Altura;
-}
-
 // Diameter in mm of a round bar of `area` cm², with the short pi of the report.
 double BarDiameter(double area) {
   if (!(area > 0)) return 0;
@@ -39,47 +35,46 @@ std::optional<double> FctmELS(double Fck) {
   return 0.03 * std::exp(0.666667 * std::log(Fck));
 }
 
-std::vector<CrackWidth> BarCrackWidths(SectionModel& m, double fctm) {
+std::vector<CrackWidth> BarCrackWidths(const SectionModel& m, const TurnedView& t,
+                                       PlaneStrains plane, double fctm) {
+  const PreparedSection s = PrepareSection(m);
   std::vector<CrackWidth> widths;
-  widths.reserve(m.ArmPas.size());
-  for (size_t i = 0; i < m.ArmPas.size(); ++i) {
-    m.DistArmPas[i] = m.YMax - m.ArmPas[i].y;
-    m.EpsArmPas[i] = StrainAtDepth(m, m.DistArmPas[i]);
-    const double stress = TensaoArmPas(m.EpsArmPas[i], m.Es, m.Fyd);
-    double width = CrackWidthOf(BarDiameter(m.AsPas[i]), kBarBondDivisor, stress, m.Es, fctm);
-    if (m.EpsArmPas[i] > 0) width = 0;  // a compressed bar does not crack
-    widths.push_back({stress, width});
+  widths.reserve(t.bars.size());
+  for (size_t i = 0; i < t.bars.size(); ++i) {
+    const ReinforcementState bar = BarState(s, t, plane, i);
+    double width = CrackWidthOf(BarDiameter(m.AsPas[i]), kBarBondDivisor, bar.stress, m.Es, fctm);
+    if (bar.strain > 0) width = 0;  // a compressed bar does not crack
+    widths.push_back({bar.stress, width});
   }
   return widths;
 }
 
-std::vector<CrackWidth> TendonCrackWidths(SectionModel& m, double fctm) {
-  auto tendon_stress = [&m](double eps) {
-    return TensaoArmAtiv(m.EpsPyd, m.EpsPu, m.Fpyd, m.Fptd, eps);
-  };
+std::vector<CrackWidth> TendonCrackWidths(const SectionModel& m, const TurnedView& t,
+                                          PlaneStrains plane, double fctm) {
+  const PreparedSection s = PrepareSection(m);
   std::vector<CrackWidth> widths;
-  widths.reserve(m.ArmAtiv.size());
-  for (size_t i = 0; i < m.ArmAtiv.size(); ++i) {
-    m.DistArmAtiv[i] = m.YMax - m.ArmAtiv[i].y;
-    m.EpsArmAtiv[i] = StrainAtDepth(m, m.DistArmAtiv[i]);
-    m.EpsPTotal = m.EpsArmAtiv[i] + m.EpsPAtiv[i];
+  widths.reserve(t.tendons.size());
+  for (size_t i = 0; i < t.tendons.size(); ++i) {
+    const ReinforcementState tendon = TendonState(s, t, plane, i);
     // Only the change from the prestressed state opens a crack.
-    const double change = tendon_stress(m.EpsPTotal) - tendon_stress(m.EpsPAtiv[i]);
+    const double change = tendon.stress - TensaoArmAtiv(s.prestrains[i], s.tendon_steel);
     double width = CrackWidthOf(m.PhiAtiv[i], kTendonBondFactor * m.EtaP1, change, m.Ep, fctm);
     // The test looks at the plane alone: a tendon in the compressed zone is closed even
     // when its prestrain keeps it in tension.
-    if (m.EpsArmAtiv[i] > 0) width = 0;
+    if (tendon.strain > 0) width = 0;
     widths.push_back({change, width});
   }
   return widths;
 }
 
-CrackReport CheckCracks(SectionModel& m, double fctm) {
+CrackReport CheckCracks(const SectionModel& m, const TurnedView& turned, PlaneStrains plane,
+                        double fctm) {
   CrackReport report;
-  if (m.UsaArmPas) report.bars = BarCrackWidths(m, fctm);
-  if (m.UsaArmAtiv) report.tendons = TendonCrackWidths(m, fctm);
-  report.formation_ok = m.Eps2 >= -m.EpsilonELSF;
-  report.decompression_ok = m.Eps2 >= 0;
+  if (m.UsaArmPas) report.bars = BarCrackWidths(m, turned, plane, fctm);
+  if (m.UsaArmAtiv) report.tendons = TendonCrackWidths(m, turned, plane, fctm);
+  report.Eps2 = plane.Eps2;
+  report.formation_ok = plane.Eps2 >= -m.EpsilonELSF;
+  report.decompression_ok = plane.Eps2 >= 0;
   return report;
 }
 
@@ -108,7 +103,7 @@ std::vector<std::string> CrackReportLines(const SectionModel& m, const CrackRepo
     lines.push_back("   Nao ha armadura ativa para calculo da abertura de fissura");
   }
 
-  const std::string smallest = "Menor deformacao que ocorre na secao = " + g5(m.Eps2);
+  const std::string smallest = "Menor deformacao que ocorre na secao = " + g5(report.Eps2);
   lines.insert(lines.end(), {"", "", "ESTADO-LIMITE DE FORMACAO DE FISSURAS", smallest,
                              "Menor deformacao permitida = " + g5(-m.EpsilonELSF),
                              report.formation_ok ? "ELS-F: ATENDIDA." : "ELS-F: NAO ATENDIDA."});

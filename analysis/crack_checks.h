@@ -1,13 +1,14 @@
 // The serviceability report of a strain plane found by the service search: a crack width
 // for every passive bar and tendon, the crack-formation check and the decompression check.
-// Everything reads the plane left in the section model (Eps1, Eps2, YMax, Altura and the
-// turned bar and tendon positions).
+// Everything is computed from the section as turned to the plane's angle and the plane's
+// strains; the model gives the materials, areas and diameters and is not changed.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "mechanics/resultantes.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
@@ -25,21 +26,25 @@ struct CrackWidth {
   double width = 0;   // mm; 0 in the compressed zone
 };
 
-// Crack widths of the passive bars in table order; writes DistArmPas and EpsArmPas.
-// The diameter is that of a round bar of the typed area (0 for an area that is not positive).
-std::vector<CrackWidth> BarCrackWidths(SectionModel& model, double fctm);
+// Crack widths of the passive bars in table order. The diameter is that of a round bar of
+// the typed area (0 for an area that is not positive).
+std::vector<CrackWidth> BarCrackWidths(const SectionModel& model, const TurnedView& turned,
+                                       PlaneStrains plane, double fctm);
 
-// Crack widths of the tendons in table order; writes DistArmAtiv, EpsArmAtiv and EpsPTotal.
-std::vector<CrackWidth> TendonCrackWidths(SectionModel& model, double fctm);
+// Crack widths of the tendons in table order.
+std::vector<CrackWidth> TendonCrackWidths(const SectionModel& model, const TurnedView& turned,
+                                          PlaneStrains plane, double fctm);
 
 struct CrackReport {
   std::vector<CrackWidth> bars;     // empty when the passive reinforcement is off
   std::vector<CrackWidth> tendons;  // empty when the active reinforcement is off
   bool formation_ok = false;        // ELS-F: Eps2 >= -EpsilonELSF
   bool decompression_ok = false;    // ELS-D: Eps2 >= 0
+  double Eps2 = 0;                  // per mille, the smallest strain of the section
 };
 
-CrackReport CheckCracks(SectionModel& model, double fctm);
+CrackReport CheckCracks(const SectionModel& model, const TurnedView& turned, PlaneStrains plane,
+                        double fctm);
 
 // The report's lines, from the empty line under the search lines to the closing empty line.
 std::vector<std::string> CrackReportLines(const SectionModel& model, const CrackReport& report,

@@ -129,7 +129,7 @@ void TurnForMomentCurvature(SectionModel& m) {
   m.Altura = m.YMax - m.YMin;
 }
 
-StepLimitPlanes MomCurvLimitPlanes(SectionModel& m, double DeltaEps,
+StepLimitPlanes MomCurvLimitPlanes(const SectionModel& m, double DeltaEps,
                                    std::int64_t* force_evaluations) {
   const PreparedSection s = PrepareSection(m);
   return LimitPlanes({s, TurnedOf(m), m, force_evaluations}, DeltaEps);
@@ -159,16 +159,17 @@ bool IsFinite(const MomentCurvaturePoint& p) {
 
 }  // namespace
 
-MomentCurvatureCurve ComputeMomentCurvature(SectionModel& m,
+MomentCurvatureCurve ComputeMomentCurvature(const SectionModel& m,
                                             const MomentCurvatureSettings& settings) {
-  TurnForMomentCurvature(m);
   const PreparedSection s = PrepareSection(m);
-  const CurveSection c{s, TurnedOf(m), m, settings.force_evaluations};
+  TurnedSection turned;
+  TurnSection(s, m.Angulo, turned);
+  const CurveSection c{s, turned, m, settings.force_evaluations};
   MomentCurvatureCurve curve;
   double DeltaEps = 0;
   bool ended = false;
   while (!ended) {
-    const double Curvatura = DeltaEps / m.Altura / 10;
+    const double Curvatura = DeltaEps / turned.Altura / 10;
     const StepLimitPlanes planes = LimitPlanes(c, DeltaEps);
     // The limit planes of the step no longer bracket Nd: the curve ends there.
     ended = m.Nd >= planes.compression.N || m.Nd <= planes.tension.N;
@@ -188,7 +189,6 @@ MomentCurvatureCurve ComputeMomentCurvature(SectionModel& m,
     if (ended) {
       curve.end_DeltaEps = DeltaEps;
       curve.end_Curvatura = Curvatura;
-      m.Curvatura = Curvatura;
     }
     // Repeated addition: the steps are the floating-point sums of 0.1, not multiples of it.
     DeltaEps += 0.1;

@@ -63,8 +63,9 @@ struct StepLimitPlanes {
 // YMax, YMin and Altura.
 void TurnForMomentCurvature(SectionModel& model);
 
-// The limit planes of the step with strain difference `DeltaEps`, on the turned section.
-StepLimitPlanes MomCurvLimitPlanes(SectionModel& model, double DeltaEps,
+// The limit planes of the step with strain difference `DeltaEps`, on the section as the model
+// was turned last.
+StepLimitPlanes MomCurvLimitPlanes(const SectionModel& model, double DeltaEps,
                                    std::int64_t* force_evaluations = nullptr);
 
 // The bottom strains known to give a force below and above Nd. The force never decreases
@@ -83,9 +84,8 @@ double SecantBottomStrain(double b, double N, double b_prev, double N_prev, doub
                           const StrainBracket& bracket);
 
 // The whole diagram for the prepared section, with Nd and Angulo already in the model (the
-// limits stage puts them there). Evaluates its planes with the const evaluation; the model is
-// turned by Angulo and keeps the curvature of the step where the curve ended.
-MomentCurvatureCurve ComputeMomentCurvature(SectionModel& model,
+// limits stage puts them there), on the section turned by Angulo.
+MomentCurvatureCurve ComputeMomentCurvature(const SectionModel& model,
                                             const MomentCurvatureSettings& settings = {});
 
 }  // namespace flexiscan

@@ -63,11 +63,6 @@ bool AllFinite(std::initializer_list<double> values) {
 
 }  // namespace
 
-void EvaluateServicePlane(SectionModel& m, double angle, double eps1, double eps2) {
-  TurnSection(m, angle);
-  EvaluateTurnedPlane(m, eps1, eps2, /*round_to_8_digits=*/false);
-}
-
 double AngleOfGradient(double a, double b) {
   const double atan_degrees = b != 0 ? std::atan(a / b) * 180 / kFullPi : 0;
   double angle = 0;
@@ -148,7 +143,7 @@ constexpr int kChordBudget = 2000;
 
 }  // namespace
 
-ServiceSearch EquilibrioELS(SectionModel& m, double NAlvo, double MxxAlvo, double MyyAlvo) {
+ServiceSearch EquilibrioELS(const SectionModel& m, double NAlvo, double MxxAlvo, double MyyAlvo) {
   ServiceSearch search;
   ServiceSection c(m);
   search.Altura0 = TurnedHeight(c, 0);
@@ -212,14 +207,13 @@ ServiceSearch EquilibrioELS(SectionModel& m, double NAlvo, double MxxAlvo, doubl
                                                          : SearchOutcome::Stalled;
   if (search.outcome == SearchOutcome::StepCap) search.Iteracoes = kServiceStepCap;
 
-  // The model's working values are written once, with the plane reported, for the crack
-  // checks.
-  EvaluateServicePlane(m, plane.Angulo, plane.Eps1, plane.Eps2);
-  search.Angulo = m.Angulo;
-  search.Eps1 = m.Eps1;
-  search.Eps2 = m.Eps2;
-  m.Curvatura = (m.Eps1 - m.Eps2) / m.Altura / 10;
-  search.Curvatura = m.Curvatura;
+  // The plane reported, with its strains as the evaluation cleaned them.
+  c.Turn(plane.Angulo);
+  const PlaneResult reported = c.Evaluate(plane.Eps1, plane.Eps2);
+  search.Angulo = c.t.Angulo;
+  search.Eps1 = reported.Eps1;
+  search.Eps2 = reported.Eps2;
+  search.Curvatura = (reported.Eps1 - reported.Eps2) / c.t.Altura / 10;
   return search;
 }
 

@@ -16,10 +16,6 @@ inline constexpr int kServiceStepCap = 20000;
 
 using Matrix3 = std::array<std::array<double, 3>, 3>;
 
-// Forces and moments of one plane as the service search sees them: the resultants of the
-// section without rounding the strains to 8 digits (strains below 1e-9 still become 0).
-void EvaluateServicePlane(SectionModel& model, double angle, double eps1, double eps2);
-
 // Angle of the neutral line (degrees, in [0, 360)) for the strain gradient (a, b) in per
 // mille per cm: a along x, b along y; components within 1e-5 of zero count as zero.
 double AngleOfGradient(double a, double b);
@@ -35,7 +31,7 @@ enum class SearchOutcome {
 struct ServiceSearch {
   SearchOutcome outcome = SearchOutcome::Converged;
   int Iteracoes = 0;
-  double Angulo = 0, Eps1 = 0, Eps2 = 0;  // the plane left in the model
+  double Angulo = 0, Eps1 = 0, Eps2 = 0;  // the plane reported
   double Curvatura = 0;                   // 1/m
   double Altura0 = 0, Altura90 = 0;       // cm, heights at 0° and 90°
   Matrix3 Jacobiana{};  // rows Forca, Mxx, Myy; columns EpsMedio, DeltaEps90, DeltaEps0
@@ -45,8 +41,8 @@ struct ServiceSearch {
 // forward-difference matrix computed once, until the steps are small; when the plane they
 // stop on does not carry the targets within 1e-4 Nmax (moments 1e-4 Nmax times the larger
 // reference height), safeguarded Newton steps from the best plane met, within the same step
-// cap. Reads Nmax, so the axial limits must have been computed. Leaves the plane reported,
-// and everything its evaluation writes, in the model, and sets Curvatura.
-ServiceSearch EquilibrioELS(SectionModel& model, double NAlvo, double MxxAlvo, double MyyAlvo);
+// cap. Reads Nmax, so the axial limits must have been computed. Planes are evaluated without
+// rounding their strains to 8 digits (strains below 1e-9 still become 0).
+ServiceSearch EquilibrioELS(const SectionModel& model, double NAlvo, double MxxAlvo, double MyyAlvo);
 
 }  // namespace flexiscan

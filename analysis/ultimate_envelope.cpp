@@ -345,7 +345,7 @@ void SolveTask(const SectionModel& m, const PreparedSection& s, TurnedSection& t
 
 }  // namespace
 
-EnvelopeSummary SweepEnvelope(SectionModel& m, const EnvelopeObserver& observer,
+EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& observer,
                               unsigned threads) {
   EnvelopeSummary summary;
   if (!(360.0 + m.Alfa > 360.0)) return summary;  // a step that cannot advance the angle
@@ -406,12 +406,10 @@ EnvelopeSummary SweepEnvelope(SectionModel& m, const EnvelopeObserver& observer,
   }
   workers.clear();  // joins
 
-  // The model keeps the turn and the tension pivot of the last angle, and the angle advanced
-  // past 360, as the sweep leaves them.
-  TurnSection(m, tasks.back().angle);
-  m.AlturaUtil = tasks.back().AlturaUtil;
-  m.RupturaArmPas = tasks.back().RupturaArmPas;
-  m.Angulo = tasks.back().advanced;
+  summary.last_angle = tasks.back().angle;
+  summary.advanced_angle = tasks.back().advanced;
+  summary.AlturaUtil = tasks.back().AlturaUtil;
+  summary.RupturaArmPas = tasks.back().RupturaArmPas;
   return summary;
 }
 

@@ -41,17 +41,21 @@ struct EnvelopeSummary {
   int angles = 0;       // angles swept
   int points = 0;       // angles that gave a point
   int unconverged = 0;  // angles whose search reached kMaxPassesPerAngle or lost its value
+  // Where the sweep ended (when it swept an angle): the last angle with the tension pivot it
+  // used, and the angle advanced past it.
+  double last_angle = 0, advanced_angle = 0;
+  double AlturaUtil = 0;
+  std::int32_t RupturaArmPas = 0;
 };
 
 enum class AngleOutcome { Point, NoRegime, NotConverged };
 
 // The sweep: Angulo from 0 while not above 360, accumulated by Alfa (which must be
-// positive). Needs a prepared section and m.Nd; leaves the turn and the tension pivot of the
-// last angle in the model and Angulo advanced past 360. The angles are solved on `threads`
-// threads (0: one per core) with the const evaluation of a plane, the model only read while
-// they run; the observer is called only from the calling thread, in angle order, and every
-// result is the same whatever the number of threads.
-EnvelopeSummary SweepEnvelope(SectionModel& m, const EnvelopeObserver& observer = {},
+// positive). Needs a prepared section and m.Nd; the pivot AlturaUtil and RupturaArmPas start
+// from the model's. The angles are solved on `threads` threads (0: one per core) with the
+// const evaluation of a plane; the observer is called only from the calling thread, in angle
+// order, and every result is the same whatever the number of threads.
+EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& observer = {},
                               unsigned threads = 0);
 
 // One angle on the model: the turn, AlturaUtil and RupturaArmPas (written to the model, as the

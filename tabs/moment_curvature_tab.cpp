@@ -40,6 +40,9 @@ MomentCurvatureTabRun ButGoMomCurvClick(SectionModel& m, MainForm& form, const R
     form.LabelChartYInf = "(kN.cm)";
     form.ProgressBarELS = 0;
     MomentCurvatureCurve curve = ComputeMomentCurvature(m, settings);
+    // The model keeps the turn of the diagram and the curvature where the curve ended.
+    TurnForMomentCurvature(m);
+    m.Curvatura = curve.end_Curvatura;
     for (const MomentCurvaturePoint& point : curve.points) {
       AppendMomCurvLines(point, form.DecimalSeparator, form.MemoELS);
       form.Serie1.push_back({point.Curvatura, point.Mxx});

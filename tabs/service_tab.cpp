@@ -5,6 +5,7 @@
 
 #include "analysis/axial_limits.h"
 #include "model/number_text.h"
+#include "mechanics/resultantes.h"
 #include "model/prepara_secao.h"
 
 namespace flexiscan {
@@ -16,12 +17,24 @@ std::array<std::string, 2> ServicePlaneLines(const ServiceSearch& s, char sep) {
           "Numero de iteracoes = " + std::to_string(s.Iteracoes)};
 }
 
-CrackReport RelatorioFissuras(SectionModel& m, MainForm& form, double fctm) {
-  CrackReport report = CheckCracks(m, fctm);
+CrackReport RelatorioFissuras(const SectionModel& m, MainForm& form, const TurnedView& turned,
+                              PlaneStrains plane, double fctm) {
+  CrackReport report = CheckCracks(m, turned, plane, fctm);
   for (std::string& line : CrackReportLines(m, report, form.DecimalSeparator))
     form.MemoProcurar2.push_back(std::move(line));
   return report;
 }
+
+namespace {
+
+// The model's working values of the plane reported, written once, for whatever reads them.
+void KeepServicePlane(SectionModel& m, const ServiceSearch& search) {
+  TurnSection(m, search.Angulo);
+  EvaluateTurnedPlane(m, search.Eps1, search.Eps2, /*round_to_8_digits=*/false);
+  m.Curvatura = search.Curvatura;
+}
+
+}  // namespace
 
 ServiceTabRun ButCalc2Click(SectionModel& m, MainForm& form, const Repaint&) {
   ServiceTabRun run;
@@ -60,13 +73,14 @@ ServiceTabRun ButCalc2Click(SectionModel& m, MainForm& form, const Repaint&) {
 
   run.search = EquilibrioELS(m, NAlvo, MxxAlvo, MyyAlvo);
   if (run.search.outcome == SearchOutcome::SingularMatrix) return refuse(label, kSingularMatrix);
+  KeepServicePlane(m, run.search);
   if (run.search.outcome == SearchOutcome::Unreachable) return refuse(label, kNoPlaneCarries);
   run.refused = false;
 
   form.MemoProcurar2.clear();
   for (const std::string& line : ServicePlaneLines(run.search, sep))
     form.MemoProcurar2.push_back(line);
-  run.cracks = RelatorioFissuras(m, form, *fctm);
+  run.cracks = RelatorioFissuras(m, form, TurnedOf(m), {run.search.Eps1, run.search.Eps2}, *fctm);
   // A search that found no plane says so instead of reporting one.
   run.reported = run.search.outcome == SearchOutcome::Converged;
   if (!run.reported) form.MemoProcurar2 = {kSearchStuck, kMayFailUltimate};

@@ -24,8 +24,10 @@ inline constexpr const char* kNoPlaneCarries =
 // The search's two report lines: the plane with its curvature, and the step count.
 std::array<std::string, 2> ServicePlaneLines(const ServiceSearch& search, char decimal_separator);
 
-// Appends the crack report to MemoProcurar2 and returns what it printed.
-CrackReport RelatorioFissuras(SectionModel& model, MainForm& form, double fctm);
+// Appends the crack report of the plane on the section turned to its angle to MemoProcurar2
+// and returns what it printed.
+CrackReport RelatorioFissuras(const SectionModel& model, MainForm& form, const TurnedView& turned,
+                              PlaneStrains plane, double fctm);
 
 struct ServiceTabRun : TabRun {
   ServiceSearch search;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "mechanics/resultantes.h"
 #include "model/number_text.h"
 #include "tabs/axial_limits_stage.h"
 #include "tabs/status_texts.h"
@@ -33,6 +34,16 @@ void StartReport(MainForm& form) {
   form.LabelChartX = "Md,xx (kN cm)";
   form.LabelChartYSup = "Md,yy";
   form.LabelChartYInf = "(kN.cm)";
+}
+
+// The model keeps the turn and the tension pivot of the last angle, and the angle advanced
+// past 360, as the sweep leaves them.
+void KeepSweepEnd(SectionModel& m, const EnvelopeSummary& summary) {
+  if (summary.angles == 0) return;
+  TurnSection(m, summary.last_angle);
+  m.AlturaUtil = summary.AlturaUtil;
+  m.RupturaArmPas = summary.RupturaArmPas;
+  m.Angulo = summary.advanced_angle;
 }
 
 ChartPoint DesignPoint(const MainForm& form) {
@@ -78,6 +89,7 @@ UltimateTabRun ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint)
       if (repaint) repaint();
     };
     const EnvelopeSummary summary = SweepEnvelope(m, observer);
+    KeepSweepEnd(m, summary);
     form.SeriePonto.push_back(DesignPoint(form));
     form.LabelStatusELU = FinalStatusELU(summary.unconverged);
     if (repaint) repaint();

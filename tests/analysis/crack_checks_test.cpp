@@ -22,7 +22,7 @@ constexpr double kTendonYieldSlope = -146 / -7.3;  // kN/cm² per mille
 double TendonStressBelowYield(double eps) { return eps < 0 ? eps * kTendonYieldSlope : 0; }
 
 // The start-up model, turned to a section 40 cm high (YMax 20, YMin -20) carrying a uniform
-// strain `eps`, with reinforcement added by the test at ordinate 0.
+// strain `eps`, with reinforcement added by the test at the ordinate it gives.
 struct UniformPlane {
   SectionModel m;
   double fctm = 0;
@@ -38,15 +38,19 @@ struct UniformPlane {
     m.YMax = 20;
     m.YMin = -20;
     m.Altura = 40;
-    m.Eps1 = eps1;
-    m.Eps2 = eps2;
+    strains = {eps1, eps2};
   }
+  std::vector<CrackWidth> Bars() const { return BarCrackWidths(m, TurnedOf(m), strains, fctm); }
+  std::vector<CrackWidth> Tendons() const {
+    return TendonCrackWidths(m, TurnedOf(m), strains, fctm);
+  }
+  CrackReport Check() const { return CheckCracks(m, TurnedOf(m), strains, fctm); }
+
+  PlaneStrains strains;
   void AddBar(double y, double area) {
     m.UsaArmPas = true;
     m.ArmPas.push_back({static_cast<std::int32_t>(m.ArmPas.size()), 0, y});
     m.AsPas.push_back(area);
-    m.DistArmPas.push_back(0);
-    m.EpsArmPas.push_back(0);
   }
   void AddTendon(double y, double prestrain, double diameter) {
     m.UsaArmAtiv = true;
@@ -54,8 +58,6 @@ struct UniformPlane {
     m.ApAtiv.push_back(1);
     m.EpsPAtiv.push_back(-prestrain);
     m.PhiAtiv.push_back(diameter);
-    m.DistArmAtiv.push_back(0);
-    m.EpsArmAtiv.push_back(0);
   }
 };
 
@@ -77,7 +79,7 @@ TEST(FctmELS, RefusesAStrengthThatIsNotPositive) {
 TEST(BarCrackWidths, WorkedExampleOfA1cm2BarAt20kNcm2) {
   UniformPlane plane(-20 / kEs * 1000);
   plane.AddBar(0, 1);
-  const std::vector<CrackWidth> widths = BarCrackWidths(plane.m, plane.fctm);
+  const std::vector<CrackWidth> widths = plane.Bars();
   ASSERT_EQ(widths.size(), 1u);
   const double diameter = 10 * std::sqrt(4 / std::numbers::pi);  // 11.28 mm
   EXPECT_NEAR(widths[0].stress, -20, 1e-12);
@@ -99,10 +101,9 @@ TEST(BarCrackWidths, CompressedAndAreaLessBarsDoNotCrack) {
     SCOPED_TRACE(c.name);
     UniformPlane plane(c.eps);
     plane.AddBar(0, c.area);
-    const std::vector<CrackWidth> widths = BarCrackWidths(plane.m, plane.fctm);
+    const std::vector<CrackWidth> widths = plane.Bars();
     EXPECT_NEAR(widths[0].stress, c.stress, 1e-12);
     EXPECT_EQ(widths[0].width, 0);
-    EXPECT_EQ(plane.m.EpsArmPas[0], c.eps);
   }
 }
 
@@ -111,11 +112,10 @@ TEST(BarCrackWidths, StrainFollowsTheDepthBelowTheTopFibre) {
   plane.SetPlane(1, -1);
   plane.AddBar(10, 2);   // a quarter of the height down: +0.5
   plane.AddBar(-10, 2);  // three quarters down: -0.5
-  const std::vector<CrackWidth> widths = BarCrackWidths(plane.m, plane.fctm);
-  EXPECT_DOUBLE_EQ(plane.m.DistArmPas[1], 30);
-  EXPECT_DOUBLE_EQ(plane.m.EpsArmPas[0], 0.5);
-  EXPECT_DOUBLE_EQ(plane.m.EpsArmPas[1], -0.5);
+  const std::vector<CrackWidth> widths = plane.Bars();
   const double sigma = -0.5 * kEs / 1000;
+  EXPECT_DOUBLE_EQ(widths[0].stress, -sigma);
+  EXPECT_DOUBLE_EQ(widths[1].stress, sigma);
   const double diameter = 10 * std::sqrt(8 / std::numbers::pi);
   EXPECT_EQ(widths[0].width, 0);
   EXPECT_NEAR(widths[1].width, diameter / 28.125 * sigma / kEs * 3 * sigma / plane.fctm, 1e-12);
@@ -135,13 +135,12 @@ TEST(TendonCrackWidths, UseTheStressChangeFromThePrestressedState) {
     SCOPED_TRACE(c.name);
     UniformPlane plane(c.eps);
     plane.AddTendon(0, 5, c.diameter);
-    const std::vector<CrackWidth> widths = TendonCrackWidths(plane.m, plane.fctm);
+    const std::vector<CrackWidth> widths = plane.Tendons();
     const double change = TendonStressBelowYield(c.eps - 5) - TendonStressBelowYield(-5);
     EXPECT_NEAR(widths[0].stress, change, 1e-9);
     const double expected =
         c.cracks ? c.diameter / (12.5 * kEtaP1) * change / kEp * 3 * change / plane.fctm : 0;
     EXPECT_NEAR(widths[0].width, expected, 1e-12);
-    EXPECT_DOUBLE_EQ(plane.m.EpsPTotal, c.eps - 5);
   }
 }
 
@@ -157,7 +156,7 @@ TEST(CheckCracks, LimitsAreSatisfiedWhenReachedExactly) {
     SCOPED_TRACE(c.eps2);
     UniformPlane plane(0);
     plane.SetPlane(1, c.eps2);
-    const CrackReport report = CheckCracks(plane.m, plane.fctm);
+    const CrackReport report = plane.Check();
     EXPECT_EQ(report.formation_ok, c.formation);
     EXPECT_EQ(report.decompression_ok, c.decompression);
   }
@@ -166,7 +165,7 @@ TEST(CheckCracks, LimitsAreSatisfiedWhenReachedExactly) {
 TEST(CrackReportLines, WithoutReinforcement) {
   UniformPlane plane(0);
   plane.SetPlane(1, -0.15);
-  const CrackReport report = CheckCracks(plane.m, plane.fctm);
+  const CrackReport report = plane.Check();
   const std::vector<std::string> expected = {
       "",
       "ESTADO-LIMITE DE SERVIÇO: ABERTURA DE FISSURAS",
@@ -199,7 +198,7 @@ TEST(CrackReportLines, WithBarsAndTendonsInTheLocalesNumberForm) {
   MainForm form;
   form.DecimalSeparator = ',';
   form.MemoProcurar2 = {"Numero de iteracoes = 3"};
-  const CrackReport report = RelatorioFissuras(plane.m, form, plane.fctm);
+  const CrackReport report = RelatorioFissuras(plane.m, form, TurnedOf(plane.m), plane.strains, plane.fctm);
   EXPECT_EQ(report.bars.size(), 1u);
   EXPECT_EQ(report.tendons.size(), 2u);
   // Bar: 0.5 × 21000 / 1000 = 10.5. Tendons: the plane takes 0.5 of the prestrain away,

@@ -53,6 +53,7 @@ void MakeSteelOnly(test::Program& p) { p.model.Fcd = 0; }
 // - every step whose limit planes bracket Nd gave a point: none was dropped.
 void ExpectSoundCurve(SectionModel& m, const MomentCurvatureCurve& curve) {
   ASSERT_EQ(curve.end, CurveEnd::NdOutOfReach);
+  TurnForMomentCurvature(m);
   const std::vector<double> steps = StepValues(static_cast<int>(curve.points.size()) + 1);
   const double tolerance = m.EpsErroMomCurv;
   for (size_t i = 0; i < curve.points.size(); ++i) {

@@ -290,9 +290,9 @@ TEST(EquilibrioELS, PlaneFoundReproducesTheTargets) {
       EXPECT_GE(s.Eps1, s.Eps2);
       EXPECT_GE(s.Angulo, 0);
       EXPECT_LT(s.Angulo, 360);
-      EXPECT_DOUBLE_EQ(s.Curvatura, (s.Eps1 - s.Eps2) / p.model.Altura / 10);
 
       ResultantesPlano(p.model, s.Angulo, s.Eps1, s.Eps2);
+      EXPECT_DOUBLE_EQ(s.Curvatura, (s.Eps1 - s.Eps2) / p.model.Altura / 10);
       const double found[3] = {p.model.Forca, p.model.Mxx, p.model.Myy};
       const double target[3] = {c.n, c.mxx, c.myy};
       // The search stops when its last step is below `stop`. The damped chord contracts

@@ -396,7 +396,7 @@ TEST(UltimateSearch, ThreadsChangeNothingButTheTime) {
     std::vector<EnvelopePoint> points;
     std::vector<double> advanced;
     long long evaluations = 0;
-    SectionModel after;
+    EnvelopeSummary summary;
   };
   auto sweep = [](unsigned threads) {
     PreparedAngle p;
@@ -412,8 +412,7 @@ TEST(UltimateSearch, ThreadsChangeNothingButTheTime) {
     };
     observer.angle_done = [&](double angle) { out.advanced.push_back(angle); };
     observer.axial_force_evaluated = [&] { ++out.evaluations; };
-    SweepEnvelope(p.model, observer, threads);
-    out.after = p.model;
+    out.summary = SweepEnvelope(p.model, observer, threads);
     return out;
   };
   const Sweep one = sweep(1);
@@ -432,9 +431,9 @@ TEST(UltimateSearch, ThreadsChangeNothingButTheTime) {
     }
     EXPECT_EQ(many.advanced, one.advanced);
     EXPECT_EQ(many.evaluations, one.evaluations);
-    const SectionModel &a = one.after, &b = many.after;
-    EXPECT_EQ(std::tie(a.Angulo, a.YMax, a.RupturaArmPas, a.AlturaUtil),
-              std::tie(b.Angulo, b.YMax, b.RupturaArmPas, b.AlturaUtil));
+    const EnvelopeSummary &a = one.summary, &b = many.summary;
+    EXPECT_EQ(std::tie(a.last_angle, a.advanced_angle, a.RupturaArmPas, a.AlturaUtil),
+              std::tie(b.last_angle, b.advanced_angle, b.RupturaArmPas, b.AlturaUtil));
   }
 }
 
