@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "model/main_form.h"
-#include "tabs/service_tab.h"
+#include "analysis/crack_checks_fixtures.h"
 
 namespace flexiscan {
 namespace {
+
+using test::UniformPlane;
 
 // Start-up materials: Es = 21000, Ep = 20000, EtaP1 = 1.2, Fck = 30 MPa, Fpyd = -146,
 // EpsPyd = -7.3 (the tendon law is linear up to there).
@@ -20,46 +21,6 @@ constexpr double kEs = 21000, kEp = 20000, kEtaP1 = 1.2;
 constexpr double kTendonYieldSlope = -146 / -7.3;  // kN/cm² per mille
 
 double TendonStressBelowYield(double eps) { return eps < 0 ? eps * kTendonYieldSlope : 0; }
-
-// The start-up model, turned to a section 40 cm high (YMax 20, YMin -20) carrying a uniform
-// strain `eps`, with reinforcement added by the test at the ordinate it gives.
-struct UniformPlane {
-  SectionModel m;
-  double fctm = 0;
-
-  explicit UniformPlane(double eps) {
-    MainForm form;
-    FormCreate(m, form);
-    SetPlane(eps, eps);
-    m.UsaArmPas = m.UsaArmAtiv = false;
-    fctm = *FctmELS(m.Fck);
-  }
-  void SetPlane(double eps1, double eps2) {
-    m.YMax = 20;
-    m.YMin = -20;
-    m.Altura = 40;
-    strains = {eps1, eps2};
-  }
-  std::vector<CrackWidth> Bars() const { return BarCrackWidths(m, TurnedOf(m), strains, fctm); }
-  std::vector<CrackWidth> Tendons() const {
-    return TendonCrackWidths(m, TurnedOf(m), strains, fctm);
-  }
-  CrackReport Check() const { return CheckCracks(m, TurnedOf(m), strains, fctm); }
-
-  PlaneStrains strains;
-  void AddBar(double y, double area) {
-    m.UsaArmPas = true;
-    m.ArmPas.push_back({static_cast<std::int32_t>(m.ArmPas.size()), 0, y});
-    m.AsPas.push_back(area);
-  }
-  void AddTendon(double y, double prestrain, double diameter) {
-    m.UsaArmAtiv = true;
-    m.ArmAtiv.push_back({static_cast<std::int32_t>(m.ArmAtiv.size()), 0, y});
-    m.ApAtiv.push_back(1);
-    m.EpsPAtiv.push_back(-prestrain);
-    m.PhiAtiv.push_back(diameter);
-  }
-};
 
 TEST(FctmELS, UsesTheDecimalExponent) {
   const double fctm = *FctmELS(30);
@@ -187,48 +148,6 @@ TEST(CrackReportLines, WithoutReinforcement) {
       "",
   };
   EXPECT_EQ(CrackReportLines(plane.m, report, '.'), expected);
-}
-
-TEST(CrackReportLines, WithBarsAndTendonsInTheLocalesNumberForm) {
-  UniformPlane plane(0.5);  // everything compressed: no width
-  plane.AddBar(0, 1);
-  plane.AddTendon(0, 4.5, 0);
-  plane.AddTendon(0, 5, 0);
-  plane.m.EpsilonELSF = 0.25;
-  MainForm form;
-  form.DecimalSeparator = ',';
-  form.MemoProcurar2 = {"Numero de iteracoes = 3"};
-  const CrackReport report = RelatorioFissuras(plane.m, form, TurnedOf(plane.m), plane.strains, plane.fctm);
-  EXPECT_EQ(report.bars.size(), 1u);
-  EXPECT_EQ(report.tendons.size(), 2u);
-  // Bar: 0.5 × 21000 / 1000 = 10.5. Tendons: the plane takes 0.5 of the prestrain away,
-  // a stress change of 0.5 × 20 = 10 kN/cm² in both.
-  const std::vector<std::string> expected = {
-      "Numero de iteracoes = 3",
-      "",
-      "ESTADO-LIMITE DE SERVIÇO: ABERTURA DE FISSURAS",
-      "",
-      "   Abertura de fissuras na armadura passiva:",
-      "   Barra nr.: 1; Tensao (KN/cm²): 10,5; wk,1 (mm) : 0",
-      "",
-      "   Abertura de fissuras na armadura ativa:",
-      "   Barra nr.: 1; Tensao (KN/cm²): 10; wk,1 (mm) : 0",
-      "   Barra nr.: 2; Tensao (KN/cm²): 10; wk,1 (mm) : 0",
-      "",
-      "",
-      "ESTADO-LIMITE DE FORMACAO DE FISSURAS",
-      "Menor deformacao que ocorre na secao = 0,5",
-      "Menor deformacao permitida = -0,25",
-      "ELS-F: ATENDIDA.",
-      "",
-      "",
-      "ESTADO-LIMITE DE DESCOMPRESSAO",
-      "Menor deformacao que ocorre na secao = 0,5",
-      "Menor deformacao permitida = 0",
-      "ELS-D: ATENDIDA.",
-      "",
-  };
-  EXPECT_EQ(form.MemoProcurar2, expected);
 }
 
 }  // namespace
