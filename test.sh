@@ -12,7 +12,7 @@ export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATF
 # The command lines of docs/examples/README.md must all succeed; they run on a copy.
 cli="$PWD/build/test/cli/flexiscan-cli"
 examples=$(mktemp -d)
-cp docs/examples/*.txt "$examples"
+cp docs/examples/*.txt docs/examples/*.csv "$examples"
 grep '^flexiscan-cli ' docs/examples/README.md | while read -r line; do
   echo "Example: $line"
   (cd "$examples" && eval "\"$cli\" ${line#flexiscan-cli }" >/dev/null)

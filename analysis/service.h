@@ -14,6 +14,13 @@ inline constexpr double kServiceTendonTensionStrain = -10;
 
 inline constexpr int kServiceStepCap = 20000;
 
+// What the search says when it gives no plane.
+inline constexpr const char* kSearchStuck = "Processo travou - resultados desconhecidos";
+inline constexpr const char* kSingularMatrix =
+    "Matriz jacobiana singular: não é possível procurar o plano de deformação desta seção!";
+inline constexpr const char* kNoPlaneCarries =
+    "Nenhum plano de deformação equilibra estas solicitações!";
+
 using Matrix3 = std::array<std::array<double, 3>, 3>;
 
 // Angle of the neutral line (degrees, in [0, 360)) for the strain gradient (a, b) in per

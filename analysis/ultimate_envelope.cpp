@@ -39,6 +39,7 @@ struct AngleSearch {
   const PreparedSection& s;
   const TurnedSection& t;
   const SectionModel& m;
+  double Nd;
   double AlturaUtil;
   std::int32_t RupturaArmPas;
   const Counter& counter;
@@ -124,7 +125,7 @@ struct Step {
 Step SecantStep(const AngleSearch& a, std::int32_t regime, const SecantPair& p,
                 const BoundaryForces& n, PlaneStrains current) {
   const SectionModel& m = a.m;
-  const double Nd = m.Nd;
+  const double Nd = a.Nd;
   Step step{SecantRoot(p.s, p.N, p.s_prev, p.N_prev, Nd)};
   std::optional<double>& next = step.strain;
   if (!next) return step;
@@ -228,7 +229,7 @@ SearchResult SearchPlane(const AngleSearch& a, std::int32_t regime, const Bounda
     r.N = AxialForce(a.s, a.t, r.plane, r.line);
     Count(a.counter);
     p.N = r.N;
-    bracket.Narrow(p.s, p.N - m.Nd);
+    bracket.Narrow(p.s, p.N - a.Nd);
     if (converged) {
       r.converged = true;
       return r;
@@ -268,7 +269,7 @@ bool IsFinite(const EnvelopePoint& p) {
 // One angle: the boundary planes, the regime and its search, and the moments of the plane.
 AngleOutcome SolveAngle(const AngleSearch& a, double angle, EnvelopePoint& point) {
   const BoundaryForces n = EvaluateBoundaryPlanes(a);
-  const std::int32_t regime = ChooseRegime(a.m.Nd, n);
+  const std::int32_t regime = ChooseRegime(a.Nd, n);
   if (regime == kNoPoint) return AngleOutcome::NoRegime;
   const SearchResult found = SearchPlane(a, regime, n);
   if (!found.converged) return AngleOutcome::NotConverged;
@@ -299,7 +300,17 @@ AngleOutcome EnvelopeAtAngle(SectionModel& m, double angle, EnvelopePoint& point
   TurnedSection t;
   TurnSection(s, angle, t);
   UpdateTensionPivot(m, t, m.AlturaUtil, m.RupturaArmPas);
-  return SolveAngle({s, t, m, m.AlturaUtil, m.RupturaArmPas, counter}, angle, point);
+  return SolveAngle({s, t, m, m.Nd, m.AlturaUtil, m.RupturaArmPas, counter}, angle, point);
+}
+
+AngleOutcome SolveEnvelopeAngle(const SectionModel& m, const PreparedSection& s, double Nd,
+                                double angle, TurnedSection& t, EnvelopePoint& point,
+                                const Counter& counter) {
+  TurnSection(s, angle, t);
+  double AlturaUtil = m.AlturaUtil;
+  std::int32_t RupturaArmPas = m.RupturaArmPas;
+  UpdateTensionPivot(m, t, AlturaUtil, RupturaArmPas);
+  return SolveAngle({s, t, m, Nd, AlturaUtil, RupturaArmPas, counter}, angle, point);
 }
 
 namespace {
@@ -340,7 +351,8 @@ void SolveTask(const SectionModel& m, const PreparedSection& s, TurnedSection& t
   Counter counter;
   if (count) counter = [&task] { ++task.evaluations; };
   task.outcome =
-      SolveAngle({s, t, m, task.AlturaUtil, task.RupturaArmPas, counter}, task.angle, task.point);
+      SolveAngle({s, t, m, m.Nd, task.AlturaUtil, task.RupturaArmPas, counter}, task.angle,
+                 task.point);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "mechanics/resultantes.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
@@ -63,5 +64,16 @@ EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& obs
 // when the outcome is Point.
 AngleOutcome EnvelopeAtAngle(SectionModel& m, double angle, EnvelopePoint& point,
                              const std::function<void()>& axial_force_evaluated = {});
+
+}  // namespace flexiscan
+
+namespace flexiscan {
+
+// One angle for the axial force Nd, turned into `turned`, with the tension pivot of that angle
+// alone (starting from the model's, as the sweep's first angle does): for the checks that
+// need the envelope at angles of their own choosing, whatever Alfa is. The model is only read.
+AngleOutcome SolveEnvelopeAngle(const SectionModel& m, const PreparedSection& s, double Nd,
+                                double angle, TurnedSection& turned, EnvelopePoint& point,
+                                const std::function<void()>& axial_force_evaluated = {});
 
 }  // namespace flexiscan

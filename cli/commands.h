@@ -19,6 +19,7 @@ namespace flexiscan::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;  // an analysis refused its input (status message)
 inline constexpr int kExitUsage = 2;    // bad options, a text that is not a number, a file error
+inline constexpr int kExitCheckFailed = 3;  // the design check ran and some combination fails
 
 struct Context {
   SectionModel model;
@@ -48,6 +49,7 @@ void AddSolicitacoesCommand(CLI::App& app, Context& context);
 void AddEluCommand(CLI::App& app, Context& context);
 void AddMomCurvCommand(CLI::App& app, Context& context);
 void AddElsCommand(CLI::App& app, Context& context);
+void AddVerificarCommand(CLI::App& app, Context& context);
 
 // `--project FILE` (and the project commands): registered on the application; LoadProject
 // runs after start-up and before the chosen command, returning a non-zero exit status on error.

@@ -27,7 +27,8 @@ constexpr const char* kDescription =
     "     first point, a service search that found no plane, a result without a numeric\n"
     "     value);\n"
     "  2  a usage error, a text that is not a number, or a file error (message on stderr,\n"
-    "     nothing on stdout).";
+    "     nothing on stdout);\n"
+    "  3  (verificar) the check ran and at least one combination fails.";
 
 int Run(int argc, char** argv) {
   Context context;
@@ -41,6 +42,7 @@ int Run(int argc, char** argv) {
   AddEluCommand(app, context);
   AddMomCurvCommand(app, context);
   AddElsCommand(app, context);
+  AddVerificarCommand(app, context);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

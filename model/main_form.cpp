@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/materials.h"
+#include "model/number_text.h"
 
 namespace flexiscan {
 
@@ -85,6 +86,7 @@ void FormCreate(SectionModel& model, MainForm& form) {
   CheckBoxArmadPasivChange(model, form);
   SetStartupDefaults(model);
   form.LabelStatusELU = "Status: Ocioso";
+  form.EdtWkLim = FormatGeneral(0.3, 15, form.DecimalSeparator);
   WriteStatusBar(model, form);
 }
 

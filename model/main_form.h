@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/combinations.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
@@ -129,6 +130,17 @@ struct MainForm {
   // "Calcular Solicitacoes" tab.
   std::string EdtProcEps1 = "0", EdtProcEps2 = "0", EdtProcAlfa = "0";
   std::string EdtProcResult;
+
+  // "Verificação" tab: a table of load combinations checked in one run. The table is the
+  // window's, not the project's: opening a project keeps it.
+  Combinations Combinacoes;
+  bool ModoExcentricidade = false;  // the ELU rows at constant eccentricity, not constant N
+  std::string EdtWkLim;             // mm, 0.3 at start-up
+  bool CheckExigirELSF = false, CheckExigirELSD = false;
+  // The result cells of each combination, in the columns of the check's table after Myy.
+  std::vector<std::vector<std::string>> ResultadosVerificacao;
+  std::string LabelStatusVerif, LabelPiorUtilizacao;
+  int ProgressBarVerif = 0;
 
   // Chart shared by the first two tabs, and its three caption labels.
   std::vector<ChartPoint> Serie1, SeriePonto;

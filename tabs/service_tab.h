@@ -14,12 +14,7 @@
 namespace flexiscan {
 
 inline constexpr const char* kIncompleteData = "Dados incompletos";
-inline constexpr const char* kSearchStuck = "Processo travou - resultados desconhecidos";
 inline constexpr const char* kMayFailUltimate = "As solicitacoes podem nao atender o ELU!";
-inline constexpr const char* kSingularMatrix =
-    "Matriz jacobiana singular: não é possível procurar o plano de deformação desta seção!";
-inline constexpr const char* kNoPlaneCarries =
-    "Nenhum plano de deformação equilibra estas solicitações!";
 
 // The search's two report lines: the plane with its curvature, and the step count.
 std::array<std::string, 2> ServicePlaneLines(const ServiceSearch& search, char decimal_separator);

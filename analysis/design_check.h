@@ -1,0 +1,76 @@
+// The design check of load combinations: for each ELU row the utilisation of the ultimate
+// envelope, found exactly as a root in the neutral-line angle; for each ELS row the service
+// plane and the crack report judged against a crack-width limit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/axial_limits.h"
+#include "model/combinations.h"
+#include "model/section_model.h"
+
+namespace flexiscan {
+
+inline constexpr const char* kNdOutsideLimits = "Nd fora dos limites";
+inline constexpr const char* kOriginOutsideEnvelope = "origem fora da envoltória";
+inline constexpr const char* kOutsideEnvelope = "fora da envoltória";
+inline constexpr const char* kEnvelopeNotFound = "envoltória sem convergência";
+inline constexpr const char* kCrackWidthExceeded = "wk,max > wk,lim";
+inline constexpr const char* kFormationNotMet = "ELS-F não atendido";
+inline constexpr const char* kDecompressionNotMet = "ELS-D não atendido";
+
+enum class UltimateMode {
+  ConstantN,             // the moments grow at the design axial force
+  ConstantEccentricity,  // the axial force and the moments grow together
+};
+
+struct DesignCheckSettings {
+  UltimateMode mode = UltimateMode::ConstantN;
+  double wk_lim = 0.3;  // mm
+  bool require_ELS_F = false;
+  bool require_ELS_D = false;
+  char decimal_separator = '.';  // of the numbers in the reasons
+};
+
+// The answer for one combination. Empty optionals are the columns that do not apply.
+struct CombinationCheck {
+  bool verificado = false;
+  std::string motivo;                  // why the row fails, or a note on how it was judged
+  std::optional<double> utilizacao;    // η (ELU), where it is defined
+  std::optional<double> NR, MRxx, MRyy;  // the resisting point (ELU), kN and kN.cm
+  std::optional<double> Angulo, Eps1, Eps2;  // the plane of that point, or the service plane
+  std::optional<double> wk_max;        // mm (ELS), the largest crack width
+  std::optional<bool> ELS_F, ELS_D;    // (ELS) as the crack report decides them
+};
+
+// Relative accuracy of η that the refinement aims at.
+inline constexpr double kUtilisationAccuracy = 1e-6;
+
+// What an ELU row cost, for the benchmarks.
+struct UltimateCheckCounts {
+  std::int64_t angle_solves = 0;       // envelope points solved at an angle
+  std::int64_t force_evaluations = 0;  // axial forces of a plane evaluated
+};
+
+// One ELU row: `limits` are those of the ultimate analysis (the model's EpsSu for tendons).
+CombinationCheck CheckUltimateCombination(const SectionModel& m, const AxialLimits& limits,
+                                          const Combination& row, UltimateMode mode,
+                                          UltimateCheckCounts* counts = nullptr);
+
+// One ELS row: `limits` are those of the service check. Reads Nmax from the model, as the
+// service search does.
+CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimits& limits,
+                                         const Combination& row,
+                                         const DesignCheckSettings& settings);
+
+// Every row in order, on a prepared section with the ultimate axial limits in the model;
+// `row_done` (may be empty) is called after each row with the number done.
+std::vector<CombinationCheck> CheckCombinations(
+    const SectionModel& m, const Combinations& rows, const DesignCheckSettings& settings,
+    const std::function<void(std::size_t done)>& row_done = {});
+
+}  // namespace flexiscan

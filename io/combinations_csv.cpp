@@ -1,0 +1,324 @@
+#include "io/combinations_csv.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "model/number_text.h"
+
+namespace flexiscan {
+namespace {
+
+// The header's names, in the order of the record's members.
+constexpr std::array<std::string_view, 5> kColumns = {"nome", "tipo", "N", "Mxx", "Myy"};
+enum Column { kNome, kTipo, kN, kMxx, kMyy };
+
+const std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+[[noreturn]] void Refuse(int line, int column, const std::string& why) {
+  throw CombinationsCsvError("linha " + std::to_string(line) + ", coluna " +
+                             std::to_string(column) + ": " + why);
+}
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsSpaceOrTab(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpaceOrTab(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or code points
+// past U+10FFFF. A spreadsheet saving in the system's code page fails here, not in the window.
+bool IsUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t extra = 0;
+    char32_t code = 0, least = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1, code = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2, code = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3, code = lead & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (text.size() - i <= extra) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+// Tab if the header line holds one, else ';' if it holds one, else ','. The header is the
+// first line with more than blanks.
+char ChooseSeparator(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    if (!Trim(line).empty()) {
+      if (line.find('\t') != std::string_view::npos) return '\t';
+      if (line.find(';') != std::string_view::npos) return ';';
+      return ',';
+    }
+    start = end + 1;
+  }
+  return ',';
+}
+
+struct Field {
+  std::string text;
+  int line = 0;  // where the field starts
+  bool quoted = false;
+};
+
+struct Record {
+  std::vector<Field> fields;
+  int last_line = 0;  // a quoted line break makes a record span lines
+
+  // Only blanks and separators, as spreadsheets write the empty rows of a sheet.
+  bool Blank() const {
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const Field& f) { return !f.quoted && f.text.empty(); });
+  }
+};
+
+// Splits the text into records of fields, counting lines as it goes.
+class Tokenizer {
+ public:
+  Tokenizer(std::string_view text, char separator) : text_(text), separator_(separator) {}
+
+  bool Next(Record& record) {
+    if (AtEnd()) return false;
+    record.fields.clear();
+    for (;;) {
+      record.fields.push_back(ReadField(static_cast<int>(record.fields.size()) + 1));
+      record.last_line = line_;
+      if (AtEnd()) return true;
+      if (text_[pos_] != separator_) break;
+      ++pos_;
+    }
+    TakeLineEnd();
+    return true;
+  }
+
+  // The number of the line after the text's last one, once every record has been read.
+  int LineAfterEnd() const { return text_.empty() || IsLineEnd(text_.back()) ? line_ : line_ + 1; }
+
+ private:
+  bool AtEnd() const { return pos_ == text_.size(); }
+  // Blanks around a field; a tab is the separator itself in a tab-separated table.
+  bool IsBlank(char c) const { return c == ' ' || (c == '\t' && separator_ != '\t'); }
+  bool AtFieldEnd() const { return AtEnd() || text_[pos_] == separator_ || IsLineEnd(text_[pos_]); }
+
+  // Consumes the LF, CR LF or CR at the position.
+  void TakeLineEnd() {
+    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+    ++pos_;
+    ++line_;
+  }
+
+  Field ReadField(int column) {
+    Field field;
+    field.line = line_;
+    while (!AtEnd() && IsBlank(text_[pos_])) ++pos_;
+    if (AtEnd() || text_[pos_] != '"') {
+      const size_t start = pos_;
+      while (!AtFieldEnd()) ++pos_;
+      field.text = Trim(text_.substr(start, pos_ - start));
+      return field;
+    }
+    field.quoted = true;
+    ++pos_;
+    for (;;) {
+      if (AtEnd()) Refuse(field.line, column, "aspas sem fechamento");
+      const char c = text_[pos_];
+      if (c == '"') {
+        ++pos_;
+        if (AtEnd() || text_[pos_] != '"') break;
+        field.text += '"';
+        ++pos_;
+      } else if (IsLineEnd(c)) {
+        const size_t start = pos_;
+        TakeLineEnd();
+        field.text += text_.substr(start, pos_ - start);
+      } else {
+        field.text += c;
+        ++pos_;
+      }
+    }
+    while (!AtEnd() && IsBlank(text_[pos_])) ++pos_;
+    if (!AtFieldEnd()) Refuse(line_, column, "texto depois das aspas que fecham o campo");
+    return field;
+  }
+
+  std::string_view text_;
+  char separator_;
+  size_t pos_ = 0;
+  int line_ = 1;
+};
+
+double ReadNumber(const Field& field, int column, char separator) {
+  try {
+    try {
+      return ParseNumber(field.text, '.');
+    } catch (const ConversionError&) {
+      if (separator == ',' || field.text.find(',') == std::string::npos) throw;
+      return ParseNumber(field.text, ',');
+    }
+  } catch (const ConversionError& error) {
+    Refuse(field.line, column, error.what());
+  }
+}
+
+CombinationType ReadType(const Field& field, int column) {
+  const std::string_view text = Trim(field.text);
+  const std::string lower = Lower(text);
+  if (lower == "elu") return CombinationType::ELU;
+  if (lower == "els") return CombinationType::ELS;
+  Refuse(field.line, column, "tipo '" + std::string(text) + "' desconhecido (use ELU ou ELS)");
+}
+
+}  // namespace
+
+Combinations ReadCombinationsCsv(std::string_view text) {
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+    Refuse(1, 1, "o arquivo está em UTF-16; salve-o como CSV UTF-8");
+  if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+
+  const char separator = ChooseSeparator(text);
+  Tokenizer tokens(text, separator);
+  Record record;
+  const auto next_row = [&] {
+    while (tokens.Next(record))
+      if (!record.Blank()) return true;
+    return false;
+  };
+  const auto refuse_empty = [&] {
+    Refuse(tokens.LineAfterEnd(), 1, "a tabela não tem combinações");
+  };
+
+  if (!next_row()) refuse_empty();
+  // role[i]: the column of the record that field i of a row holds, or -1 when ignored.
+  std::vector<int> role(record.fields.size(), -1);
+  std::array<int, kColumns.size()> where;
+  where.fill(-1);
+  for (size_t i = 0; i < record.fields.size(); ++i) {
+    const Field& field = record.fields[i];
+    const std::string name = Lower(Trim(field.text));
+    for (size_t k = 0; k < kColumns.size(); ++k) {
+      if (name != Lower(kColumns[k])) continue;
+      if (where[k] >= 0)
+        Refuse(field.line, static_cast<int>(i) + 1,
+               "coluna '" + std::string(kColumns[k]) + "' repetida");
+      where[k] = static_cast<int>(i);
+      role[i] = static_cast<int>(k);
+    }
+  }
+  for (size_t k = 0; k < kColumns.size(); ++k)
+    if (where[k] < 0)
+      Refuse(record.fields.front().line, static_cast<int>(record.fields.size()) + 1,
+             "falta a coluna '" + std::string(kColumns[k]) + "'");
+  const size_t last_needed = static_cast<size_t>(*std::max_element(where.begin(), where.end()));
+
+  Combinations rows;
+  while (next_row()) {
+    const std::vector<Field>& fields = record.fields;
+    Combination row;
+    for (size_t i = 0; i < role.size(); ++i) {
+      const int column = static_cast<int>(i) + 1;
+      if (i >= fields.size()) {
+        if (i <= last_needed) Refuse(record.last_line, column, "faltam valores");
+        break;
+      }
+      const Field& field = fields[i];
+      switch (role[i]) {
+        case kNome:
+          if (!IsUtf8(field.text))
+            Refuse(field.line, column, "o nome não está em UTF-8; salve o arquivo como CSV UTF-8");
+          row.nome = field.text;
+          break;
+        case kTipo:
+          row.tipo = ReadType(field, column);
+          break;
+        case kN:
+          row.N = ReadNumber(field, column, separator);
+          break;
+        case kMxx:
+          row.Mxx = ReadNumber(field, column, separator);
+          break;
+        case kMyy:
+          row.Myy = ReadNumber(field, column, separator);
+          break;
+        default:
+          break;
+      }
+    }
+    // More fields than the header has: the values have shifted, say a decimal comma in a
+    // comma-separated table. Empty ones are only trailing separators.
+    for (size_t i = role.size(); i < fields.size(); ++i)
+      if (fields[i].quoted || !fields[i].text.empty())
+        Refuse(fields[i].line, static_cast<int>(i) + 1, "valor além das colunas do cabeçalho");
+    rows.push_back(std::move(row));
+  }
+  if (rows.empty()) refuse_empty();
+  return rows;
+}
+
+std::string WriteCombinationsCsv(const Combinations& rows, bool decimal_comma) {
+  const char separator = decimal_comma ? ';' : ',';
+  const char mark = decimal_comma ? ',' : '.';
+  std::string text;
+  for (size_t k = 0; k < kColumns.size(); ++k) {
+    if (k > 0) text += separator;
+    text += kColumns[k];
+  }
+  text += '\n';
+  for (const Combination& row : rows) {
+    text += CsvField(row.nome, separator);
+    text += separator;
+    text += TypeName(row.tipo);
+    for (const double value : {row.N, row.Mxx, row.Myy}) {
+      text += separator;
+      text += FormatGeneral(value, 15, mark);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string CsvField(std::string_view text, char separator) {
+  const char special[] = {separator, '"', '\r', '\n'};
+  const bool plain =
+      text.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos &&
+      (text.empty() || (!IsSpaceOrTab(text.front()) && !IsSpaceOrTab(text.back())));
+  if (plain) return std::string(text);
+  std::string field = "\"";
+  for (const char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  field += '"';
+  return field;
+}
+
+}  // namespace flexiscan

@@ -1,0 +1,39 @@
+// The load-combination table as CSV text, the form spreadsheets export and import.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "model/combinations.h"
+
+namespace flexiscan {
+
+// A table that cannot be read. The message starts "linha L, coluna C: ", L the line of the
+// file (1-based; where the offending field starts) and C the field of its row (1-based).
+class CombinationsCsvError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a UTF-8 table (a byte-order mark is skipped; lines end with LF, CR LF or CR). Lines of
+// only blanks and separators are skipped. The first other line is the header: the columns nome,
+// tipo, N, Mxx and Myy in any order and case, each exactly once; other columns are ignored. The
+// header picks the separator: tab if it holds one, else ';' if it holds one, else ','. Fields
+// may be quoted as RFC 4180 has it (a quoted field may hold separators, doubled quotes and line
+// breaks, and is kept as written); unquoted ones are trimmed. tipo is ELU or ELS in any case.
+// Numbers take '.' as decimal mark, and ',' too when the separator is ';' or tab. Returns the
+// whole table or throws CombinationsCsvError, also for a table without rows and for names not
+// in UTF-8.
+Combinations ReadCombinationsCsv(std::string_view text);
+
+// The header "nome,tipo,N,Mxx,Myy" and a row per combination, each line ending in "\n", with
+// the forces in 15 significant digits. With `decimal_comma` the separator is ';' and the
+// decimal mark ','; otherwise ',' and '.'. ReadCombinationsCsv reads it back whole.
+std::string WriteCombinationsCsv(const Combinations& rows, bool decimal_comma);
+
+// `text` as one CSV field: quoted, with doubled inner quotes, when it holds the separator, a
+// quote, CR or LF, or starts or ends with a blank; as is otherwise.
+std::string CsvField(std::string_view text, char separator);
+
+}  // namespace flexiscan

@@ -1,0 +1,78 @@
+// The "Verificação" tab's click: refusals, the result cells and the summary line.
+#include "tabs/design_check_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support.h"
+#include "tabs/status_texts.h"
+
+namespace flexiscan {
+namespace {
+
+TEST(DesignCheckTab, RefusesWhatCannotBeChecked) {
+  struct Case {
+    const char* name;
+    Combinations rows;
+    const char* wk_lim;
+    std::string label;
+  } cases[] = {
+      {"no combinations", {}, "0.3", kNoCombinations},
+      {"negative limit", {{"a", CombinationType::ELS, 0, 100, 0}}, "-0.1", kWkLimInvalid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Program p;
+    p.form.Combinacoes = c.rows;
+    p.form.EdtWkLim = c.wk_lim;
+    p.form.ResultadosVerificacao = {{"kept"}};
+    const DesignCheckTabRun run = ButVerificarClick(p.model, p.form, {});
+    EXPECT_TRUE(run.refused);
+    EXPECT_FALSE(run.reported);
+    EXPECT_EQ(p.form.LabelStatusVerif, c.label);
+    EXPECT_EQ(p.form.ResultadosVerificacao, (std::vector<std::vector<std::string>>{{"kept"}}));
+  }
+}
+
+TEST(DesignCheckTab, WritesTheResultCellsAndTheWorstUtilisation) {
+  test::Program p;
+  p.form.DecimalSeparator = ',';
+  p.form.EdtWkLim = "10";
+  p.form.Combinacoes = {{"leve", CombinationType::ELU, 0, 0, 0},
+                        {"", CombinationType::ELU, 5000, 0, 0},
+                        {"serviço", CombinationType::ELS, 0, 500, 0}};
+  std::vector<std::string> repainted;
+  std::vector<int> progress;
+  const DesignCheckTabRun run = ButVerificarClick(p.model, p.form, [&] {
+    repainted.push_back(p.form.LabelStatusVerif);
+    progress.push_back(p.form.ProgressBarVerif);
+  });
+  ASSERT_TRUE(run.reported);
+  EXPECT_FALSE(run.all_pass());
+  EXPECT_EQ(repainted.front(), kStatusBusy);
+  EXPECT_EQ(p.form.LabelStatusVerif, kStatusIdle);
+  EXPECT_EQ(progress.back(), 100);
+  ASSERT_EQ(p.form.ResultadosVerificacao.size(), 3u);
+  EXPECT_EQ(p.form.ResultadosVerificacao[0],
+            (std::vector<std::string>{"sim", "", "0", "", "", "", "", "", "", "", "", ""}));
+  EXPECT_EQ(p.form.ResultadosVerificacao[1],
+            (std::vector<std::string>{"nao", kNdOutsideLimits, "", "", "", "", "", "", "", "", "",
+                                      ""}));
+  const std::vector<std::string>& service = p.form.ResultadosVerificacao[2];
+  EXPECT_EQ(service[0], "sim");
+  EXPECT_EQ(service[6], "0");  // the plane's angle: the moment about x bends it horizontally
+  EXPECT_NE(service[9].find(','), std::string::npos);  // wk_max in the locale's form
+  EXPECT_EQ(service[10], "nao");                       // cracked: ELS-F fails, not required
+  EXPECT_EQ(p.form.LabelPiorUtilizacao, "3 combinações, 1 não verificada; maior utilização η = 0 (leve)");
+  EXPECT_EQ(p.form.EdtNmax, "1625,1429");
+}
+
+TEST(DesignCheckTab, CombinationCellsUseEightDigits) {
+  EXPECT_EQ(CombinationCells({"C 1", CombinationType::ELS, 1234.56789, -1e-7, 0}, ','),
+            (std::vector<std::string>{"C 1", "ELS", "1234,5679", "-1E-7", "0"}));
+}
+
+}  // namespace
+}  // namespace flexiscan
