@@ -27,6 +27,15 @@ double Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 double Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 Vec2 Minus(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
 
+// The unit vector along a vector that is not zero, scaled first so that no square overflows
+// or underflows whatever the size of the moments typed.
+Vec2 Unit(Vec2 v) {
+  const double scale = std::max(std::abs(v.x), std::abs(v.y));
+  const Vec2 scaled{v.x / scale, v.y / scale};
+  const double length = std::hypot(scaled.x, scaled.y);
+  return {scaled.x / length, scaled.y / length};
+}
+
 // A point of the envelope with the angle and plane it came from.
 struct SlicePoint {
   double angle = 0;
@@ -73,8 +82,8 @@ class EnvelopeSlice {
   bool scanned_ = false;
 };
 
-// Where the envelope crosses the ray from `origin` along `direction`: the ray parameter t > 0
-// (the crossing is origin + t·direction) and the point there.
+// Where the envelope crosses the ray from `origin` along the unit vector `direction`: the
+// distance t > 0 from the origin (the crossing is origin + t·direction) and the point there.
 struct RayCrossing {
   double t = 0;
   SlicePoint at;
@@ -123,7 +132,6 @@ std::optional<SlicePoint> RefineCrossing(EnvelopeSlice& slice, SlicePoint a, Sli
 std::vector<RayCrossing> RayCrossings(EnvelopeSlice& slice, Vec2 origin, Vec2 direction) {
   std::vector<RayCrossing> crossings;
   const std::vector<SlicePoint>& scan = slice.Scan();
-  const double length2 = Dot(direction, direction);
   for (size_t i = 0; i < scan.size(); ++i) {
     SlicePoint a = scan[i], b = scan[(i + 1) % scan.size()];
     if (i + 1 == scan.size()) b.angle += 360;  // the scan closes on itself
@@ -137,7 +145,7 @@ std::vector<RayCrossing> RayCrossings(EnvelopeSlice& slice, Vec2 origin, Vec2 di
     std::optional<SlicePoint> root =
         fa == 0 ? a : RefineCrossing(slice, a, b, origin, direction);
     if (!root) continue;
-    const double t = Dot(Minus(root->M(), origin), direction) / length2;
+    const double t = Dot(Minus(root->M(), origin), direction);
     if (t > 0) crossings.push_back({t, *root});
   }
   std::sort(crossings.begin(), crossings.end(),
@@ -151,6 +159,7 @@ struct SliceAnswer {
   bool found = false;   // the scan gave enough points to judge
   bool inside = false;  // the design moment lies in the closed envelope
   std::optional<RayCrossing> resisting;  // along the design moment, when the origin is inside
+  double eta = 0;                        // |Md| / |MR| with that crossing
   bool origin_inside = false;
 };
 
@@ -159,7 +168,7 @@ SliceAnswer AnswerAtSlice(EnvelopeSlice& slice, Vec2 Md) {
   if (slice.Scan().size() < 3) return answer;
   answer.found = true;
   const bool zero = Md.x == 0 && Md.y == 0;
-  const Vec2 direction = zero ? Vec2{1, 0} : Md;
+  const Vec2 direction = zero ? Vec2{1, 0} : Unit(Md);
   const std::vector<RayCrossing> from_origin = RayCrossings(slice, {0, 0}, direction);
   answer.origin_inside = from_origin.size() % 2 == 1;
   if (answer.origin_inside) {
@@ -168,7 +177,8 @@ SliceAnswer AnswerAtSlice(EnvelopeSlice& slice, Vec2 Md) {
       return answer;
     }
     answer.resisting = from_origin.front();
-    answer.inside = answer.resisting->t >= 1;
+    answer.eta = std::hypot(Md.x, Md.y) / answer.resisting->t;
+    answer.inside = answer.eta <= 1;
     return answer;
   }
   // The ray from the design point outwards crosses a closed curve an odd number of times
@@ -208,10 +218,11 @@ CombinationCheck ConstantN(const SectionModel& m, const PreparedSection& s,
     return check;
   }
   const RayCrossing& hit = *answer.resisting;
-  check.utilizacao = 1 / hit.t;
+  check.utilizacao = answer.eta;
   check.NR = row.N;
-  check.MRxx = hit.t * Md.x;
-  check.MRyy = hit.t * Md.y;
+  const Vec2 direction = Unit(Md);
+  check.MRxx = hit.t * direction.x;
+  check.MRyy = hit.t * direction.y;
   SetPlane(check, hit.at);
   if (!check.verificado) check.motivo = kOutsideEnvelope;
   return check;
@@ -225,13 +236,10 @@ CombinationCheck ConstantEccentricity(const SectionModel& m, const PreparedSecti
                                       UltimateCheckCounts* counts) {
   const Vec2 Md{row.Mxx, row.Myy};
   const bool no_moment = Md.x == 0 && Md.y == 0;
-  if (row.N == 0) {
-    CombinationCheck check = ConstantN(m, s, limits, row, counts);
-    if (check.utilizacao) check.NR = 0;
-    return check;
-  }
-  CombinationCheck check;
   const double lambda_max = (row.N > 0 ? limits.Nmax : limits.Nmin) / row.N;
+  // Without an axial force (or one too small to scale to a limit) only the moments can grow.
+  if (row.N == 0 || !std::isfinite(lambda_max)) return ConstantN(m, s, limits, row, counts);
+  CombinationCheck check;
   if (no_moment || !(lambda_max > 0)) {
     if (!(lambda_max > 0)) {
       check.motivo = kNdOutsideLimits;
@@ -250,11 +258,13 @@ CombinationCheck ConstantEccentricity(const SectionModel& m, const PreparedSecti
     std::optional<RayCrossing> hit;
   };
   auto trial = [&](double lambda) -> std::optional<Trial> {
+    const Vec2 scaled{lambda * Md.x, lambda * Md.y};
+    if (!std::isfinite(scaled.x) || !std::isfinite(scaled.y)) return Trial{lambda, 1, {}};
     EnvelopeSlice slice(m, s, lambda * row.N, counts);
-    const SliceAnswer answer = AnswerAtSlice(slice, {lambda * Md.x, lambda * Md.y});
+    const SliceAnswer answer = AnswerAtSlice(slice, scaled);
     if (!answer.found) return std::nullopt;
     Trial t{lambda, answer.inside ? -1.0 : 1.0, answer.resisting};
-    if (answer.resisting) t.g = 1 / answer.resisting->t - 1;
+    if (answer.resisting) t.g = answer.eta - 1;
     return t;
   };
   Trial low{0, -1, std::nullopt}, high{lambda_max, 1, std::nullopt};
