@@ -170,6 +170,12 @@ MomentCurvatureCurve ComputeMomentCurvature(const SectionModel& m,
   bool ended = false;
   while (!ended) {
     const double Curvatura = DeltaEps / turned.Altura / 10;
+    if (settings.stop.stop_requested()) {
+      curve.end = CurveEnd::Cancelled;
+      curve.end_DeltaEps = DeltaEps;
+      curve.end_Curvatura = Curvatura;
+      break;
+    }
     const StepLimitPlanes planes = LimitPlanes(c, DeltaEps);
     // The limit planes of the step no longer bracket Nd: the curve ends there.
     ended = m.Nd >= planes.compression.N || m.Nd <= planes.tension.N;

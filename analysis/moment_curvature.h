@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 
 #include "model/section_model.h"
@@ -34,6 +35,7 @@ enum class CurveEnd {
   NdOutOfReach,  // the limit planes of a step no longer bracket Nd (the normal end)
   IterationCap,  // a step did not converge within the iteration cap
   NotFinite,     // a step's plane gave forces without a numeric value
+  Cancelled,     // a stop was requested before the step
 };
 
 struct MomentCurvatureCurve {
@@ -46,6 +48,7 @@ struct MomentCurvatureCurve {
 struct MomentCurvatureSettings {
   int max_iterations = kMomCurvMaxIterations;  // secant steps per curvature step
   std::int64_t* force_evaluations = nullptr;   // when given, counts every axial-force evaluation
+  std::stop_token stop{};                      // requested: the curve ends before the next step
 };
 
 // A plane of one curvature step and its axial force, evaluated without rounding.

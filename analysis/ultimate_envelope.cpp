@@ -323,6 +323,7 @@ struct AngleTask {
   AngleOutcome outcome = AngleOutcome::NoRegime;
   EnvelopePoint point;
   long long evaluations = 0;
+  bool skipped = false;  // left unsolved: a stop was requested
 };
 
 // The angles by repeated addition of Alfa, as the sweep accumulates them, with the tension
@@ -358,7 +359,7 @@ void SolveTask(const SectionModel& m, const PreparedSection& s, TurnedSection& t
 }  // namespace
 
 EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& observer,
-                              unsigned threads) {
+                              unsigned threads, std::stop_token stop) {
   EnvelopeSummary summary;
   if (!(360.0 + m.Alfa > 360.0)) return summary;  // a step that cannot advance the angle
   const PreparedSection s = PrepareSection(m);
@@ -380,8 +381,12 @@ EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& obs
   auto work = [&](unsigned worker) {
     TurnedSection t;  // made here, so that its buffers lie in this thread's own memory
     for (size_t b = worker; b < blocks; b += threads) {
-      for (size_t i = b * block; i < std::min(tasks.size(), (b + 1) * block); ++i)
-        SolveTask(m, s, t, tasks[i], count);
+      for (size_t i = b * block; i < std::min(tasks.size(), (b + 1) * block); ++i) {
+        if (stop.stop_requested())
+          tasks[i].skipped = true;
+        else
+          SolveTask(m, s, t, tasks[i], count);
+      }
       {
         std::lock_guard lock(mutex);
         done[b] = 1;
@@ -395,12 +400,18 @@ EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& obs
   else
     work(0);
 
-  for (size_t i = 0; i < tasks.size(); ++i) {
+  size_t reported = 0;
+  for (; reported < tasks.size(); ++reported) {
+    const size_t i = reported;
     if (i % block == 0) {
       std::unique_lock lock(mutex);
       block_done.wait(lock, [&] { return done[i / block] != 0; });
     }
     const AngleTask& task = tasks[i];
+    if (task.skipped || stop.stop_requested()) {
+      summary.cancelled = true;
+      break;
+    }
     for (long long e = 0; e < task.evaluations; ++e) observer.axial_force_evaluated();
     switch (task.outcome) {
       case AngleOutcome::Point:
@@ -418,10 +429,13 @@ EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& obs
   }
   workers.clear();  // joins
 
-  summary.last_angle = tasks.back().angle;
-  summary.advanced_angle = tasks.back().advanced;
-  summary.AlturaUtil = tasks.back().AlturaUtil;
-  summary.RupturaArmPas = tasks.back().RupturaArmPas;
+  if (reported > 0) {
+    const AngleTask& last = tasks[reported - 1];
+    summary.last_angle = last.angle;
+    summary.advanced_angle = last.advanced;
+    summary.AlturaUtil = last.AlturaUtil;
+    summary.RupturaArmPas = last.RupturaArmPas;
+  }
   return summary;
 }
 

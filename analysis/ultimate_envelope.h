@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 
 #include "mechanics/resultantes.h"
 #include "model/section_model.h"
@@ -42,6 +43,7 @@ struct EnvelopeSummary {
   int angles = 0;       // angles swept
   int points = 0;       // angles that gave a point
   int unconverged = 0;  // angles whose search reached kMaxPassesPerAngle or lost its value
+  bool cancelled = false;  // a stop was requested: the angles after the last one swept are left
   // Where the sweep ended (when it swept an angle): the last angle with the tension pivot it
   // used, and the angle advanced past it.
   double last_angle = 0, advanced_angle = 0;
@@ -55,9 +57,10 @@ enum class AngleOutcome { Point, NoRegime, NotConverged };
 // positive). Needs a prepared section and m.Nd; the pivot AlturaUtil and RupturaArmPas start
 // from the model's. The angles are solved on `threads` threads (0: one per core) with the
 // const evaluation of a plane; the observer is called only from the calling thread, in angle
-// order, and every result is the same whatever the number of threads.
+// order, and every result is the same whatever the number of threads. When `stop` is
+// requested the sweep ends after the angles already reported, which stay as they were.
 EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& observer = {},
-                              unsigned threads = 0);
+                              unsigned threads = 0, std::stop_token stop = {});
 
 // One angle on the model: the turn, AlturaUtil and RupturaArmPas (written to the model, as the
 // sweep carries them), the boundary planes, the regime and its search. `point` is written only

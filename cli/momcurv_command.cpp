@@ -17,6 +17,7 @@ const char* EndName(CurveEnd end) {
   switch (end) {
     case CurveEnd::IterationCap: return "iteration_cap";
     case CurveEnd::NotFinite: return "not_finite";
+    case CurveEnd::Cancelled: return "cancelled";
     case CurveEnd::NdOutOfReach: break;
   }
   return "nd_out_of_reach";

@@ -9,6 +9,8 @@ namespace flexiscan {
 
 inline constexpr const char* kStatusBusy = "Status: Calculando... Aguarde";
 inline constexpr const char* kStatusIdle = "Status: Ocioso";
+// A run stopped on the user's request; what it found so far stays on the tab.
+inline constexpr const char* kStatusCancelled = "Status: Cancelado";
 
 // Said after kStatusIdle by the "ELU" tab when some angles gave up their search.
 inline constexpr const char* kUnconvergedAngleNote = " ângulo sem convergência)";

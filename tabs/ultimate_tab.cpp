@@ -68,7 +68,8 @@ std::string FinalStatusELU(int unconverged) {
          (unconverged == 1 ? kUnconvergedAngleNote : kUnconvergedAnglesNote);
 }
 
-UltimateTabRun ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint) {
+UltimateTabRun ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint,
+                        std::stop_token stop) {
   UltimateTabRun run;
   run.refused = true;
   if (RefuseAngularStep(m, form)) return run;
@@ -88,10 +89,11 @@ UltimateTabRun ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint)
       form.ProgressBarELU = static_cast<int>(std::trunc(angle * 100 / 360));
       if (repaint) repaint();
     };
-    const EnvelopeSummary summary = SweepEnvelope(m, observer);
+    const EnvelopeSummary summary = SweepEnvelope(m, observer, 0, stop);
     KeepSweepEnd(m, summary);
     form.SeriePonto.push_back(DesignPoint(form));
-    form.LabelStatusELU = FinalStatusELU(summary.unconverged);
+    form.LabelStatusELU =
+        summary.cancelled ? std::string(kStatusCancelled) : FinalStatusELU(summary.unconverged);
     if (repaint) repaint();
   });
   // An envelope without a single point is no result.

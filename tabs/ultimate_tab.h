@@ -1,6 +1,7 @@
 // The "ELU" tab: axial limits, ultimate envelope at fixed Nd, its report and chart.
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct UltimateTabRun : TabRun {
 };
 
 // The click of "Calcular" on the "ELU" tab. Reported when the envelope has at least one point.
-UltimateTabRun ButGoELU(SectionModel& model, MainForm& form, const Repaint& repaint);
+// A requested `stop` ends the sweep with "Status: Cancelado", keeping the points found so far.
+UltimateTabRun ButGoELU(SectionModel& model, MainForm& form, const Repaint& repaint,
+                        std::stop_token stop = {});
 
 }  // namespace flexiscan

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -155,6 +156,27 @@ TEST(UltimateSearch, ThreadsChangeNothingButTheTime) {
     const EnvelopeSummary &a = one.summary, &b = many.summary;
     EXPECT_EQ(std::tie(a.last_angle, a.advanced_angle, a.RupturaArmPas, a.AlturaUtil),
               std::tie(b.last_angle, b.advanced_angle, b.RupturaArmPas, b.AlturaUtil));
+  }
+}
+
+// A stop requested while the sweep reports ends it there: the points reported stay, no
+// later angle is reported, whatever the number of threads.
+TEST(UltimateSearch, AStopEndsTheSweepAfterThePointsReported) {
+  for (unsigned threads : {1u, 2u}) {
+    SCOPED_TRACE(threads);
+    PreparedAngle p;
+    std::stop_source stop;
+    std::vector<double> angles;
+    EnvelopeObserver observer;
+    observer.point_found = [&](const EnvelopePoint& point) {
+      angles.push_back(point.Angulo);
+      if (angles.size() == 10) stop.request_stop();
+    };
+    const EnvelopeSummary summary = SweepEnvelope(p.model, observer, threads, stop.get_token());
+    EXPECT_TRUE(summary.cancelled);
+    EXPECT_EQ(summary.points, 10);
+    ASSERT_EQ(angles.size(), 10u);
+    EXPECT_EQ(summary.last_angle, angles.back());
   }
 }
 

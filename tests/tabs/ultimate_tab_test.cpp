@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/number_text.h"
 #include "support.h"
 #include "tabs/axial_limits_stage.h"
+#include "tabs/moment_curvature_tab.h"
 #include "tabs/status_texts.h"
 
 namespace flexiscan {
@@ -283,6 +285,31 @@ TEST(UltimateSearch, IterationLimitIsReportedInTheStatus) {
   EXPECT_EQ(run.form.SeriePonto.size(), 1u);
   EXPECT_EQ(run.form.LabelStatusELU, "Status: Ocioso (5 ângulos sem convergência)");
   EXPECT_EQ(FinalStatusELU(1), "Status: Ocioso (1 ângulo sem convergência)");
+}
+
+}  // namespace
+}  // namespace flexiscan
+
+namespace flexiscan {
+namespace {
+
+// Analyses stopped before they start keep nothing and say so.
+TEST(CancelledRuns, SayCancelledAndReportNothing) {
+  std::stop_source stop;
+  stop.request_stop();
+  test::Program elu;
+  const UltimateTabRun ultimate = ButGoELU(elu.model, elu.form, {}, stop.get_token());
+  EXPECT_FALSE(ultimate.reported);
+  EXPECT_FALSE(ultimate.refused);
+  EXPECT_TRUE(elu.form.MemoELU.empty());
+  EXPECT_EQ(elu.form.LabelStatusELU, kStatusCancelled);
+
+  test::Program curve;
+  const MomentCurvatureTabRun moment_curvature =
+      ButGoMomCurvClick(curve.model, curve.form, {}, {.stop = stop.get_token()});
+  EXPECT_FALSE(moment_curvature.reported);
+  EXPECT_EQ(moment_curvature.curve.end, CurveEnd::Cancelled);
+  EXPECT_EQ(curve.form.LabelStatusELS, kStatusCancelled);
 }
 
 }  // namespace
