@@ -10,6 +10,10 @@ namespace flexiscan {
 ConversionError::ConversionError(std::string_view text)
     : std::runtime_error("'" + std::string(text) + "' não é um número válido") {}
 
+ConversionError::ConversionError(std::string_view text, std::string_view place)
+    : std::runtime_error(std::string(place) + ": '" + std::string(text) +
+                         "' não é um número válido") {}
+
 namespace detail {
 
 // Decimal digits and exponent of a value rounded to `digits` significant digits.

@@ -12,6 +12,8 @@ namespace flexiscan {
 class ConversionError : public std::runtime_error {
  public:
   explicit ConversionError(std::string_view text);
+  // The same message after the place where the text was typed: "<place>: 'x' não é ...".
+  ConversionError(std::string_view text, std::string_view place);
 };
 
 // General format with `digits` significant digits: fixed notation when the decimal

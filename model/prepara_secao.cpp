@@ -66,10 +66,41 @@ void PreparaSecao(SectionModel& m, const MainForm& form, std::string& status_lab
   if (m.DadosCompletos) ReadSectionTables(m, form, status_label);
 }
 
+namespace {
+
+const char* TableName(SectionTable table) {
+  switch (table) {
+    case SectionTable::Polygon: return "Polígono";
+    case SectionTable::PassiveBars: return "Armadura passiva";
+    case SectionTable::Tendons: return "Armadura ativa";
+  }
+  return "";
+}
+
+SectionTable TableOf(PolygonColumn) { return SectionTable::Polygon; }
+SectionTable TableOf(BarColumn) { return SectionTable::PassiveBars; }
+SectionTable TableOf(TendonColumn) { return SectionTable::Tendons; }
+
+}  // namespace
+
+CellError::CellError(SectionTable table, int row, int column, std::string_view text,
+                     std::string_view column_title)
+    : ConversionError(text, std::string(TableName(table)) + ", linha " + std::to_string(row) +
+                                ", coluna " + std::string(column_title)),
+      table(table),
+      row(row),
+      column(column) {}
+
 void ReadSectionTables(SectionModel& m, const MainForm& form, std::string& status_label) {
   const char sep = form.DecimalSeparator;
   auto number = [sep](const auto& table, auto col, int row) {
-    return ParseNumber(table.Cell(col, row), sep);
+    const std::string& text = table.Cell(col, row);
+    try {
+      return ParseNumber(text, sep);
+    } catch (const ConversionError&) {
+      const int column = static_cast<int>(col);
+      throw CellError(TableOf(col), row, column, text, table.Cell(column, kTitleRow));
+    }
   };
 
   const Table<PolygonColumn>& polygon = form.PlanPolyg;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/main_form.h"
+#include "model/number_text.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
@@ -21,8 +22,21 @@ inline std::string PolygonCrossingMessage(int first_edge, int second_edge) {
          std::to_string(second_edge);
 }
 
+// The input tables, for naming the place of a bad cell.
+enum class SectionTable { Polygon, PassiveBars, Tendons };
+
+// A cell of an input table that is not a number. The message names the table, the row and
+// the column's title; the window selects the cell.
+class CellError : public ConversionError {
+ public:
+  CellError(SectionTable table, int row, int column, std::string_view text,
+            std::string_view column_title);
+  SectionTable table;
+  int row, column;  // as the grid numbers them (data from 1)
+};
+
 // Writes model.DadosCompletos; messages go to `status_label`, the last one winning. Throws
-// ConversionError for a cell that is not a number (the arrays may then be partly refilled).
+// CellError for a cell that is not a number (the arrays may then be partly refilled).
 void PreparaSecao(SectionModel& model, const MainForm& form, std::string& status_label);
 
 // Reads the checked tables into the section arrays, the area and the centroid (the second

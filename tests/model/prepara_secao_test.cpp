@@ -105,6 +105,42 @@ TEST(PreparaSecao, BlankOrNonFiniteCellIsAConversionError) {
   }
 }
 
+// The error names the table, the row and the column's title, and carries the cell for the
+// window to select.
+TEST(PreparaSecao, ABadCellIsNamedByItsPlace) {
+  Program p;
+  p.form.CheckBoxArmadAtiv = true;
+  CheckBoxArmadAtivChange(p.model, p.form);
+  struct Case {
+    Grid* grid;
+    int column, row;
+    SectionTable table;
+  } cases[] = {
+      {&p.form.PlanPolyg, static_cast<int>(PolygonColumn::Y), 3, SectionTable::Polygon},
+      {&p.form.PlanArmPas, static_cast<int>(BarColumn::As), 2, SectionTable::PassiveBars},
+      {&p.form.PlanArmAtiv, static_cast<int>(TendonColumn::EpsP), 1, SectionTable::Tendons},
+  };
+  const char* names[] = {"Polígono", "Armadura passiva", "Armadura ativa"};
+  for (const Case& c : cases) {
+    const std::string kept = c.grid->Cell(c.column, c.row);
+    c.grid->Cell(c.column, c.row) = "1;5";
+    std::string label;
+    try {
+      PreparaSecao(p.model, p.form, label);
+      ADD_FAILURE() << "no error";
+    } catch (const CellError& error) {
+      EXPECT_EQ(error.table, c.table);
+      EXPECT_EQ(error.row, c.row);
+      EXPECT_EQ(error.column, c.column);
+      EXPECT_EQ(std::string(error.what()),
+                std::string(names[static_cast<int>(c.table)]) + ", linha " +
+                    std::to_string(c.row) + ", coluna " + c.grid->Cell(c.column, kTitleRow) +
+                    ": '1;5' não é um número válido");
+    }
+    c.grid->Cell(c.column, c.row) = kept;
+  }
+}
+
 TEST(PreparaSecao, KeepsTheArraysOfADisabledReinforcement) {
   Program p;
   std::string label;
