@@ -4,34 +4,44 @@
 #include <limits>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSettings>
 #include <QShortcut>
 #include <QStyle>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QValueAxis>
 
 #include "app/UnitAjuda.h"
 #include "app/UnitMat.h"
+#include "app/combination_table.h"
 #include "app/grid_table_model.h"
 #include "app/grid_view.h"
+#include "io/combinations_csv.h"
 #include "io/project_file.h"
 #include "io/results_export.h"
 #include "app/unitcontrol.h"
+#include "io/text_file.h"
+#include "model/number_text.h"
 #include "tabs/moment_curvature_tab.h"
 #include "tabs/service_tab.h"
 #include "tabs/status_texts.h"
@@ -275,6 +285,12 @@ void TFrmMainFrm::BuildChart(QWidget* area) {
   SeriePonto->setMarkerSize(7);  // a circle 3 pixels each way from the point
   SeriePonto->setColor(Qt::red);
   SeriePonto->setBorderColor(Qt::red);
+  // The ray of a checked combination: thin and dashed, under the envelope and the points.
+  SerieRaio = new QLineSeries;
+  SerieRaio->setName("SerieRaio");
+  QPen ray(QColor(30, 70, 160), 1, Qt::DashLine);
+  SerieRaio->setPen(ray);
+  Chart1->addSeries(SerieRaio);
   Chart1->addSeries(Serie1);
   Chart1->addSeries(SeriePonto);
 
@@ -288,8 +304,9 @@ void TFrmMainFrm::BuildChart(QWidget* area) {
   }
   Chart1->addAxis(axis_x_, Qt::AlignBottom);
   Chart1->addAxis(axis_y_, Qt::AlignLeft);
-  for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(Serie1),
-                                  static_cast<QAbstractSeries*>(SeriePonto)}) {
+  for (QAbstractSeries* series :
+       {static_cast<QAbstractSeries*>(SerieRaio), static_cast<QAbstractSeries*>(Serie1),
+        static_cast<QAbstractSeries*>(SeriePonto)}) {
     series->attachAxis(axis_x_);
     series->attachAxis(axis_y_);
   }
@@ -328,6 +345,7 @@ void TFrmMainFrm::BuildTabs(QWidget* area) {
   PageControl1->addTab(BuildMomCurvTab(), "Momento-Curvatura");
   PageControl1->addTab(BuildServiceTab(), "Verificar Solic. ELS");
   PageControl1->addTab(BuildStrainStateTab(), "Calcular Solicitacoes");
+  PageControl1->addTab(BuildDesignCheckTab(), "Verificação");
   PageControl1->setCurrentIndex(0);
 }
 
@@ -472,6 +490,139 @@ QWidget* TFrmMainFrm::BuildStrainStateTab() {
   return page;
 }
 
+QWidget* TFrmMainFrm::BuildDesignCheckTab() {
+  auto* page = new QWidget;
+  page->setObjectName("MainSheetVerif");
+  // Laid out rather than placed: the table takes whatever height the rows above leave.
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(16, 10, 16, 12);
+  layout->setSpacing(6);
+  auto button = [this, page](const char* name, const QString& text,
+                             void (TFrmMainFrm::*handler)()) {
+    auto* b = new QPushButton(text, page);
+    b->setObjectName(name);
+    b->setMinimumHeight(26);
+    b->setMinimumWidth(b->sizeHint().width() + 12);  // the text clear of the edges
+    connect(b, &QPushButton::clicked, this, handler);
+    return b;
+  };
+
+  // How the rows are judged.
+  auto* settings = new QHBoxLayout;
+  settings->addWidget(new QLabel("Modo ELU:", page));
+  ComboModoVerif = new QComboBox(page);
+  ComboModoVerif->setObjectName("ComboModoVerif");
+  ComboModoVerif->addItems({"N constante", "excentricidade constante"});
+  settings->addWidget(ComboModoVerif);
+  settings->addSpacing(20);
+  settings->addWidget(new QLabel("wk,lim (mm)", page));
+  EdtWkLim = AddEdit(page, "EdtWkLim", &MainForm::EdtWkLim, 0, 0, 70);
+  EdtWkLim->setFixedWidth(70);
+  settings->addWidget(EdtWkLim);
+  settings->addStretch();
+  layout->addLayout(settings);
+
+  auto* run = new QHBoxLayout;
+  CheckExigirELSF = new QCheckBox("Exigir ELS-F", page);
+  CheckExigirELSF->setObjectName("CheckExigirELSF");
+  CheckExigirELSD = new QCheckBox("Exigir ELS-D", page);
+  CheckExigirELSD->setObjectName("CheckExigirELSD");
+  run->addWidget(CheckExigirELSF);
+  run->addSpacing(12);
+  run->addWidget(CheckExigirELSD);
+  run->addStretch();
+  run->addWidget(button("ButVerificar", "Verificar", &TFrmMainFrm::ButVerificarClick));
+  run->addWidget(
+      button("ButSalvarVerif", "Salvar Resultados...", &TFrmMainFrm::ButSalvarVerifClick));
+  layout->addLayout(run);
+
+  layout->addWidget(new QLabel(kReminder, page));
+  ProgressBarVerif = new QProgressBar(page);
+  ProgressBarVerif->setObjectName("ProgressBarVerif");
+  ProgressBarVerif->setFixedHeight(18);
+  progress_bars_.emplace_back(ProgressBarVerif, &MainForm::ProgressBarVerif);
+  layout->addWidget(ProgressBarVerif);
+  QLabel* status = AddStatusLabel(page, "LabelStatusVerif", &MainForm::LabelStatusVerif, 0, 0);
+  status->setMinimumHeight(22);
+  layout->addWidget(status);
+  auto* worst = new QLabel(page);
+  worst->setObjectName("LabelPiorUtilizacao");
+  worst->setWordWrap(true);
+  worst->setFont(FormFont(12));
+  labels_.emplace_back(worst, &MainForm::LabelPiorUtilizacao);
+  layout->addWidget(worst);
+
+  // The table and its rows.
+  auto* rows = new QHBoxLayout;
+  rows->addWidget(
+      button("ButAdicionarLinha", "Adicionar linha", &TFrmMainFrm::ButAdicionarLinhaClick));
+  rows->addWidget(
+      button("ButRemoverLinhas", "Remover linhas", &TFrmMainFrm::ButRemoverLinhasClick));
+  rows->addStretch();
+  rows->addWidget(button("ButImportarCsv", "Importar CSV...", &TFrmMainFrm::ButImportarCsvClick));
+  rows->addWidget(button("ButExportarCsv", "Exportar CSV...", &TFrmMainFrm::ButExportarCsvClick));
+  layout->addLayout(rows);
+
+  // A refused cell is reported once its editor has closed, not from inside its commit.
+  combination_model_ = new CombinationTableModel(
+      form_, kept_checks_,
+      [this](const QString& text) {
+        QTimer::singleShot(0, this, [this, text] { report_error_(this, text); });
+      },
+      this);
+  PlanCombinacoes = new CombinationView(combination_model_, page);
+  PlanCombinacoes->setObjectName("PlanCombinacoes");
+  PlanCombinacoes->setFont(FormFont(10));
+  PlanCombinacoes->horizontalHeader()->setFont(FormFont(10));
+  PlanCombinacoes->horizontalHeader()->setStyleSheet("QHeaderView::section { padding: 0px 3px; }");
+  layout->addWidget(PlanCombinacoes, 1);
+  FitCombinationColumns(false);
+
+  connect(ComboModoVerif, &QComboBox::currentIndexChanged, this, [this](int index) {
+    form_.ModoExcentricidade = index == 1;
+    SaveDesignCheckSettings();
+  });
+  connect(CheckExigirELSF, &QCheckBox::toggled, this, [this](bool checked) {
+    form_.CheckExigirELSF = checked;
+    SaveDesignCheckSettings();
+  });
+  connect(CheckExigirELSD, &QCheckBox::toggled, this, [this](bool checked) {
+    form_.CheckExigirELSD = checked;
+    SaveDesignCheckSettings();
+  });
+  connect(EdtWkLim, &QLineEdit::editingFinished, this, &TFrmMainFrm::SaveDesignCheckSettings);
+  // The summary line follows the rows: an edited row's result no longer counts.
+  auto rows_changed = [this] {
+    charted_row_ = -1;
+    PushLabels();
+  };
+  connect(combination_model_, &QAbstractItemModel::dataChanged, this, rows_changed);
+  connect(combination_model_, &QAbstractItemModel::rowsRemoved, this, rows_changed);
+  connect(combination_model_, &QAbstractItemModel::modelReset, this, rows_changed);
+  connect(PlanCombinacoes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { ShowCombinationChart(current.row()); });
+  connect(PlanCombinacoes, &QTableView::clicked, this,
+          [this](const QModelIndex& index) { ShowCombinationChart(index.row()); });
+  return page;
+}
+
+void TFrmMainFrm::FitCombinationColumns(bool to_contents) {
+  // Room for typical numbers in the input columns; the reason gets the most.
+  static constexpr int kWidths[] = {110, 42, 60, 72, 72, 62, 150, 70, 64,
+                                    80,  80, 64, 56, 56, 70, 46,  46};
+  static_assert(std::size(kWidths) == kCheckColumns.size());
+  QHeaderView* titles = PlanCombinacoes->horizontalHeader();
+  const QFontMetrics metrics(titles->font());
+  for (int c = 0; c < static_cast<int>(std::size(kWidths)); ++c) {
+    const QString title =
+        combination_model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    int width = std::max(kWidths[c], metrics.horizontalAdvance(title) + 12);
+    if (to_contents && c >= static_cast<int>(kFirstResultColumn))
+      width = std::max(width, std::min(PlanCombinacoes->ContentWidth(c), 320));
+    titles->resizeSection(c, width);
+  }
+}
+
 void TFrmMainFrm::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("StatusBar1");
@@ -498,6 +649,22 @@ void TFrmMainFrm::BuildFileDialogs() {
   DlgOpen->setObjectName("DlgOpen");
   DlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
   DlgOpen->setFileMode(QFileDialog::ExistingFile);
+
+  // The combination tables: CSV as spreadsheets write it.
+  DlgCsvOpen = new QFileDialog(this, "Importar combinações", QString(), "CSV (*.csv *.txt)");
+  DlgCsvOpen->setObjectName("DlgCsvOpen");
+  DlgCsvOpen->setAcceptMode(QFileDialog::AcceptOpen);
+  DlgCsvOpen->setFileMode(QFileDialog::ExistingFile);
+  DlgCsvSave = new QFileDialog(this, "Exportar combinações", QString(), "CSV (*.csv *.txt)");
+  DlgCsvSave->setObjectName("DlgCsvSave");
+  DlgCsvSave->setAcceptMode(QFileDialog::AcceptSave);
+  DlgCsvSave->setDefaultSuffix("csv");
+  // Its own dialog, so that saving results never suggests the name of a combination table.
+  DlgResultsSave =
+      new QFileDialog(this, "Salvar resultados da verificação", QString(), "CSV (*.csv *.txt)");
+  DlgResultsSave->setObjectName("DlgResultsSave");
+  DlgResultsSave->setAcceptMode(QFileDialog::AcceptSave);
+  DlgResultsSave->setDefaultSuffix("csv");
 }
 
 void TFrmMainFrm::BuildTabShortcuts() {
@@ -534,7 +701,7 @@ void TFrmMainFrm::PushWidgets() {
     const QString shown = QString::fromStdString(form_.*text);
     if (edit->text() != shown) edit->setText(shown);
   }
-  for (const auto& [label, text] : labels_) label->setText(QString::fromStdString(form_.*text));
+  PushLabels();
   for (const auto& [memo, lines] : memos_) {
     const QString shown = JoinedText(form_.*lines);
     if (memo->toPlainText() != shown) memo->setPlainText(shown);
@@ -546,7 +713,22 @@ void TFrmMainFrm::PushWidgets() {
     status_panels_[i]->setText(QString::fromStdString(form_.StatusBar1[i]));
   }
   PushBlocks();
+  PushDesignCheckSettings();
+  combination_model_->Resync();
   PushChart();
+}
+
+void TFrmMainFrm::PushLabels() {
+  for (const auto& [label, text] : labels_) label->setText(QString::fromStdString(form_.*text));
+}
+
+void TFrmMainFrm::PushDesignCheckSettings() {
+  const QSignalBlocker mode_quiet(ComboModoVerif);
+  ComboModoVerif->setCurrentIndex(form_.ModoExcentricidade ? 1 : 0);
+  const QSignalBlocker f_quiet(CheckExigirELSF);
+  CheckExigirELSF->setChecked(form_.CheckExigirELSF);
+  const QSignalBlocker d_quiet(CheckExigirELSD);
+  CheckExigirELSD->setChecked(form_.CheckExigirELSD);
 }
 
 void TFrmMainFrm::PushBlocks() {
@@ -585,9 +767,10 @@ void TFrmMainFrm::PushBlocks() {
 void TFrmMainFrm::PushChart() {
   Serie1->replace(ToPoints(form_.Serie1));
   SeriePonto->replace(ToPoints(form_.SeriePonto));
+  SerieRaio->replace(ToPoints(form_.SerieRaio));
   double x_low = std::numeric_limits<double>::infinity(), x_high = -x_low;
   double y_low = x_low, y_high = -x_low;
-  for (const auto* series : {&form_.Serie1, &form_.SeriePonto}) {
+  for (const auto* series : {&form_.Serie1, &form_.SeriePonto, &form_.SerieRaio}) {
     for (const ChartPoint& p : *series) {
       x_low = std::min(x_low, p.x);
       x_high = std::max(x_high, p.x);
@@ -668,6 +851,7 @@ void TFrmMainFrm::SwitchTab(int step) {
 void TFrmMainFrm::FormCreate() {
   form_.DecimalSeparator = LocaleDecimalSeparator();
   flexiscan::FormCreate(model_, form_);
+  RestoreDesignCheckSettings();
   PushWidgets();
 }
 
@@ -704,13 +888,21 @@ void TFrmMainFrm::MenuItemConfigClick() { ShowModal(config_); }
 
 void TFrmMainFrm::MenuItem1Click() { ShowModal(sobre_); }
 
+// The other tabs that draw on the chart take it over: a combination's ray goes with it.
 void TFrmMainFrm::ButGoELU() {
-  RunAnalysis([this](const Repaint& repaint) { flexiscan::ButGoELU(model_, form_, repaint); });
+  RunAnalysis([this](const Repaint& repaint) {
+    if (flexiscan::ButGoELU(model_, form_, repaint).refused) return;
+    form_.SerieRaio.clear();
+    charted_row_ = -1;
+  });
 }
 
 void TFrmMainFrm::ButGoMomCurvClick() {
-  RunAnalysis(
-      [this](const Repaint& repaint) { flexiscan::ButGoMomCurvClick(model_, form_, repaint); });
+  RunAnalysis([this](const Repaint& repaint) {
+    if (flexiscan::ButGoMomCurvClick(model_, form_, repaint).refused) return;
+    form_.SerieRaio.clear();
+    charted_row_ = -1;
+  });
 }
 
 void TFrmMainFrm::ButCalc2Click() {
@@ -742,6 +934,200 @@ void TFrmMainFrm::MenuItemOpenClick() {
     if (DlgOpen->exec() != QDialog::Accepted || DlgOpen->selectedFiles().isEmpty()) return;
     OpenProject(model_, form_, QFile::encodeName(DlgOpen->selectedFiles().first()).toStdString());
   });
+}
+
+// ---- "Verificação" -------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kSettingsGroup = "Verificacao";
+
+}  // namespace
+
+void TFrmMainFrm::RestoreDesignCheckSettings() {
+  QSettings settings("Flexiscan", "Flexiscan");
+  settings.beginGroup(kSettingsGroup);
+  form_.ModoExcentricidade = settings.value("ModoExcentricidade", false).toBool();
+  form_.CheckExigirELSF = settings.value("ExigirELSF", false).toBool();
+  form_.CheckExigirELSD = settings.value("ExigirELSD", false).toBool();
+  // Kept with the decimal point, shown in the locale's form.
+  if (settings.contains("WkLim")) {
+    try {
+      const double wk_lim = ParseNumber(settings.value("WkLim").toString().toStdString());
+      if (wk_lim >= 0) form_.EdtWkLim = FloatToText(wk_lim, form_.DecimalSeparator);
+    } catch (const ConversionError&) {
+      // A damaged setting: the start-up value stays.
+    }
+  }
+  const QString folder = settings.value("PastaCsv").toString();
+  const QString file = settings.value("ArquivoCsv").toString();
+  if (!folder.isEmpty()) {
+    for (QFileDialog* dialog : {DlgCsvOpen, DlgCsvSave, DlgResultsSave})
+      dialog->setDirectory(folder);
+  }
+  if (!file.isEmpty()) {
+    for (QFileDialog* dialog : {DlgCsvOpen, DlgCsvSave}) dialog->selectFile(file);
+  }
+}
+
+void TFrmMainFrm::SaveDesignCheckSettings() {
+  QSettings settings("Flexiscan", "Flexiscan");
+  settings.beginGroup(kSettingsGroup);
+  settings.setValue("ModoExcentricidade", form_.ModoExcentricidade);
+  settings.setValue("ExigirELSF", form_.CheckExigirELSF);
+  settings.setValue("ExigirELSD", form_.CheckExigirELSD);
+  try {
+    const double wk_lim = ParseNumber(EdtWkLim->text().toStdString(), form_.DecimalSeparator);
+    if (wk_lim >= 0) settings.setValue("WkLim", QString::fromStdString(FloatToText(wk_lim)));
+  } catch (const ConversionError&) {
+    // Not a limit: the one remembered stays.
+  }
+}
+
+QString TFrmMainFrm::AskCsvFile(QFileDialog* dialog) {
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+  const QString path = dialog->selectedFiles().first();
+  const QString folder = QFileInfo(path).absolutePath();
+  QSettings settings("Flexiscan", "Flexiscan");
+  settings.beginGroup(kSettingsGroup);
+  settings.setValue("PastaCsv", folder);
+  // Every dialog opens in the last folder used; the combination dialogs on the last table.
+  for (QFileDialog* other : {DlgCsvOpen, DlgCsvSave, DlgResultsSave}) {
+    if (other != dialog) other->setDirectory(folder);
+  }
+  if (dialog != DlgResultsSave) {
+    settings.setValue("ArquivoCsv", path);
+    for (QFileDialog* other : {DlgCsvOpen, DlgCsvSave}) {
+      if (other != dialog) other->selectFile(path);
+    }
+  }
+  return path;
+}
+
+void TFrmMainFrm::SaveCsv(const QString& path, const std::string& contents) {
+  try {
+    WriteFileAtomically(QFile::encodeName(path).toStdString(), contents);
+  } catch (const std::exception& failure) {
+    report_error_(this, "Nada foi salvo. " + QString::fromUtf8(failure.what()));
+  }
+}
+
+void TFrmMainFrm::SyncKeptChecks() {
+  const size_t rows = form_.Combinacoes.size();
+  form_.ResultadosVerificacao.resize(rows);
+  kept_checks_.resize(rows);
+  for (size_t i = 0; i < rows; ++i)
+    if (form_.ResultadosVerificacao[i].empty()) kept_checks_[i].reset();
+}
+
+void TFrmMainFrm::ButAdicionarLinhaClick() {
+  combination_model_->AppendRow();
+  const QModelIndex added = combination_model_->index(combination_model_->rowCount() - 1, 0);
+  PlanCombinacoes->setCurrentIndex(added);
+  PlanCombinacoes->scrollTo(added);
+  PlanCombinacoes->setFocus();
+}
+
+void TFrmMainFrm::ButRemoverLinhasClick() {
+  const std::vector<int> rows = PlanCombinacoes->SelectedRows();
+  // From the last run of rows up, so that the rows still to go keep their numbers.
+  for (size_t end = rows.size(); end > 0;) {
+    size_t begin = end - 1;
+    while (begin > 0 && rows[begin - 1] == rows[begin] - 1) --begin;
+    combination_model_->RemoveRows(rows[begin], static_cast<int>(end - begin));
+    end = begin;
+  }
+}
+
+void TFrmMainFrm::ButImportarCsvClick() {
+  const QString path = AskCsvFile(DlgCsvOpen);
+  if (path.isEmpty()) return;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    report_error_(this, QString("Não foi possível abrir o arquivo '%1'.").arg(path));
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  Combinations rows;
+  try {
+    rows =
+        ReadCombinationsCsv(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  } catch (const CombinationsCsvError& error) {
+    report_error_(this, QString("O arquivo '%1' não foi importado, a tabela ficou como estava.\n%2")
+                            .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what())));
+    return;
+  }
+  combination_model_->Replace(std::move(rows));
+  FitCombinationColumns(false);
+}
+
+void TFrmMainFrm::ButExportarCsvClick() {
+  if (form_.Combinacoes.empty()) {
+    report_error_(this, "Nenhuma combinação na tabela: nada foi salvo.");
+    return;
+  }
+  const QString path = AskCsvFile(DlgCsvSave);
+  if (path.isEmpty()) return;
+  SaveCsv(path, WriteCombinationsCsv(form_.Combinacoes, form_.DecimalSeparator == ','));
+}
+
+void TFrmMainFrm::ButSalvarVerifClick() {
+  const auto& results = form_.ResultadosVerificacao;
+  if (std::none_of(results.begin(), results.end(), [](const auto& row) { return !row.empty(); })) {
+    report_error_(this, "Nenhum resultado para salvar: clique em Verificar. Nada foi salvo.");
+    return;
+  }
+  const QString path = AskCsvFile(DlgResultsSave);
+  if (path.isEmpty()) return;
+  SaveCsv(path, CheckResultsCsv(form_));
+}
+
+void TFrmMainFrm::ButVerificarClick() {
+  DesignCheckTabRun run;
+  RunAnalysis(
+      [&](const Repaint& repaint) { run = flexiscan::ButVerificarClick(model_, form_, repaint); });
+  if (run.reported) {
+    kept_checks_.assign(run.checks.begin(), run.checks.end());
+    checked_model_ = model_;
+  }
+  SyncKeptChecks();
+  charted_row_ = -1;
+  FitCombinationColumns(true);
+  SaveDesignCheckSettings();
+}
+
+void TFrmMainFrm::ShowCombinationChart(int row) {
+  if (row < 0 || row == charted_row_) return;
+  const auto r = static_cast<size_t>(row);
+  if (r >= form_.Combinacoes.size() || r >= kept_checks_.size() || !kept_checks_[r] ||
+      form_.Combinacoes[r].tipo != CombinationType::ELU) {
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QString error;
+  try {
+    ChartCombination(checked_model_, form_, form_.Combinacoes[r], *kept_checks_[r]);
+    charted_row_ = row;
+  } catch (const std::exception& failure) {
+    error = QString::fromUtf8(failure.what());
+  }
+  QApplication::restoreOverrideCursor();
+  PushLabels();
+  PushChart();
+  if (!error.isEmpty()) report_error_(this, error);
+}
+
+void TFrmMainFrm::MenuItemNewClick() {
+  // The project starts anew elsewhere; here only the combination table, which is the window's.
+  if (form_.Combinacoes.empty()) return;
+  QMessageBox ask(QMessageBox::Question, QApplication::applicationName(),
+                  "Descartar a tabela de combinações?", QMessageBox::Yes | QMessageBox::No, this);
+  ask.setObjectName("MsgDescartarCombinacoes");
+  ask.button(QMessageBox::Yes)->setText("Sim");
+  ask.button(QMessageBox::No)->setText("Não");
+  ask.setDefaultButton(QMessageBox::No);
+  if (ask.exec() != QMessageBox::Yes) return;
+  combination_model_->Replace({});
 }
 
 }  // namespace flexiscan::app

@@ -1,4 +1,4 @@
-// The main window: the three input tables, the chart, the four analysis tabs, the status bar
+// The main window: the three input tables, the chart, the five analysis tabs, the status bar
 // and the menu. It is a view over MainForm: before a click handler runs the typed texts are
 // copied into the form, after it every widget is refreshed from the form. The tables are
 // live views of the form's grids.
@@ -14,9 +14,11 @@
 #include "app/form_style.h"
 #include "model/main_form.h"
 #include "model/section_model.h"
+#include "tabs/design_check_tab.h"
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QChart;
 class QChartView;
 class QFileDialog;
@@ -33,6 +35,8 @@ class QValueAxis;
 
 namespace flexiscan::app {
 
+class CombinationTableModel;
+class CombinationView;
 class GridTableModel;
 class GridView;
 class TFrmConfig;
@@ -65,7 +69,13 @@ class TFrmMainFrm : public QMainWindow {
   void ButELUSvClick();
   void ButMomCurvSvClick();
   void ButSaveResultsELSClick();
-  void MenuItemNewClick() {}
+  void ButAdicionarLinhaClick();
+  void ButRemoverLinhasClick();
+  void ButImportarCsvClick();
+  void ButExportarCsvClick();
+  void ButVerificarClick();
+  void ButSalvarVerifClick();
+  void MenuItemNewClick();
   void MenuItemOpenClick();
   void MenuItemSaveAsClick();
   void MenuItemMateriaisClick();
@@ -89,6 +99,7 @@ class TFrmMainFrm : public QMainWindow {
   QWidget* BuildMomCurvTab();
   QWidget* BuildServiceTab();
   QWidget* BuildStrainStateTab();
+  QWidget* BuildDesignCheckTab();
   void BuildStatusBar();
   void BuildMenu();
   void BuildFileDialogs();
@@ -112,6 +123,23 @@ class TFrmMainFrm : public QMainWindow {
   void ExportMemo(std::vector<std::string> MainForm::*memo);
   void PushBlocks();
   void PushChart();
+  void PushLabels();
+  void PushDesignCheckSettings();
+
+  // The "Verificação" tab.
+  // The kept checks follow the result cells: a row whose cells were cleared has none.
+  void SyncKeptChecks();
+  // Title widths at least; after a run, the result columns as wide as their cells.
+  void FitCombinationColumns(bool to_contents);
+  // Draws a checked ELU row on the chart; other rows leave the chart as it is.
+  void ShowCombinationChart(int row);
+  // The file chosen in a CSV dialog, "" when cancelled; its folder is remembered, and the
+  // name of a combination table.
+  QString AskCsvFile(QFileDialog* dialog);
+  // Writes a file the user asked for; a refusal says that nothing was saved.
+  void SaveCsv(const QString& path, const std::string& contents);
+  void RestoreDesignCheckSettings();
+  void SaveDesignCheckSettings();
   void SwitchTab(int step);
 
   SectionModel& model_;
@@ -134,14 +162,28 @@ class TFrmMainFrm : public QMainWindow {
   QChartView* chart_view_ = nullptr;
   QLineSeries* Serie1 = nullptr;
   QScatterSeries* SeriePonto = nullptr;
+  QLineSeries* SerieRaio = nullptr;
   QValueAxis *axis_x_ = nullptr, *axis_y_ = nullptr;
 
   // Tabs.
   QTabWidget* PageControl1 = nullptr;
-  QProgressBar *ProgressBarELU = nullptr, *ProgressBarELS = nullptr;
+  QProgressBar *ProgressBarELU = nullptr, *ProgressBarELS = nullptr, *ProgressBarVerif = nullptr;
+
+  // "Verificação" tab.
+  QComboBox* ComboModoVerif = nullptr;
+  QLineEdit* EdtWkLim = nullptr;
+  QCheckBox *CheckExigirELSF = nullptr, *CheckExigirELSD = nullptr;
+  CombinationTableModel* combination_model_ = nullptr;
+  CombinationView* PlanCombinacoes = nullptr;
+  // The checks of the last run, one per row, and the section they were made on: selecting a
+  // row draws its envelope on that section, whatever has been typed or run since.
+  KeptChecks kept_checks_;
+  SectionModel checked_model_;
+  int charted_row_ = -1;  // the row the chart shows, -1 when it shows something else
 
   // Dialogs of the window.
   QFileDialog *DlgSave = nullptr, *DlgOpen = nullptr;
+  QFileDialog *DlgCsvOpen = nullptr, *DlgCsvSave = nullptr, *DlgResultsSave = nullptr;
 
   // Widgets bound to the form's fields.
   std::vector<std::pair<QLineEdit*, std::string MainForm::*>> edits_;

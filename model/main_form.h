@@ -144,6 +144,9 @@ struct MainForm {
 
   // Chart shared by the first two tabs, and its three caption labels.
   std::vector<ChartPoint> Serie1, SeriePonto;
+  // The ray from the origin through a combination's design and resisting points, drawn by the
+  // "Verificação" tab; the other tabs leave it empty.
+  std::vector<ChartPoint> SerieRaio;
   std::string LabelChartX, LabelChartYSup, LabelChartYInf;
 
   std::array<std::string, 8> StatusBar1;

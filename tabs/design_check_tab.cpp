@@ -1,8 +1,12 @@
 #include "tabs/design_check_tab.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/axial_limits.h"
+#include "analysis/ultimate_envelope.h"
+#include "io/combinations_csv.h"
 #include "model/number_text.h"
 #include "model/prepara_secao.h"
 #include "tabs/status_texts.h"
@@ -18,6 +22,44 @@ std::string Number(const std::optional<double>& value, char sep) {
 std::string Verdict(const std::optional<bool>& holds) {
   if (!holds) return {};
   return *holds ? "sim" : "nao";
+}
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// What the verdict of a row depends on: its name does not count.
+bool SameCheckInput(const Combination& a, const Combination& b) {
+  return a.tipo == b.tipo && a.N == b.N && a.Mxx == b.Mxx && a.Myy == b.Myy;
+}
+
+// The result cells and the kept checks, one per row.
+void Align(MainForm& form, KeptChecks& kept) {
+  form.ResultadosVerificacao.resize(form.Combinacoes.size());
+  kept.resize(form.Combinacoes.size());
+}
+
+// The summary line of the rows that still have a result, each named as the run named it.
+void RewriteSummary(MainForm& form, const KeptChecks& kept) {
+  Combinations rows;
+  std::vector<CombinationCheck> checks;
+  for (std::size_t i = 0; i < kept.size() && i < form.Combinacoes.size(); ++i) {
+    if (!kept[i]) continue;
+    rows.push_back(form.Combinacoes[i]);
+    if (rows.back().nome.empty()) rows.back().nome = "linha " + std::to_string(i + 1);
+    checks.push_back(*kept[i]);
+  }
+  form.LabelPiorUtilizacao =
+      checks.empty() ? std::string() : WorstUtilisationText(rows, checks, form.DecimalSeparator);
 }
 
 }  // namespace
@@ -106,6 +148,150 @@ DesignCheckTabRun ButVerificarClick(SectionModel& m, MainForm& form, const Repai
   });
   run.reported = true;
   return run;
+}
+
+std::string CombinationCellText(const Combination& row, std::size_t column, char sep) {
+  switch (column) {
+    case 0:
+      return row.nome;
+    case 1:
+      return TypeName(row.tipo);
+    case 2:
+      return FloatToText(row.N, sep);
+    case 3:
+      return FloatToText(row.Mxx, sep);
+    case 4:
+      return FloatToText(row.Myy, sep);
+    default:
+      return {};
+  }
+}
+
+std::string SetCombinationCell(Combination& row, std::size_t column, std::string_view text,
+                               char sep) {
+  if (column == 0) {
+    row.nome = std::string(text);
+    return {};
+  }
+  if (column == 1) {
+    const std::string type = Upper(Trimmed(text));
+    if (type != "ELU" && type != "ELS")
+      return "tipo deve ser ELU ou ELS, não '" + std::string(text) + "'";
+    row.tipo = type == "ELU" ? CombinationType::ELU : CombinationType::ELS;
+    return {};
+  }
+  if (column >= kInputColumns) return "coluna de resultado, não editável";
+  double value = 0;
+  try {
+    value = ParseNumber(text, sep);
+  } catch (const ConversionError& error) {
+    return error.what();
+  }
+  (column == 2 ? row.N : column == 3 ? row.Mxx : row.Myy) = value;
+  return {};
+}
+
+std::string PasteCombinations(Combinations& rows, std::size_t row, std::size_t column,
+                              const std::vector<std::vector<std::string>>& block, char sep) {
+  auto refuse = [&](std::size_t r, std::size_t c, const std::string& why) {
+    return "linha " + std::to_string(r + 1) + ", coluna " + kCheckColumns[c] + ": " + why;
+  };
+  if (column >= kInputColumns) return refuse(row, column, "coluna de resultado, não editável");
+  Combinations pasted = rows;
+  if (pasted.size() < row + block.size()) pasted.resize(row + block.size());
+  for (std::size_t r = 0; r < block.size(); ++r) {
+    for (std::size_t c = 0; c < block[r].size() && column + c < kInputColumns; ++c) {
+      const std::string why = SetCombinationCell(pasted[row + r], column + c, block[r][c], sep);
+      if (!why.empty()) return refuse(row + r, column + c, why);
+    }
+  }
+  rows = std::move(pasted);
+  return {};
+}
+
+void UpdateCombinations(MainForm& form, KeptChecks& kept, Combinations rows) {
+  Align(form, kept);
+  const std::size_t kept_rows = std::min(rows.size(), form.Combinacoes.size());
+  for (std::size_t i = 0; i < kept_rows; ++i) {
+    if (SameCheckInput(form.Combinacoes[i], rows[i])) continue;
+    form.ResultadosVerificacao[i].clear();
+    kept[i].reset();
+  }
+  form.Combinacoes = std::move(rows);
+  Align(form, kept);
+  RewriteSummary(form, kept);
+}
+
+void RemoveCombinations(MainForm& form, KeptChecks& kept, std::size_t first, std::size_t count) {
+  Align(form, kept);
+  if (first >= form.Combinacoes.size()) return;
+  const auto offset = static_cast<std::ptrdiff_t>(first);
+  const auto end = static_cast<std::ptrdiff_t>(std::min(form.Combinacoes.size(), first + count));
+  form.Combinacoes.erase(form.Combinacoes.begin() + offset, form.Combinacoes.begin() + end);
+  form.ResultadosVerificacao.erase(form.ResultadosVerificacao.begin() + offset,
+                                   form.ResultadosVerificacao.begin() + end);
+  kept.erase(kept.begin() + offset, kept.begin() + end);
+  RewriteSummary(form, kept);
+}
+
+void ReplaceCombinations(MainForm& form, KeptChecks& kept, Combinations rows) {
+  form.Combinacoes = std::move(rows);
+  form.ResultadosVerificacao.assign(form.Combinacoes.size(), {});
+  kept.assign(form.Combinacoes.size(), std::nullopt);
+  RewriteSummary(form, kept);
+}
+
+std::string CheckResultsCsv(const MainForm& form) {
+  const char decimal = form.DecimalSeparator;
+  const char sep = decimal == ',' ? ';' : ',';
+  std::string text;
+  auto add_line = [&](const std::vector<std::string>& cells) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (c > 0) text += sep;
+      text += CsvField(cells[c], sep);
+    }
+    text += '\n';
+  };
+  add_line({kCheckColumns.begin(), kCheckColumns.end()});
+  for (std::size_t i = 0; i < form.Combinacoes.size(); ++i) {
+    std::vector<std::string> cells = CombinationCells(form.Combinacoes[i], decimal);
+    if (i < form.ResultadosVerificacao.size())
+      cells.insert(cells.end(), form.ResultadosVerificacao[i].begin(),
+                   form.ResultadosVerificacao[i].end());
+    cells.resize(kCheckColumns.size());
+    add_line(cells);
+  }
+  return text;
+}
+
+void ChartCombination(const SectionModel& m, MainForm& form, const Combination& row,
+                      const CombinationCheck& check) {
+  SectionModel slice = m;
+  slice.Nd = check.NR.value_or(row.N);
+  form.Serie1.clear();
+  form.SeriePonto.clear();
+  form.SerieRaio.clear();
+  EnvelopeObserver observer;
+  observer.point_found = [&form](const EnvelopePoint& p) { form.Serie1.push_back({p.Mxx, p.Myy}); };
+  SweepEnvelope(slice, observer);
+  if (!form.Serie1.empty()) {
+    const ChartPoint first = form.Serie1.front(), last = form.Serie1.back();
+    if (first.x != last.x || first.y != last.y) form.Serie1.push_back(first);
+  }
+  const ChartPoint design{row.Mxx, row.Myy};
+  form.SeriePonto.push_back(design);
+  if (check.MRxx && check.MRyy) {
+    const ChartPoint resisting{*check.MRxx, *check.MRyy};
+    form.SeriePonto.push_back(resisting);
+    // Origin, then the nearer of the two points, then the farther.
+    const bool resisting_beyond =
+        std::hypot(resisting.x, resisting.y) >= std::hypot(design.x, design.y);
+    form.SerieRaio = {
+        {0, 0}, resisting_beyond ? design : resisting, resisting_beyond ? resisting : design};
+  }
+  form.LabelChartX = "Md,xx (kN cm)";
+  form.LabelChartYSup = "Md,yy";
+  form.LabelChartYInf = "(kN.cm)";
 }
 
 }  // namespace flexiscan

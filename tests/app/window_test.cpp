@@ -9,15 +9,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -27,7 +31,9 @@
 
 #include "app/UnitMat.h"
 #include "app/application.h"
+#include "app/combination_table.h"
 #include "app/grid_table_model.h"
+#include "io/combinations_csv.h"
 #include "io/project_file.h"
 #include "app/unitcontrol.h"
 #include "app/unitprincipal.h"
@@ -78,6 +84,25 @@ class Window : public ::testing::Test {
     QTimer::singleShot(0, [act] { act(QApplication::activeModalWidget()); });
   }
 
+  // The "Verificação" tab shown, its table filled with `rows` pasted as a spreadsheet copies them.
+  QTableView* CombinationTable(const QString& rows = {}) {
+    Find<QTabWidget>("PageControl1")->setCurrentIndex(4);
+    auto* view = Find<QTableView>("PlanCombinacoes");
+    if (!rows.isEmpty()) {
+      view->setFocus();
+      QApplication::clipboard()->setText(rows);
+      QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    }
+    return view;
+  }
+  // A file dialog shown again keeps the focus in its name field, where selectFile does not write.
+  static void Choose(QFileDialog* dialog, const std::filesystem::path& file) {
+    if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
+    dialog->selectFile(QString::fromStdString(file.string()));
+  }
+  // Errors of typed cells are shown once their editor has closed.
+  void ShowPendingErrors() { QTest::qWait(20); }
+
   std::filesystem::path TemporaryDirectory() {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("flexiscan_gui_" + std::to_string(QCoreApplication::applicationPid()));
@@ -85,9 +110,17 @@ class Window : public ::testing::Test {
     return dir;
   }
 
+  // Each test starts from the settings of a first start-up, kept in the test location.
+  struct FreshSettings {
+    FreshSettings() { QSettings("Flexiscan", "Flexiscan").clear(); }
+  } fresh_settings;
   Application program;
   std::vector<std::string> errors;
 };
+
+// Start-up section (20 × 40 cm, 4 cm² of steel): a small moment at N = 0 passes, and 5000 kN is
+// beyond the section's squash load (20·40·0.85·fcd + 4·fyd, under 2000 kN).
+const QString kOkAndFailing = "ok\tELU\t0\t1000\t0\nfora\tELU\t5000\t0\t0\n";
 
 TEST_F(Window, StartsWithTheDefaultSectionOnTheEluTab) {
   EXPECT_EQ(program.FrmMainFrm->windowTitle(), "Flexão Oblíqua Composta - Flexiscan");
@@ -123,10 +156,11 @@ TEST_F(Window, StartsWithTheDefaultSectionOnTheEluTab) {
   }
 
   auto* tabs = Find<QTabWidget>("PageControl1");
-  ASSERT_EQ(tabs->count(), 4);
+  ASSERT_EQ(tabs->count(), 5);
   EXPECT_EQ(tabs->currentIndex(), 0);
-  const char* titles[] = {"ELU", "Momento-Curvatura", "Verificar Solic. ELS", "Calcular Solicitacoes"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(tabs->tabText(i), titles[i]);
+  const char* titles[] = {"ELU", "Momento-Curvatura", "Verificar Solic. ELS",
+                          "Calcular Solicitacoes", "Verificação"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(tabs->tabText(i), titles[i]);
   EXPECT_EQ(Find<QLabel>("LabelStatusELU")->text(), "Status: Ocioso");
   EXPECT_EQ(Text("EdtELUNd"), "0");
   EXPECT_FALSE(Find<QLineEdit>("EdtNmax")->isEnabled());
@@ -225,7 +259,7 @@ TEST_F(Window, CtrlTabSwitchesTheAnalysisTabsFromAnyWidget) {
   Find<QLineEdit>("EdtELUNd")->setFocus();
   QTest::keyClick(window->windowHandle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
   QTest::keyClick(window->windowHandle(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(tabs->currentIndex(), 3);
+  EXPECT_EQ(tabs->currentIndex(), 4);
 }
 
 TEST_F(Window, StrainStateClickWritesTheResultLine) {
@@ -392,6 +426,269 @@ TEST_F(Window, OpeningAProjectRefreshesEveryWidget) {
   EXPECT_TRUE(Find<QTableView>("PlanArmAtiv")->isEnabled());
   EXPECT_EQ(Text("EdtELUNd"), "150");
   std::filesystem::remove_all(TemporaryDirectory());
+}
+
+TEST_F(Window, DesignCheckTabHasItsControls) {
+  QTableView* view = CombinationTable();
+  EXPECT_EQ(view->model()->rowCount(), 0);
+  EXPECT_EQ(view->model()->columnCount(), 17);
+  EXPECT_EQ(view->model()->headerData(0, Qt::Horizontal).toString(), "nome");
+  for (const char* button : {"ButAdicionarLinha", "ButRemoverLinhas", "ButImportarCsv",
+                             "ButExportarCsv", "ButVerificar", "ButSalvarVerif"}) {
+    EXPECT_TRUE(Find<QPushButton>(button)->isVisible()) << button;
+  }
+  auto* mode = Find<QComboBox>("ComboModoVerif");
+  ASSERT_EQ(mode->count(), 2);
+  EXPECT_EQ(mode->itemText(0), "N constante");
+  EXPECT_EQ(mode->itemText(1), "excentricidade constante");
+  EXPECT_EQ(mode->currentIndex(), 0);
+  EXPECT_EQ(Text("EdtWkLim"), "0.3");
+  EXPECT_FALSE(Find<QCheckBox>("CheckExigirELSF")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>("CheckExigirELSD")->isChecked());
+  EXPECT_EQ(Find<QProgressBar>("ProgressBarVerif")->value(), 0);
+  EXPECT_TRUE(Find<QLabel>("LabelStatusVerif")->isVisible());
+  EXPECT_EQ(Find<QLabel>("LabelPiorUtilizacao")->text(), "");
+
+  Click("ButVerificar");  // nothing to check: refused in the status label
+  EXPECT_EQ(Find<QLabel>("LabelStatusVerif")->text(), "Nenhuma combinação para verificar");
+}
+
+TEST_F(Window, AddedRowsTakeTypedCells) {
+  QTableView* view = CombinationTable();
+  Click("ButAdicionarLinha");
+  Click("ButAdicionarLinha");
+  QAbstractItemModel* rows = view->model();
+  ASSERT_EQ(rows->rowCount(), 2);
+  EXPECT_EQ(rows->index(1, 1).data().toString(), "ELU");
+  EXPECT_EQ(rows->index(1, 2).data().toString(), "0");
+
+  auto type = [&](int row, int column, const QString& text) {
+    const QModelIndex cell = rows->index(row, column);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ShowPendingErrors();
+  };
+  type(0, 0, "Comb 1");
+  type(0, 3, "1250.5");
+  type(1, 4, "-3e2");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(program.form.Combinacoes[0].nome, "Comb 1");
+  EXPECT_DOUBLE_EQ(program.form.Combinacoes[0].Mxx, 1250.5);
+  EXPECT_EQ(rows->index(1, 4).data().toString(), "-300");
+  EXPECT_TRUE(rows->setData(rows->index(1, 1), "els"));
+  EXPECT_EQ(program.form.Combinacoes[1].tipo, CombinationType::ELS);
+
+  type(0, 2, "1,5");  // not a number with the decimal point: refused, the old value kept
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Linha 1, coluna N"), std::string::npos) << errors[0];
+  EXPECT_EQ(rows->index(0, 2).data().toString(), "0");
+  EXPECT_FALSE(rows->setData(rows->index(1, 1), "ELX"));
+  EXPECT_EQ(rows->index(1, 1).data().toString(), "ELS");
+  EXPECT_FALSE(rows->flags(rows->index(0, 5)) & Qt::ItemIsEditable);  // the results
+
+  view->selectionModel()->select(rows->index(0, 2), QItemSelectionModel::ClearAndSelect);
+  Click("ButRemoverLinhas");
+  ASSERT_EQ(rows->rowCount(), 1);
+  EXPECT_EQ(rows->index(0, 4).data().toString(), "-300");
+}
+
+TEST_F(Window, PastedRowsFillTheTableAllOrNothing) {
+  QTableView* view = CombinationTable(
+      "C1\tELU\t0\t1000\t0\r\nC2\tELS\t100\t200\t300\r\nC3\telu\t-50\t0\t2000\r\n");
+  QAbstractItemModel* rows = view->model();
+  ASSERT_EQ(rows->rowCount(), 3);
+  EXPECT_EQ(rows->index(2, 0).data().toString(), "C3");
+  EXPECT_EQ(rows->index(2, 1).data().toString(), "ELU");
+  EXPECT_EQ(rows->index(2, 2).data().toString(), "-50");
+  EXPECT_EQ(rows->index(1, 4).data().toString(), "300");
+
+  // From the second row's N on, growing the table to four rows; the third line's Mxx is bad.
+  view->setCurrentIndex(rows->index(1, 2));
+  QApplication::clipboard()->setText("1\t2\n3\t4\n5\tseis\n");
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  ShowPendingErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("linha 4, coluna Mxx"), std::string::npos) << errors[0];
+  EXPECT_EQ(rows->rowCount(), 3);
+  EXPECT_EQ(rows->index(1, 2).data().toString(), "100");
+  EXPECT_EQ(rows->index(2, 3).data().toString(), "0");
+
+  view->selectionModel()->select(QItemSelection(rows->index(0, 0), rows->index(1, 2)),
+                                 QItemSelectionModel::ClearAndSelect);
+  QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "C1\tELU\t0\nC2\tELS\t100\n");
+}
+
+TEST_F(Window, CheckRunFillsTheResultsAndMarksAFailingRow) {
+  QAbstractItemModel* rows = CombinationTable(kOkAndFailing)->model();
+  Click("ButVerificar");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(Find<QLabel>("LabelStatusVerif")->text(), "Status: Ocioso");
+  EXPECT_EQ(Find<QProgressBar>("ProgressBarVerif")->value(), 100);
+  EXPECT_TRUE(
+      Find<QLabel>("LabelPiorUtilizacao")->text().startsWith("2 combinações, 1 não verificada"));
+
+  EXPECT_EQ(rows->index(0, 5).data().toString(), "sim");
+  const double eta = rows->index(0, 7).data().toString().toDouble();
+  EXPECT_GT(eta, 0);
+  EXPECT_LT(eta, 1);
+  EXPECT_EQ(rows->index(0, 8).data().toString(), "0");  // at constant N the resisting N is Nd
+  EXPECT_FALSE(rows->index(0, 0).data(Qt::BackgroundRole).isValid());
+  EXPECT_EQ(rows->index(1, 5).data().toString(), "nao");
+  EXPECT_EQ(rows->index(1, 6).data().toString(), "Nd fora dos limites");
+  for (int column : {0, 3, 6, 16}) {
+    EXPECT_EQ(rows->index(1, column).data(Qt::BackgroundRole).value<QColor>(), kFailingRow);
+  }
+
+  // A renamed row keeps its verdict; a row with a new force loses it.
+  rows->setData(rows->index(1, 0), "novo nome");
+  rows->setData(rows->index(0, 3), "2000");
+  EXPECT_EQ(rows->index(1, 5).data().toString(), "nao");
+  for (int column = 5; column < 17; ++column)
+    EXPECT_EQ(rows->index(0, column).data().toString(), "");
+  EXPECT_TRUE(
+      Find<QLabel>("LabelPiorUtilizacao")->text().startsWith("1 combinações, 1 não verificada"));
+}
+
+TEST_F(Window, SelectingACheckedEluRowDrawsItsEnvelope) {
+  QTableView* view = CombinationTable(kOkAndFailing);
+  Click("ButVerificar");
+  const QRect cell = view->visualRect(view->model()->index(0, 1));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+
+  const MainForm& form = program.form;
+  ASSERT_GT(form.Serie1.size(), 20u);
+  EXPECT_EQ(form.Serie1.front().x, form.Serie1.back().x);  // closed
+  EXPECT_EQ(form.Serie1.front().y, form.Serie1.back().y);
+  ASSERT_EQ(form.SeriePonto.size(), 2u);
+  EXPECT_EQ(form.SeriePonto[0].x, 1000);  // the design point
+  EXPECT_EQ(form.SeriePonto[0].y, 0);
+  EXPECT_GT(form.SeriePonto[1].x, 1000);  // the resisting point, further along Mxx
+  EXPECT_NEAR(form.SeriePonto[1].y, 0, 1e-6);
+  ASSERT_EQ(form.SerieRaio.size(), 3u);
+  EXPECT_EQ(form.SerieRaio[0].x, 0);
+  EXPECT_EQ(form.SerieRaio[2].x, form.SeriePonto[1].x);
+  EXPECT_EQ(Find<QLabel>("LabelChartX")->text(), "Md,xx (kN cm)");
+  // The "ELU" tab is left as it was.
+  EXPECT_TRUE(form.MemoELU.empty());
+  EXPECT_EQ(Find<QLabel>("LabelStatusELU")->text(), "Status: Ocioso");
+}
+
+TEST_F(Window, ImportOfABadCsvLeavesTheTableUnchanged) {
+  QAbstractItemModel* rows = CombinationTable("mantida\tELS\t10\t20\t30\n")->model();
+  const auto path = TemporaryDirectory() / "combinacoes.csv";
+  auto import = [&](const std::string& text) {
+    test::WriteFile(path.string(), text);
+    WhenDialogOpens([&](QWidget* dialog) {
+      auto* open = qobject_cast<QFileDialog*>(dialog);
+      ASSERT_NE(open, nullptr);
+      EXPECT_EQ(open->nameFilters(), QStringList({"CSV (*.csv *.txt)"}));
+      Choose(open, path);
+      static_cast<QDialog*>(open)->accept();
+    });
+    Click("ButImportarCsv");
+  };
+  import("nome,tipo,N,Mxx,Myy\nA,ELU,1,2,3\nB,ELU,x,2,3\n");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("linha 3, coluna 3: "), std::string::npos) << errors[0];
+  ASSERT_EQ(rows->rowCount(), 1);
+  EXPECT_EQ(rows->index(0, 0).data().toString(), "mantida");
+
+  import("nome;tipo;N;Mxx;Myy\nA;ELU;1,5;2;3\nB;ELS;4;5;6\n");
+  EXPECT_EQ(errors.size(), 1u);
+  ASSERT_EQ(rows->rowCount(), 2);
+  EXPECT_EQ(rows->index(0, 2).data().toString(), "1.5");
+  EXPECT_EQ(rows->index(1, 1).data().toString(), "ELS");
+  std::filesystem::remove_all(TemporaryDirectory());
+}
+
+TEST_F(Window, ResultsAndCombinationsAreSavedAsCsv) {
+  CombinationTable(kOkAndFailing);
+  Click("ButVerificar");
+  const auto dir = TemporaryDirectory();
+  auto save = [&](const char* button, const std::filesystem::path& target) {
+    WhenDialogOpens([&](QWidget* dialog) {
+      auto* file = qobject_cast<QFileDialog*>(dialog);
+      ASSERT_NE(file, nullptr);
+      Choose(file, target);
+      static_cast<QDialog*>(file)->accept();
+    });
+    Click(button);
+  };
+  save("ButSalvarVerif", dir / "resultados.csv");
+  const std::string results = test::ReadFile((dir / "resultados.csv").string());
+  EXPECT_EQ(results.substr(0, results.find('\n')),
+            "nome,tipo,N,Mxx,Myy,verificado,motivo,utilizacao,NR,MRxx,MRyy,Angulo,Eps1,Eps2,wk_max,"
+            "ELS-F,ELS-D");
+  EXPECT_NE(results.find("\nfora,ELU,5000,0,0,nao,Nd fora dos limites,,,,,,,,,,\n"),
+            std::string::npos)
+      << results;
+
+  save("ButExportarCsv", dir / "combinacoes");  // the default suffix
+  const Combinations read = ReadCombinationsCsv(test::ReadFile((dir / "combinacoes.csv").string()));
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[1].nome, "fora");
+  EXPECT_EQ(read[1].N, 5000);
+  EXPECT_EQ(read[0].Mxx, 1000);
+
+  // A read-only file: replacing it is confirmed, then refused, and said so.
+  const auto locked = dir / "bloqueado.csv";
+  test::WriteFile(locked.string(), "antes\n");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+  WhenDialogOpens([&](QWidget* dialog) {
+    auto* file = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(file, nullptr);
+    Choose(file, locked);
+    WhenDialogOpens([](QWidget* confirm) {
+      auto* box = qobject_cast<QMessageBox*>(confirm);
+      ASSERT_NE(box, nullptr);  // the overwrite prompt
+      box->button(QMessageBox::Yes)->click();
+    });
+    static_cast<QDialog*>(file)->accept();
+  });
+  Click("ButExportarCsv");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Nada foi salvo"), std::string::npos) << errors[0];
+  EXPECT_EQ(test::ReadFile(locked.string()), "antes\n");
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Window, NewAsksBeforeDiscardingTheCombinations) {
+  QAbstractItemModel* rows = CombinationTable(kOkAndFailing)->model();
+  for (const auto& [answer, remaining] :
+       {std::pair{QMessageBox::No, 2}, std::pair{QMessageBox::Yes, 0}}) {
+    WhenDialogOpens([answer = answer](QWidget* dialog) {
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text(), "Descartar a tabela de combinações?");
+      box->button(answer)->click();
+    });
+    Find<QAction>("MenuItemNew")->trigger();
+    EXPECT_EQ(rows->rowCount(), remaining);
+  }
+  EXPECT_EQ(Cell("PlanPolyg", 3, 1), "20");  // the section stays
+}
+
+TEST_F(Window, DesignCheckSettingsAreRememberedAtStartUp) {
+  CombinationTable();
+  Find<QComboBox>("ComboModoVerif")->setCurrentIndex(1);
+  Find<QCheckBox>("CheckExigirELSD")->click();
+  auto* wk_lim = Find<QLineEdit>("EdtWkLim");
+  wk_lim->setText("0.2");
+  emit wk_lim->editingFinished();
+
+  Application again;
+  QWidget* window = again.FrmMainFrm.get();
+  EXPECT_EQ(Find<QComboBox>("ComboModoVerif", window)->currentIndex(), 1);
+  EXPECT_TRUE(again.form.ModoExcentricidade);
+  EXPECT_TRUE(Find<QCheckBox>("CheckExigirELSD", window)->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>("CheckExigirELSF", window)->isChecked());
+  EXPECT_EQ(Find<QLineEdit>("EdtWkLim", window)->text(), "0.2");
 }
 
 }  // namespace
