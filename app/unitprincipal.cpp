@@ -1,6 +1,7 @@
 #include "app/unitprincipal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -97,11 +99,12 @@ QString JoinedText(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::vector<std::string> SplitLines(const QString& text) {
-  std::vector<std::string> lines;
-  if (text.isEmpty()) return lines;
-  for (const QString& line : text.split('\n')) lines.push_back(line.toStdString());
-  return lines;
+// A round step (1, 2 or 5 times a power of ten) close to `step`.
+double RoundStep(double step) {
+  if (!(step > 0) || !std::isfinite(step)) return 1;
+  const double power = std::pow(10.0, std::floor(std::log10(step)));
+  const double fraction = step / power;
+  return (fraction < 1.5 ? 1 : fraction < 3.5 ? 2 : fraction < 7.5 ? 5 : 10) * power;
 }
 
 QList<QPointF> ToPoints(const std::vector<ChartPoint>& series) {
@@ -272,22 +275,26 @@ int TFrmMainFrm::FitColumns(GridView* view, const std::vector<int>& widths, bool
 void TFrmMainFrm::BuildChart(QWidget* area) {
   Chart1 = new QChart;
   Chart1->setObjectName("Chart1");
-  Chart1->legend()->hide();
+  Chart1->legend()->setAlignment(Qt::AlignBottom);
+  Chart1->legend()->setFont(FormFont(8));
   Chart1->setBackgroundRoundness(0);
   Chart1->setMargins(QMargins(4, 6, 10, 4));
 
   Serie1 = new QLineSeries;
-  Serie1->setName("Serie1");
+  Serie1->setObjectName("Serie1");
   Serie1->setPen(QPen(Qt::red, 1.5));
+  // The design point stands apart from the curve: another colour and marker.
   SeriePonto = new QScatterSeries;
-  SeriePonto->setName("SeriePonto");
-  SeriePonto->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-  SeriePonto->setMarkerSize(7);  // a circle 3 pixels each way from the point
-  SeriePonto->setColor(Qt::red);
-  SeriePonto->setBorderColor(Qt::red);
+  SeriePonto->setObjectName("SeriePonto");
+  SeriePonto->setName("Ponto de cálculo");
+  SeriePonto->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+  SeriePonto->setMarkerSize(8);
+  SeriePonto->setColor(QColor(20, 60, 170));
+  SeriePonto->setBorderColor(QColor(20, 60, 170));
   // The ray of a checked combination: thin and dashed, under the envelope and the points.
   SerieRaio = new QLineSeries;
-  SerieRaio->setName("SerieRaio");
+  SerieRaio->setObjectName("SerieRaio");
+  SerieRaio->setName("Raio");
   QPen ray(QColor(30, 70, 160), 1, Qt::DashLine);
   SerieRaio->setPen(ray);
   Chart1->addSeries(SerieRaio);
@@ -315,6 +322,13 @@ void TFrmMainFrm::BuildChart(QWidget* area) {
   chart_view_->setObjectName("ChartView1");
   chart_view_->setRenderHint(QPainter::Antialiasing);
   chart_view_->setGeometry(kChartLeft, kChartTop, 430, 248);
+  chart_view_->viewport()->setMouseTracking(true);
+  chart_view_->viewport()->installEventFilter(this);
+  chart_readout_ = new QLabel(area);
+  chart_readout_->setObjectName("ChartReadout");
+  chart_readout_->setFont(FormFont(8));
+  chart_readout_->setGeometry(kChartLeft + 4, kChartTop + 2, 300, 14);
+  chart_readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   // The captions of the axes, beside the chart.
   auto* y_sup = new QLabel(area);
@@ -376,6 +390,10 @@ QPlainTextEdit* TFrmMainFrm::AddMemo(QWidget* page, const char* name,
   memo->setObjectName(name);
   memo->setGeometry(geometry);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // The memo shows results: they can be selected and copied, not edited, and Tab passes it by.
+  memo->setReadOnly(true);
+  memo->setTabChangesFocus(true);
+  memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   if (both_scroll_bars) {
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -693,7 +711,6 @@ void TFrmMainFrm::resizeEvent(QResizeEvent* event) {
 
 void TFrmMainFrm::PullWidgets() {
   for (const auto& [edit, text] : edits_) form_.*text = edit->text().toStdString();
-  for (const auto& [memo, lines] : memos_) form_.*lines = SplitLines(memo->toPlainText());
 }
 
 void TFrmMainFrm::PushWidgets() {
@@ -764,13 +781,30 @@ void TFrmMainFrm::PushBlocks() {
   }
 }
 
+bool TFrmMainFrm::ChartShowsCurve() const { return form_.LabelChartX == "1/r (10/m)"; }
+
 void TFrmMainFrm::PushChart() {
+  const bool curve = ChartShowsCurve();
+  Serie1->setName(curve ? "Momento-curvatura" : "Envoltória");
   Serie1->replace(ToPoints(form_.Serie1));
-  SeriePonto->replace(ToPoints(form_.SeriePonto));
-  SerieRaio->replace(ToPoints(form_.SerieRaio));
+  // The design point belongs to the envelope: the moment-curvature chart leaves it out (the
+  // form keeps it).
+  SeriePonto->replace(curve ? QList<QPointF>() : ToPoints(form_.SeriePonto));
+  SerieRaio->replace(curve ? QList<QPointF>() : ToPoints(form_.SerieRaio));
+  SeriePonto->setVisible(!curve && !form_.SeriePonto.empty());
+  SerieRaio->setVisible(!curve && !form_.SerieRaio.empty());
+  Chart1->legend()->setVisible(!form_.Serie1.empty());
+  FitChartAxes();
+}
+
+void TFrmMainFrm::FitChartAxes() {
+  if (fitting_axes_ || !axis_x_) return;
+  fitting_axes_ = true;
+  const bool curve = ChartShowsCurve();
   double x_low = std::numeric_limits<double>::infinity(), x_high = -x_low;
   double y_low = x_low, y_high = -x_low;
   for (const auto* series : {&form_.Serie1, &form_.SeriePonto, &form_.SerieRaio}) {
+    if (curve && series != &form_.Serie1) continue;
     for (const ChartPoint& p : *series) {
       x_low = std::min(x_low, p.x);
       x_high = std::max(x_high, p.x);
@@ -778,14 +812,61 @@ void TFrmMainFrm::PushChart() {
       y_high = std::max(y_high, p.y);
     }
   }
-  const auto [x_min, x_max] = Padded(x_low, x_high);
-  const auto [y_min, y_max] = Padded(y_low, y_high);
+  auto [x_min, x_max] = Padded(x_low, x_high);
+  auto [y_min, y_max] = Padded(y_low, y_high);
+  const QRectF plot = Chart1->plotArea();
+  if (!curve && x_low <= x_high && plot.width() > 10 && plot.height() > 10) {
+    // One unit is as long on both axes: the envelope keeps its true shape.
+    const double per_pixel =
+        std::max((x_max - x_min) / plot.width(), (y_max - y_min) / plot.height());
+    const double x_mid = (x_min + x_max) / 2, y_mid = (y_min + y_max) / 2;
+    x_min = x_mid - per_pixel * plot.width() / 2;
+    x_max = x_mid + per_pixel * plot.width() / 2;
+    y_min = y_mid - per_pixel * plot.height() / 2;
+    y_max = y_mid + per_pixel * plot.height() / 2;
+  }
+  // Fixed ticks while the range changes: dynamic ones at the old interval over a new, much
+  // wider range would be laid out by the hundred thousand.
+  axis_x_->setTickType(QValueAxis::TicksFixed);
+  axis_y_->setTickType(QValueAxis::TicksFixed);
   axis_x_->setRange(x_min, x_max);
   axis_y_->setRange(y_min, y_max);
-  if (!form_.Serie1.empty() || !form_.SeriePonto.empty()) {
-    axis_x_->applyNiceNumbers();
-    axis_y_->applyNiceNumbers();
+  for (QValueAxis* axis : {axis_x_, axis_y_}) {
+    if (curve) {
+      if (!form_.Serie1.empty()) axis->applyNiceNumbers();
+    } else {
+      // Tight limits keep their odd values; the ticks fall on round numbers through zero.
+      axis->setTickAnchor(0);
+      axis->setTickInterval(RoundStep((axis->max() - axis->min()) / 4));
+      axis->setTickType(QValueAxis::TicksDynamic);
+    }
   }
+  fitting_axes_ = false;
+}
+
+void TFrmMainFrm::ShowChartReadout(const QPoint& position) {
+  const QPointF value = Chart1->mapToValue(chart_view_->mapToScene(position), Serie1);
+  if (form_.Serie1.empty() || !Chart1->plotArea().contains(chart_view_->mapToScene(position))) {
+    chart_readout_->clear();
+    return;
+  }
+  const char sep = form_.DecimalSeparator;
+  const bool curve = ChartShowsCurve();
+  chart_readout_->setText(QString::fromStdString(
+      (curve ? "1/r = " : "Mxx = ") + FormatGeneral(value.x(), 4, sep) +
+      (curve ? "; M = " : "; Myy = ") + FormatGeneral(value.y(), 4, sep)));
+}
+
+bool TFrmMainFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (chart_view_ && watched == chart_view_->viewport()) {
+    if (event->type() == QEvent::MouseMove)
+      ShowChartReadout(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (event->type() == QEvent::Leave) chart_readout_->clear();
+    // Equal scales depend on the plot's shape. Not refitted on every change of the plot area:
+    // the tick labels change it in turn, and the two would chase each other.
+    if (event->type() == QEvent::Resize) FitChartAxes();
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- Running handlers ----------------------------------------------------------------------

@@ -87,6 +87,7 @@ class TFrmMainFrm : public QMainWindow {
   void PushWidgets();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -123,6 +124,11 @@ class TFrmMainFrm : public QMainWindow {
   void ExportMemo(std::vector<std::string> MainForm::*memo);
   void PushBlocks();
   void PushChart();
+  // The envelope with equal scales on both axes and tight limits; the moment-curvature curve
+  // with round limits. Redone when the chart changes size.
+  void FitChartAxes();
+  bool ChartShowsCurve() const;
+  void ShowChartReadout(const QPoint& position);
   void PushLabels();
   void PushDesignCheckSettings();
 
@@ -164,6 +170,8 @@ class TFrmMainFrm : public QMainWindow {
   QScatterSeries* SeriePonto = nullptr;
   QLineSeries* SerieRaio = nullptr;
   QValueAxis *axis_x_ = nullptr, *axis_y_ = nullptr;
+  QLabel* chart_readout_ = nullptr;  // the values under the mouse
+  bool fitting_axes_ = false;
 
   // Tabs.
   QTabWidget* PageControl1 = nullptr;

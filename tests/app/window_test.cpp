@@ -377,7 +377,10 @@ TEST_F(Window, SettingsDialogShowsTheSettingsAndFollowsThePassiveBox) {
 TEST_F(Window, ExportWritesTheMemoLinesAsUtf8) {
   const auto target = TemporaryDirectory() / "resultados";
   std::filesystem::remove(target.string() + ".txt");
-  Find<QPlainTextEdit>("MemoProcurar2")->setPlainText("Força=1\nAbertura de fissura: 0,1 mm");
+  program.form.MemoProcurar2 = {"Força=1", "Abertura de fissura: 0,1 mm"};
+  // The memo shows the results and cannot be typed into.
+  for (const char* memo : {"MemoELU", "MemoELS", "MemoProcurar2"})
+    EXPECT_TRUE(Find<QPlainTextEdit>(memo)->isReadOnly()) << memo;
   WhenDialogOpens([&](QWidget* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Salvar arquivo como...");
     auto* save = qobject_cast<QFileDialog*>(dialog);
