@@ -1,7 +1,9 @@
 #include "app/form_style.h"
 
+
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QLabel>
 #include <QLocale>
@@ -17,10 +19,25 @@ QFont FormFont(int pixel_size) {
 }
 
 void StyleStatusLabel(QLabel* label) {
-  label->setFont(FormFont(15));
+  label->setFont(FormFont(kStatusPixelSize));
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, Qt::red);
   label->setPalette(palette);
+}
+
+void SetFittedText(QLabel* label, const QString& text, int pixel_size) {
+  QFont font = label->font();
+  int size = pixel_size;
+  const int room = label->width() - 2 * label->frameWidth() - 4;
+  for (; size > 10; --size) {
+    font.setPixelSize(size);
+    if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+  }
+  font.setPixelSize(size);
+  label->setFont(font);
+  const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideMiddle, room);
+  label->setText(shown);
+  label->setToolTip(size < pixel_size || shown != text ? text : QString());
 }
 
 ErrorReporter MessageBoxReporter() {

@@ -19,7 +19,14 @@ namespace flexiscan::app {
 QFont FormFont(int pixel_size = 11);
 
 // A status label of an analysis tab: red and larger than the other labels.
+inline constexpr int kStatusPixelSize = 15;
+
 void StyleStatusLabel(QLabel* label);
+
+// Shows `text` whole in `label`: a smaller font when it is wider than the label (down to 10
+// pixels), cut in the middle with an ellipsis only beyond that, and the whole text as the
+// tooltip whenever it is not shown at `pixel_size`.
+void SetFittedText(QLabel* label, const QString& text, int pixel_size);
 
 struct DialogButtons {
   QPushButton* ok;

@@ -650,9 +650,9 @@ void TFrmMainFrm::BuildStatusBar() {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QString("StatusBar1Panel%1").arg(i));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // At least the width of the original panels, wider where a value needs it: a panel never
+    // cuts its number. The last panel takes the rest of the bar.
     panel->setMinimumWidth(widths[i]);
-    // The last panel takes the rest of the bar, as a status bar's last panel does.
-    if (i < 7) panel->setFixedWidth(widths[i]);
     bar->addWidget(panel, i < 7 ? 0 : 1);
     status_panels_.push_back(panel);
   }
@@ -737,6 +737,8 @@ void TFrmMainFrm::PushWidgets() {
 
 void TFrmMainFrm::PushLabels() {
   for (const auto& [label, text] : labels_) label->setText(QString::fromStdString(form_.*text));
+  for (const auto& [label, text] : status_labels_)
+    SetFittedText(label, QString::fromStdString(form_.*text), kStatusPixelSize);
 }
 
 void TFrmMainFrm::PushDesignCheckSettings() {
@@ -894,7 +896,7 @@ void TFrmMainFrm::RepaintStatus() {
   // Only the status labels and progress bars are drawn while an analysis holds the thread;
   // no input is processed, so no second click can start on the shared model.
   for (const auto& [label, text] : status_labels_) {
-    label->setText(QString::fromStdString(form_.*text));
+    SetFittedText(label, QString::fromStdString(form_.*text), kStatusPixelSize);
     label->repaint();
   }
   for (const auto& [bar, position] : progress_bars_) {
