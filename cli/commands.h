@@ -50,6 +50,7 @@ void AddEluCommand(CLI::App& app, Context& context);
 void AddMomCurvCommand(CLI::App& app, Context& context);
 void AddElsCommand(CLI::App& app, Context& context);
 void AddVerificarCommand(CLI::App& app, Context& context);
+void AddSecaoCommand(CLI::App& app, Context& context);
 
 // `--project FILE` (and the project commands): registered on the application; LoadProject
 // runs after start-up and before the chosen command, returning a non-zero exit status on error.

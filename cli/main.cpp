@@ -43,6 +43,7 @@ int Run(int argc, char** argv) {
   AddMomCurvCommand(app, context);
   AddElsCommand(app, context);
   AddVerificarCommand(app, context);
+  AddSecaoCommand(app, context);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
