@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -43,6 +44,7 @@
 #include "io/results_export.h"
 #include "app/unitcontrol.h"
 #include "io/text_file.h"
+#include "model/prepara_secao.h"
 #include "model/number_text.h"
 #include "tabs/moment_curvature_tab.h"
 #include "tabs/service_tab.h"
@@ -876,14 +878,30 @@ bool TFrmMainFrm::eventFilter(QObject* watched, QEvent* event) {
 void TFrmMainFrm::RunClick(const std::function<void()>& handler) {
   PullWidgets();
   QString error;
+  std::optional<CellError> bad_cell;
   try {
     handler();
+  } catch (const CellError& failure) {
+    bad_cell = failure;
+    error = QString::fromUtf8(failure.what());
   } catch (const std::exception& failure) {
     error = QString::fromUtf8(failure.what());
   }
   ReleaseBusyStatusLabels();
   PushWidgets();
+  if (bad_cell) SelectCell(*bad_cell);
   if (!error.isEmpty()) report_error_(this, error);
+}
+
+void TFrmMainFrm::SelectCell(const CellError& cell) {
+  GridView* view = cell.table == SectionTable::Polygon       ? PlanPolyg
+                   : cell.table == SectionTable::PassiveBars ? PlanArmPas
+                                                             : PlanArmAtiv;
+  const QModelIndex index = view->model()->index(cell.row - kFirstDataRow,
+                                                 cell.column - kFirstDataColumn);
+  view->setCurrentIndex(index);
+  view->scrollTo(index);
+  view->setFocus();
 }
 
 void TFrmMainFrm::RunAnalysis(const std::function<void(const Repaint&)>& analysis) {
@@ -917,10 +935,27 @@ void TFrmMainFrm::ShowModal(QDialog* dialog) {
   PushWidgets();
 }
 
+namespace {
+
+// A save that fails says so: the file named in the message was left as it was.
+template <typename Save>
+void NothingSavedOnError(Save&& save) {
+  try {
+    save();
+  } catch (const FileError& failure) {
+    throw FileError(std::string(failure.what()) + " Nada foi salvo.");
+  }
+}
+
+}  // namespace
+
 void TFrmMainFrm::ExportMemo(std::vector<std::string> MainForm::*memo) {
   RunClick([&] {
     if (DlgSave->exec() != QDialog::Accepted || DlgSave->selectedFiles().isEmpty()) return;
-    flexiscan::ExportMemo(form_.*memo, QFile::encodeName(DlgSave->selectedFiles().first()).toStdString());
+    NothingSavedOnError([&] {
+      flexiscan::ExportMemo(form_.*memo,
+                            QFile::encodeName(DlgSave->selectedFiles().first()).toStdString());
+    });
   });
 }
 
@@ -1008,7 +1043,10 @@ void TFrmMainFrm::MenuItemSaveAsClick() {
   DlgSave->setWindowTitle("Salvar Arquivo como...");
   RunClick([this] {
     if (DlgSave->exec() != QDialog::Accepted || DlgSave->selectedFiles().isEmpty()) return;
-    GravaProjeto(model_, form_, QFile::encodeName(DlgSave->selectedFiles().first()).toStdString());
+    NothingSavedOnError([&] {
+      GravaProjeto(model_, form_,
+                   QFile::encodeName(DlgSave->selectedFiles().first()).toStdString());
+    });
   });
 }
 

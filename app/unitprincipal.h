@@ -13,6 +13,7 @@
 
 #include "app/form_style.h"
 #include "model/main_form.h"
+#include "model/prepara_secao.h"
 #include "model/section_model.h"
 #include "tabs/design_check_tab.h"
 
@@ -116,6 +117,8 @@ class TFrmMainFrm : public QMainWindow {
   // Runs a handler on the form: texts copied in first, widgets refreshed after, and any error
   // shown in a message box while the window keeps working.
   void RunClick(const std::function<void()>& handler);
+  // Selects the input cell that a handler could not read.
+  void SelectCell(const CellError& cell);
   // The same for an analysis, which keeps the thread busy and repaints only its status.
   void RunAnalysis(const std::function<void(const Repaint&)>& analysis);
   void RepaintStatus();

@@ -302,6 +302,18 @@ TEST_F(Window, AnAnalysisStoppedByAnErrorDoesNotStayBusy) {
   EXPECT_NE(Find<QLabel>("LabelStatusELS")->text(), "Status: Calculando... Aguarde");
 }
 
+// A cell that is not a number: the message names the place and the cell is selected.
+TEST_F(Window, ABadCellIsNamedAndSelected) {
+  program.form.PlanArmPas.Cell(BarColumn::As, 3) = "1;5";
+  program.FrmMainFrm->PushWidgets();
+  Click("ButRodaCalc");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Armadura passiva, linha 3, coluna As", 0), 0u) << errors[0];
+  auto* bars = Find<QTableView>("PlanArmPas");
+  EXPECT_EQ(bars->currentIndex().row(), 2);
+  EXPECT_EQ(bars->currentIndex().column(), static_cast<int>(BarColumn::As) - 1);
+}
+
 TEST_F(Window, MaterialsDialogShowsTheModelAndClampsFck) {
   const char* edits[] = {"EdtFck", "EdtGamaC", "EdtFyk",  "EdtGamaS",     "EdtEs",   "EdtEpsilonsu",
                          "EdtFpyd", "EdtFptd", "EdtEp", "EdtEpsilonpu", "EdtEtaP1"};
