@@ -375,12 +375,13 @@ CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimit
 
 std::vector<CombinationCheck> CheckCombinations(
     const SectionModel& m, const Combinations& rows, const DesignCheckSettings& settings,
-    const std::function<void(std::size_t done)>& row_done) {
+    const std::function<void(std::size_t done)>& row_done, std::stop_token stop) {
   const AxialLimits ultimate = AxialLimitsOf(m, m.EpsSu);
   const AxialLimits service = AxialLimitsOf(m, kServiceTendonTensionStrain);
   std::vector<CombinationCheck> checks;
   checks.reserve(rows.size());
   for (const Combination& row : rows) {
+    if (stop.stop_requested()) break;
     checks.push_back(row.tipo == CombinationType::ELU
                          ? CheckUltimateCombination(m, ultimate, row, settings.mode)
                          : CheckServiceCombination(m, service, row, settings));

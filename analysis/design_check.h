@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,10 @@ CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimit
                                          const DesignCheckSettings& settings);
 
 // Every row in order, on a prepared section with the ultimate axial limits in the model;
-// `row_done` (may be empty) is called after each row with the number done.
+// `row_done` (may be empty) is called after each row with the number done. A requested
+// `stop` ends the check before the next row: fewer checks than rows come back.
 std::vector<CombinationCheck> CheckCombinations(
     const SectionModel& m, const Combinations& rows, const DesignCheckSettings& settings,
-    const std::function<void(std::size_t done)>& row_done = {});
+    const std::function<void(std::size_t done)>& row_done = {}, std::stop_token stop = {});
 
 }  // namespace flexiscan

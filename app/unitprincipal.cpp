@@ -5,10 +5,12 @@
 #include <limits>
 #include <optional>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QChart>
 #include <QChartView>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -22,6 +24,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -35,6 +38,7 @@
 #include <QValueAxis>
 
 #include "app/UnitAjuda.h"
+#include "app/analysis_runner.h"
 #include "app/UnitMat.h"
 #include "app/combination_table.h"
 #include "app/grid_table_model.h"
@@ -142,6 +146,7 @@ TFrmMainFrm::TFrmMainFrm(SectionModel& model, MainForm& form, QWidget* parent)
   BuildStatusBar();
   BuildFileDialogs();
   BuildTabShortcuts();
+  BuildAnalysisRunner();
 
   resize(1182, 713);
   move(77, 24);
@@ -149,6 +154,52 @@ TFrmMainFrm::TFrmMainFrm(SectionModel& model, MainForm& form, QWidget* parent)
 }
 
 TFrmMainFrm::~TFrmMainFrm() = default;
+
+void TFrmMainFrm::BuildAnalysisRunner() {
+  LiveFields fields;
+  for (const auto& status : status_labels_) fields.texts.push_back(status.second);
+  for (const auto& bar : progress_bars_) fields.positions.push_back(bar.second);
+  runner_ = new AnalysisRunner(std::move(fields), this);
+  connect(runner_, &AnalysisRunner::Repainted, this, &TFrmMainFrm::ShowLiveValues);
+  connect(runner_, &AnalysisRunner::Finished, this,
+          [this](std::shared_ptr<SectionModel> model, std::shared_ptr<MainForm> form,
+                 const QString& error, std::shared_ptr<const CellError> bad_cell) {
+            model_ = std::move(*model);
+            form_ = std::move(*form);
+            if (after_analysis_) after_analysis_();
+            after_analysis_ = {};
+            ReleaseBusyStatusLabels();
+            SetInputsEnabled(true);
+            QApplication::restoreOverrideCursor();
+            PushWidgets();
+            if (bad_cell) SelectCell(*bad_cell);
+            if (!error.isEmpty()) report_error_(this, error);
+          });
+  ButCancelar = new QPushButton("Cancelar", this);
+  ButCancelar->setObjectName("ButCancelar");
+  ButCancelar->hide();
+  statusBar()->addPermanentWidget(ButCancelar);
+  connect(ButCancelar, &QPushButton::clicked, this, &TFrmMainFrm::CancelAnalysis);
+}
+
+bool TFrmMainFrm::AnalysisRunning() const { return runner_ && runner_->Running(); }
+
+void TFrmMainFrm::CancelAnalysis() {
+  if (runner_) runner_->Cancel();
+}
+
+void TFrmMainFrm::closeEvent(QCloseEvent* event) {
+  if (AnalysisRunning()) {
+    const auto answer = QMessageBox::question(
+        this, "Flexiscan", "Uma análise está em andamento. Cancelar a análise e fechar?");
+    if (answer != QMessageBox::Yes) {
+      event->ignore();
+      return;
+    }
+    runner_->CancelAndWait();
+  }
+  QMainWindow::closeEvent(event);
+}
 
 void TFrmMainFrm::SetDialogs(TMateriais* materiais, TFrmConfig* config, TFrmSobre* sobre) {
   materiais_ = materiais;
@@ -904,22 +955,48 @@ void TFrmMainFrm::SelectCell(const CellError& cell) {
   view->setFocus();
 }
 
-void TFrmMainFrm::RunAnalysis(const std::function<void(const Repaint&)>& analysis) {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  RunClick([&] { analysis([this] { RepaintStatus(); }); });
-  QApplication::restoreOverrideCursor();
+void TFrmMainFrm::RunAnalysis(AnalysisJob job, std::function<void()> after) {
+  if (AnalysisRunning()) return;
+  PullWidgets();
+  after_analysis_ = std::move(after);
+  SetInputsEnabled(false);
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  runner_->Start(model_, form_, std::move(job));
 }
 
-void TFrmMainFrm::RepaintStatus() {
-  // Only the status labels and progress bars are drawn while an analysis holds the thread;
-  // no input is processed, so no second click can start on the shared model.
-  for (const auto& [label, text] : status_labels_) {
-    SetFittedText(label, QString::fromStdString(form_.*text), kStatusPixelSize);
-    label->repaint();
+void TFrmMainFrm::SetInputsEnabled(bool enabled) {
+  // The tabs stay readable: only the inputs that were enabled, and the menu, are disabled, so
+  // that no click is queued behind the analysis; afterwards exactly those come back.
+  menuBar()->setEnabled(enabled);
+  if (!enabled) {
+    for (QWidget* input : centralWidget()->findChildren<QWidget*>()) {
+      const bool is_input =
+          qobject_cast<QAbstractButton*>(input) || qobject_cast<QLineEdit*>(input) ||
+          qobject_cast<QAbstractSpinBox*>(input) || qobject_cast<QAbstractItemView*>(input) ||
+          qobject_cast<QComboBox*>(input);
+      if (is_input && input->isEnabled()) {
+        input->setEnabled(false);
+        disabled_inputs_.emplace_back(input);
+      }
+    }
+  } else {
+    for (const QPointer<QWidget>& input : disabled_inputs_)
+      if (input) input->setEnabled(true);
+    disabled_inputs_.clear();
   }
-  for (const auto& [bar, position] : progress_bars_) {
-    bar->setValue(std::clamp(form_.*position, bar->minimum(), bar->maximum()));
-    bar->repaint();
+  ButCancelar->setVisible(!enabled);
+}
+
+void TFrmMainFrm::ShowLiveValues(const LiveValues& values) {
+  for (size_t i = 0; i < status_labels_.size() && i < values.texts.size(); ++i) {
+    form_.*status_labels_[i].second = values.texts[i];
+    SetFittedText(status_labels_[i].first, QString::fromStdString(values.texts[i]),
+                  kStatusPixelSize);
+  }
+  for (size_t i = 0; i < progress_bars_.size() && i < values.positions.size(); ++i) {
+    form_.*progress_bars_[i].second = values.positions[i];
+    QProgressBar* bar = progress_bars_[i].first;
+    bar->setValue(std::clamp(values.positions[i], bar->minimum(), bar->maximum()));
   }
 }
 
@@ -1008,23 +1085,34 @@ void TFrmMainFrm::MenuItem1Click() { ShowModal(sobre_); }
 
 // The other tabs that draw on the chart take it over: a combination's ray goes with it.
 void TFrmMainFrm::ButGoELU() {
-  RunAnalysis([this](const Repaint& repaint) {
-    if (flexiscan::ButGoELU(model_, form_, repaint).refused) return;
-    form_.SerieRaio.clear();
-    charted_row_ = -1;
-  });
+  auto drew = std::make_shared<bool>(false);
+  RunAnalysis(
+      [drew](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
+        *drew = !flexiscan::ButGoELU(m, f, repaint, stop).refused;
+        if (*drew) f.SerieRaio.clear();
+      },
+      [this, drew] {
+        if (*drew) charted_row_ = -1;
+      });
 }
 
 void TFrmMainFrm::ButGoMomCurvClick() {
-  RunAnalysis([this](const Repaint& repaint) {
-    if (flexiscan::ButGoMomCurvClick(model_, form_, repaint).refused) return;
-    form_.SerieRaio.clear();
-    charted_row_ = -1;
-  });
+  auto drew = std::make_shared<bool>(false);
+  RunAnalysis(
+      [drew](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
+        *drew = !flexiscan::ButGoMomCurvClick(m, f, repaint, {.stop = stop}).refused;
+        if (*drew) f.SerieRaio.clear();
+      },
+      [this, drew] {
+        if (*drew) charted_row_ = -1;
+      });
 }
 
 void TFrmMainFrm::ButCalc2Click() {
-  RunAnalysis([this](const Repaint& repaint) { flexiscan::ButCalc2Click(model_, form_, repaint); });
+  // The service search takes milliseconds: it is not stopped half-way.
+  RunAnalysis([](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token) {
+    flexiscan::ButCalc2Click(m, f, repaint);
+  });
 }
 
 void TFrmMainFrm::ButProcurarClick() {
@@ -1204,17 +1292,21 @@ void TFrmMainFrm::ButSalvarVerifClick() {
 }
 
 void TFrmMainFrm::ButVerificarClick() {
-  DesignCheckTabRun run;
+  auto run = std::make_shared<DesignCheckTabRun>();
   RunAnalysis(
-      [&](const Repaint& repaint) { run = flexiscan::ButVerificarClick(model_, form_, repaint); });
-  if (run.reported) {
-    kept_checks_.assign(run.checks.begin(), run.checks.end());
-    checked_model_ = model_;
-  }
-  SyncKeptChecks();
-  charted_row_ = -1;
-  FitCombinationColumns(true);
-  SaveDesignCheckSettings();
+      [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
+        *run = flexiscan::ButVerificarClick(m, f, repaint, stop);
+      },
+      [this, run] {
+        if (run->reported) {
+          kept_checks_.assign(run->checks.begin(), run->checks.end());
+          checked_model_ = model_;
+        }
+        SyncKeptChecks();
+        charted_row_ = -1;
+        FitCombinationColumns(true);
+        SaveDesignCheckSettings();
+      });
 }
 
 void TFrmMainFrm::ShowCombinationChart(int row) {

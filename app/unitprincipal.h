@@ -5,11 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "app/form_style.h"
 #include "model/main_form.h"
@@ -31,10 +33,14 @@ class QProgressBar;
 class QPushButton;
 class QScatterSeries;
 class QSpinBox;
+class QCloseEvent;
 class QTabWidget;
 class QValueAxis;
 
 namespace flexiscan::app {
+
+class AnalysisRunner;
+struct LiveValues;
 
 class CombinationTableModel;
 class CombinationView;
@@ -87,8 +93,14 @@ class TFrmMainFrm : public QMainWindow {
   void PullWidgets();
   void PushWidgets();
 
+ public:
+  bool AnalysisRunning() const;
+  void CancelAnalysis();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Closing while an analysis runs asks first, then cancels it and waits for it.
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -106,6 +118,7 @@ class TFrmMainFrm : public QMainWindow {
   void BuildMenu();
   void BuildFileDialogs();
   void BuildTabShortcuts();
+  void BuildAnalysisRunner();
 
   QLineEdit* AddEdit(QWidget* page, const char* name, std::string MainForm::*text, int x, int y,
                      int width = 110);
@@ -119,9 +132,14 @@ class TFrmMainFrm : public QMainWindow {
   void RunClick(const std::function<void()>& handler);
   // Selects the input cell that a handler could not read.
   void SelectCell(const CellError& cell);
-  // The same for an analysis, which keeps the thread busy and repaints only its status.
-  void RunAnalysis(const std::function<void(const Repaint&)>& analysis);
-  void RepaintStatus();
+  // An analysis runs on a worker thread, on copies of the model and the form, while the window
+  // shows its status and progress and offers "Cancelar"; the inputs are disabled meanwhile.
+  // When it ends the window takes over the worker's model and form, runs `after` and refreshes
+  // every widget.
+  using AnalysisJob = std::function<void(SectionModel&, MainForm&, const Repaint&, std::stop_token)>;
+  void RunAnalysis(AnalysisJob job, std::function<void()> after = {});
+  void ShowLiveValues(const LiveValues& values);
+  void SetInputsEnabled(bool enabled);
   void ReleaseBusyStatusLabels();
   void ShowModal(QDialog* dialog);
   void ExportMemo(std::vector<std::string> MainForm::*memo);
@@ -203,6 +221,12 @@ class TFrmMainFrm : public QMainWindow {
   std::vector<std::pair<QLabel*, std::string MainForm::*>> status_labels_;
   std::vector<std::pair<QPlainTextEdit*, std::vector<std::string> MainForm::*>> memos_;
   std::vector<std::pair<QProgressBar*, int MainForm::*>> progress_bars_;
+
+  // The analysis running on its worker, and what the window does when it ends.
+  AnalysisRunner* runner_ = nullptr;
+  std::function<void()> after_analysis_;
+  QPushButton* ButCancelar = nullptr;
+  std::vector<QPointer<QWidget>> disabled_inputs_;
   std::vector<QLabel*> status_panels_;
 };
 

@@ -103,7 +103,8 @@ bool DesignCheckTabRun::all_pass() const {
   return true;
 }
 
-DesignCheckTabRun ButVerificarClick(SectionModel& m, MainForm& form, const Repaint& repaint) {
+DesignCheckTabRun ButVerificarClick(SectionModel& m, MainForm& form, const Repaint& repaint,
+                                    std::stop_token stop) {
   DesignCheckTabRun run;
   run.refused = true;
   std::string& label = form.LabelStatusVerif;
@@ -136,14 +137,19 @@ DesignCheckTabRun ButVerificarClick(SectionModel& m, MainForm& form, const Repai
     form.LabelPiorUtilizacao.clear();
     form.ProgressBarVerif = 0;
     const std::size_t total = form.Combinacoes.size();
-    run.checks = CheckCombinations(m, form.Combinacoes, settings, [&](std::size_t done) {
-      form.ProgressBarVerif = static_cast<int>(done * 100 / total);
-      if (repaint) repaint();
-    });
+    run.checks = CheckCombinations(
+        m, form.Combinacoes, settings,
+        [&](std::size_t done) {
+          form.ProgressBarVerif = static_cast<int>(done * 100 / total);
+          if (repaint) repaint();
+        },
+        stop);
     for (const CombinationCheck& check : run.checks)
       form.ResultadosVerificacao.push_back(ResultCells(check, sep));
+    // Rows left unchecked by a stop keep empty results.
+    form.ResultadosVerificacao.resize(total);
     form.LabelPiorUtilizacao = WorstUtilisationText(form.Combinacoes, run.checks, sep);
-    label = kStatusIdle;
+    label = run.checks.size() < total ? kStatusCancelled : kStatusIdle;
     if (repaint) repaint();
   });
   run.reported = true;

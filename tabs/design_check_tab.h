@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,10 @@ struct DesignCheckTabRun : TabRun {
 // checks every row with the busy status and the progress bar advanced per row, and writes the
 // result cells, the worst utilisation and the final status. Nmax and Nmin are shown as the
 // "ELU" tab shows them.
-DesignCheckTabRun ButVerificarClick(SectionModel& model, MainForm& form, const Repaint& repaint);
+// A requested `stop` ends it before the next row with "Status: Cancelado"; the rows checked
+// keep their results.
+DesignCheckTabRun ButVerificarClick(SectionModel& model, MainForm& form, const Repaint& repaint,
+                                    std::stop_token stop = {});
 
 // ---- The window's table of combinations ----------------------------------------------------
 

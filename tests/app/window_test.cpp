@@ -67,6 +67,12 @@ class Window : public ::testing::Test {
   void Type(const char* edit, const QString& text) { Find<QLineEdit>(edit)->setText(text); }
   void Click(const char* button, QWidget* in = nullptr) {
     QTest::mouseClick(Find<QPushButton>(button, in), Qt::LeftButton);
+    WaitForAnalysis();
+  }
+  // An analysis runs on its worker: the window takes its results when the event loop runs.
+  void WaitForAnalysis() {
+    while (program.FrmMainFrm->AnalysisRunning())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   QAbstractItemModel* Table(const char* name) { return Find<QTableView>(name)->model(); }
   QString Cell(const char* table, int row, int column) {
@@ -300,6 +306,24 @@ TEST_F(Window, AnAnalysisStoppedByAnErrorDoesNotStayBusy) {
   Click("ButGoMomCurv");
   EXPECT_NE(Find<QLabel>("LabelStatusELU")->text(), "Status: Calculando... Aguarde");
   EXPECT_NE(Find<QLabel>("LabelStatusELS")->text(), "Status: Calculando... Aguarde");
+}
+
+// A long sweep runs while the window stays responsive; "Cancelar" ends it, keeping what it
+// found, and the inputs come back.
+TEST_F(Window, ALongAnalysisCanBeCancelled) {
+  program.model.Alfa = 0.001;  // 360 001 angles
+  QTest::mouseClick(Find<QPushButton>("ButRodaCalc"), Qt::LeftButton);
+  ASSERT_TRUE(program.FrmMainFrm->AnalysisRunning());
+  EXPECT_FALSE(Find<QPushButton>("ButRodaCalc")->isEnabled());
+  auto* cancel = Find<QPushButton>("ButCancelar");
+  EXPECT_TRUE(cancel->isVisible());
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  WaitForAnalysis();
+  EXPECT_EQ(Find<QLabel>("LabelStatusELU")->text(), "Status: Cancelado");
+  EXPECT_LT(program.form.MemoELU.size(), 360001u);
+  EXPECT_TRUE(Find<QPushButton>("ButRodaCalc")->isEnabled());
+  EXPECT_FALSE(cancel->isVisible());
+  EXPECT_TRUE(errors.empty());
 }
 
 // A cell that is not a number: the message names the place and the cell is selected.
