@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/form_style.h"
-#include "app/section_drawing.h"
+#include "app/about_pictures.h"
 
 namespace flexiscan::app {
 

@@ -1,4 +1,4 @@
-#include "app/section_drawing.h"
+#include "app/about_pictures.h"
 
 #include <cmath>
 
