@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -147,6 +148,7 @@ TFrmMainFrm::TFrmMainFrm(SectionModel& model, MainForm& form, QWidget* parent)
   BuildFileDialogs();
   BuildTabShortcuts();
   BuildAnalysisRunner();
+  WatchForEdits();
 
   resize(1182, 713);
   move(77, 24);
@@ -189,6 +191,10 @@ void TFrmMainFrm::CancelAnalysis() {
 }
 
 void TFrmMainFrm::closeEvent(QCloseEvent* event) {
+  if (!MayDiscardChanges()) {
+    event->ignore();
+    return;
+  }
   if (AnalysisRunning()) {
     const auto answer = QMessageBox::question(
         this, "Flexiscan", "Uma análise está em andamento. Cancelar a análise e fechar?");
@@ -214,17 +220,26 @@ void TFrmMainFrm::BuildMenu() {
   bar->setObjectName("MainMenuPrincipal");
   QMenu* arquivo = bar->addMenu("Arquivo");
   arquivo->setObjectName("MenuArquivo");
-  auto add = [this](QMenu* menu, const char* name, const QString& text, void (TFrmMainFrm::*handler)()) {
+  auto add = [this](QMenu* menu, const char* name, const QString& text,
+                    void (TFrmMainFrm::*handler)(), QKeySequence keys = {}) {
     QAction* action = menu->addAction(text);
     action->setObjectName(name);
+    action->setShortcut(keys);
     connect(action, &QAction::triggered, this, handler);
   };
-  add(arquivo, "MenuItemNew", "Novo", &TFrmMainFrm::MenuItemNewClick);
-  add(arquivo, "MenuItemOpen", "Abrir...", &TFrmMainFrm::MenuItemOpenClick);
-  add(arquivo, "MenuItemSaveAs", "Salvar Como...", &TFrmMainFrm::MenuItemSaveAsClick);
+  add(arquivo, "MenuItemNew", "Novo", &TFrmMainFrm::MenuItemNewClick, QKeySequence::New);
+  add(arquivo, "MenuItemOpen", "Abrir...", &TFrmMainFrm::MenuItemOpenClick, QKeySequence::Open);
+  add(arquivo, "MenuItemSave", "Salvar", &TFrmMainFrm::MenuItemSaveClick, QKeySequence::Save);
+  add(arquivo, "MenuItemSaveAs", "Salvar Como...", &TFrmMainFrm::MenuItemSaveAsClick,
+      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   arquivo->addSeparator();
   add(arquivo, "MenuItemMateriais", "Materiais", &TFrmMainFrm::MenuItemMateriaisClick);
   add(arquivo, "MenuItemConfig", "Configurar", &TFrmMainFrm::MenuItemConfigClick);
+  arquivo->addSeparator();
+  QAction* quit = arquivo->addAction("Sair");
+  quit->setObjectName("MenuItemSair");
+  quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  connect(quit, &QAction::triggered, this, &QWidget::close);
   QMenu* ajuda = bar->addMenu("Ajuda");
   ajuda->setObjectName("MenuAjuda");
   add(ajuda, "MenuItem1", "Sobre", &TFrmMainFrm::MenuItem1Click);
@@ -767,6 +782,13 @@ void TFrmMainFrm::PullWidgets() {
 }
 
 void TFrmMainFrm::PushWidgets() {
+  const bool was_pushing = std::exchange(pushing_widgets_, true);
+  PushWidgetsNow();
+  pushing_widgets_ = was_pushing;
+  UpdateTitle();
+}
+
+void TFrmMainFrm::PushWidgetsNow() {
   for (const auto& [edit, text] : edits_) {
     const QString shown = QString::fromStdString(form_.*text);
     if (edit->text() != shown) edit->setText(shown);
@@ -1008,8 +1030,9 @@ void TFrmMainFrm::ReleaseBusyStatusLabels() {
 void TFrmMainFrm::ShowModal(QDialog* dialog) {
   if (!dialog) return;
   PullWidgets();
-  dialog->exec();
+  const bool accepted = dialog->exec() == QDialog::Accepted;
   PushWidgets();
+  if (accepted) MarkModified();
 }
 
 namespace {
@@ -1129,20 +1152,117 @@ void TFrmMainFrm::ButSaveResultsELSClick() { ExportMemo(&MainForm::MemoProcurar2
 void TFrmMainFrm::MenuItemSaveAsClick() {
   // The project save renames the shared save dialog for good, result exports included.
   DlgSave->setWindowTitle("Salvar Arquivo como...");
-  RunClick([this] {
-    if (DlgSave->exec() != QDialog::Accepted || DlgSave->selectedFiles().isEmpty()) return;
-    NothingSavedOnError([&] {
-      GravaProjeto(model_, form_,
-                   QFile::encodeName(DlgSave->selectedFiles().first()).toStdString());
-    });
+  if (DlgSave->exec() != QDialog::Accepted || DlgSave->selectedFiles().isEmpty()) return;
+  SaveProjectTo(DlgSave->selectedFiles().first());
+}
+
+void TFrmMainFrm::MenuItemSaveClick() {
+  if (project_path_.isEmpty())
+    MenuItemSaveAsClick();
+  else
+    SaveProjectTo(project_path_);
+}
+
+bool TFrmMainFrm::SaveProjectTo(const QString& path) {
+  bool saved = false;
+  RunClick([&] {
+    NothingSavedOnError(
+        [&] { GravaProjeto(model_, form_, QFile::encodeName(path).toStdString()); });
+    saved = true;
   });
+  if (saved) SetProjectFile(path);
+  return saved;
+}
+
+void TFrmMainFrm::MarkModified() {
+  if (pushing_widgets_ || project_modified_) return;
+  project_modified_ = true;
+  UpdateTitle();
+}
+
+void TFrmMainFrm::SetProjectFile(const QString& path) {
+  project_path_ = path;
+  project_modified_ = false;
+  UpdateTitle();
+}
+
+void TFrmMainFrm::UpdateTitle() {
+  const QString base = "Flexão Oblíqua Composta - Flexiscan";
+  const QString star = project_modified_ ? "*" : "";
+  if (!project_path_.isEmpty())
+    setWindowTitle(QFileInfo(project_path_).fileName() + star + " - " + base);
+  else
+    setWindowTitle(project_modified_ ? "Sem título* - " + base : base);
+}
+
+void TFrmMainFrm::ResetToStartUpProject() {
+  MainForm fresh;
+  fresh.DecimalSeparator = form_.DecimalSeparator;
+  SectionModel model;
+  flexiscan::FormCreate(model, fresh);
+  // The "Verificação" tab belongs to the window: its table, results and settings stay.
+  fresh.Combinacoes = std::move(form_.Combinacoes);
+  fresh.ResultadosVerificacao = std::move(form_.ResultadosVerificacao);
+  fresh.LabelPiorUtilizacao = std::move(form_.LabelPiorUtilizacao);
+  fresh.ModoExcentricidade = form_.ModoExcentricidade;
+  fresh.EdtWkLim = std::move(form_.EdtWkLim);
+  fresh.CheckExigirELSF = form_.CheckExigirELSF;
+  fresh.CheckExigirELSD = form_.CheckExigirELSD;
+  model_ = std::move(model);
+  form_ = std::move(fresh);
+  charted_row_ = -1;
+  PushWidgets();
+  SetProjectFile({});
+}
+
+bool TFrmMainFrm::MayDiscardChanges() {
+  if (!project_modified_) return true;
+  QMessageBox ask(QMessageBox::Question, QApplication::applicationName(),
+                  "O projeto tem alterações que não foram salvas.",
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  ask.setObjectName("MsgAlteracoesNaoSalvas");
+  ask.setInformativeText("Salvar as alterações?");
+  ask.button(QMessageBox::Save)->setText("Salvar");
+  ask.button(QMessageBox::Discard)->setText("Descartar");
+  ask.button(QMessageBox::Cancel)->setText("Cancelar");
+  ask.setDefaultButton(QMessageBox::Save);
+  switch (ask.exec()) {
+    case QMessageBox::Discard:
+      return true;
+    case QMessageBox::Save: {
+      if (!project_path_.isEmpty()) return SaveProjectTo(project_path_);
+      DlgSave->setWindowTitle("Salvar Arquivo como...");
+      if (DlgSave->exec() != QDialog::Accepted || DlgSave->selectedFiles().isEmpty()) return false;
+      return SaveProjectTo(DlgSave->selectedFiles().first());
+    }
+    default:
+      return false;
+  }
+}
+
+void TFrmMainFrm::WatchForEdits() {
+  for (GridTableModel* table : {polyg_model_, arm_pas_model_, arm_ativ_model_}) {
+    connect(table, &QAbstractItemModel::dataChanged, this, [this] { MarkModified(); });
+    connect(table, &QAbstractItemModel::modelReset, this, [this] { MarkModified(); });
+  }
+  for (const auto& [edit, text] : edits_)
+    connect(edit, &QLineEdit::textEdited, this, [this] { MarkModified(); });
+  for (QSpinBox* spin : {SpnPolyg, SpnEdtArmPas, SpnEdtArmAtiv})
+    connect(spin, &QSpinBox::valueChanged, this, [this] { MarkModified(); });
+  for (QCheckBox* check : {CheckBoxArmadPasiv, CheckBoxArmadAtiv})
+    connect(check, &QCheckBox::toggled, this, [this] { MarkModified(); });
 }
 
 void TFrmMainFrm::MenuItemOpenClick() {
-  RunClick([this] {
+  if (!MayDiscardChanges()) return;
+  QString opened;
+  RunClick([&] {
     if (DlgOpen->exec() != QDialog::Accepted || DlgOpen->selectedFiles().isEmpty()) return;
-    OpenProject(model_, form_, QFile::encodeName(DlgOpen->selectedFiles().first()).toStdString());
+    const QString path = DlgOpen->selectedFiles().first();
+    if (OpenProject(model_, form_, QFile::encodeName(path).toStdString()) == OpenResult::Opened)
+      opened = path;
   });
+  if (!opened.isEmpty()) SetProjectFile(opened);
 }
 
 // ---- "Verificação" -------------------------------------------------------------------------
@@ -1331,7 +1451,9 @@ void TFrmMainFrm::ShowCombinationChart(int row) {
 }
 
 void TFrmMainFrm::MenuItemNewClick() {
-  // The project starts anew elsewhere; here only the combination table, which is the window's.
+  if (!MayDiscardChanges()) return;
+  ResetToStartUpProject();
+  // The combination table is the window's, not the project's: it has its own question.
   if (form_.Combinacoes.empty()) return;
   QMessageBox ask(QMessageBox::Question, QApplication::applicationName(),
                   "Descartar a tabela de combinações?", QMessageBox::Yes | QMessageBox::No, this);

@@ -84,6 +84,7 @@ class TFrmMainFrm : public QMainWindow {
   void ButSalvarVerifClick();
   void MenuItemNewClick();
   void MenuItemOpenClick();
+  void MenuItemSaveClick();
   void MenuItemSaveAsClick();
   void MenuItemMateriaisClick();
   void MenuItemConfigClick();
@@ -95,11 +96,13 @@ class TFrmMainFrm : public QMainWindow {
 
  public:
   bool AnalysisRunning() const;
+  bool ProjectModified() const { return project_modified_; }
   void CancelAnalysis();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Closing while an analysis runs asks first, then cancels it and waits for it.
+  // Closing asks before unsaved changes are lost, and while an analysis runs asks first, then
+  // cancels it and waits for it.
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -144,6 +147,7 @@ class TFrmMainFrm : public QMainWindow {
   void ShowModal(QDialog* dialog);
   void ExportMemo(std::vector<std::string> MainForm::*memo);
   void PushBlocks();
+  void PushWidgetsNow();
   void PushChart();
   // The envelope with equal scales on both axes and tight limits; the moment-curvature curve
   // with round limits. Redone when the chart changes size.
@@ -227,6 +231,19 @@ class TFrmMainFrm : public QMainWindow {
   std::function<void()> after_analysis_;
   QPushButton* ButCancelar = nullptr;
   std::vector<QPointer<QWidget>> disabled_inputs_;
+
+  // The project's file, and whether the input changed since it was opened or saved.
+  QString project_path_;
+  bool project_modified_ = false;
+  bool pushing_widgets_ = false;  // widgets refreshed from the form: not the user's edits
+  void MarkModified();
+  void SetProjectFile(const QString& path);  // opened or saved: unmodified
+  void UpdateTitle();
+  // Asks before unsaved changes are lost: true when the caller may go on (saved or discarded).
+  bool MayDiscardChanges();
+  bool SaveProjectTo(const QString& path);
+  void ResetToStartUpProject();
+  void WatchForEdits();
   std::vector<QLabel*> status_panels_;
 };
 

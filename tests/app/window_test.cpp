@@ -180,7 +180,8 @@ TEST_F(Window, StartsWithTheDefaultSectionOnTheEluTab) {
 
   QStringList file_menu;
   for (QAction* action : Find<QMenu>("MenuArquivo")->actions()) file_menu << action->text();
-  EXPECT_EQ(file_menu, QStringList({"Novo", "Abrir...", "Salvar Como...", "", "Materiais", "Configurar"}));
+  EXPECT_EQ(file_menu, QStringList({"Novo", "Abrir...", "Salvar", "Salvar Como...", "", "Materiais",
+                                    "Configurar", "", "Sair"}));
   EXPECT_EQ(Find<QFileDialog>("DlgSave")->windowTitle(), "Salvar arquivo como...");
   EXPECT_EQ(Find<QFileDialog>("DlgOpen")->windowTitle(), "Abrir arquivo...");
 }
@@ -324,6 +325,43 @@ TEST_F(Window, ALongAnalysisCanBeCancelled) {
   EXPECT_TRUE(Find<QPushButton>("ButRodaCalc")->isEnabled());
   EXPECT_FALSE(cancel->isVisible());
   EXPECT_TRUE(errors.empty());
+}
+
+// The title names the project and marks unsaved changes; saving clears the mark, and "Novo"
+// brings back the start-up section after asking.
+TEST_F(Window, TitleShowsTheProjectAndItsUnsavedChanges) {
+  auto* window = program.FrmMainFrm.get();
+  EXPECT_FALSE(window->ProjectModified());
+  Table("PlanPolyg")->setData(Table("PlanPolyg")->index(0, 0), "-12");
+  EXPECT_TRUE(window->ProjectModified());
+  EXPECT_EQ(window->windowTitle(), "Sem título* - Flexão Oblíqua Composta - Flexiscan");
+
+  const auto folder = TemporaryDirectory();
+  const QString path = QString::fromStdString((folder / "pilar.txt").string());
+  WhenDialogOpens([&](QWidget* dialog) {
+    auto* save = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(save, nullptr);
+    save->selectFile(path);
+    static_cast<QDialog*>(save)->accept();
+  });
+  Find<QAction>("MenuItemSave")->trigger();  // no file yet: asks where
+  EXPECT_FALSE(window->ProjectModified());
+  EXPECT_EQ(window->windowTitle(), "pilar.txt - Flexão Oblíqua Composta - Flexiscan");
+  EXPECT_TRUE(std::filesystem::exists(path.toStdString()));
+
+  Table("PlanPolyg")->setData(Table("PlanPolyg")->index(0, 0), "-14");
+  EXPECT_EQ(window->windowTitle(), "pilar.txt* - Flexão Oblíqua Composta - Flexiscan");
+  WhenDialogOpens([](QWidget* dialog) {
+    auto* ask = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(ask, nullptr);
+    ask->button(QMessageBox::Discard)->click();
+  });
+  Find<QAction>("MenuItemNew")->trigger();
+  EXPECT_EQ(Cell("PlanPolyg", 0, 0), "-10");
+  EXPECT_FALSE(window->ProjectModified());
+  EXPECT_EQ(window->windowTitle(), "Flexão Oblíqua Composta - Flexiscan");
+  EXPECT_TRUE(errors.empty());
+  std::filesystem::remove_all(folder);
 }
 
 // A cell that is not a number: the message names the place and the cell is selected.
