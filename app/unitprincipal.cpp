@@ -428,6 +428,7 @@ void TFrmMainFrm::BuildTabs(QWidget* area) {
   PageControl1->addTab(BuildServiceTab(), "Verificar Solic. ELS");
   PageControl1->addTab(BuildStrainStateTab(), "Calcular Solicitacoes");
   PageControl1->addTab(BuildDesignCheckTab(), "Verificação");
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ShowTabChart(); });
   PageControl1->setCurrentIndex(0);
 }
 
@@ -858,19 +859,42 @@ void TFrmMainFrm::PushBlocks() {
   }
 }
 
-bool TFrmMainFrm::ChartShowsCurve() const { return form_.LabelChartX == "1/r (10/m)"; }
+bool TFrmMainFrm::ChartShowsCurve() const { return shown_chart_.x_title == "1/r (10/m)"; }
+
+TFrmMainFrm::ChartContent TFrmMainFrm::ChartOfForm() const {
+  return {form_.Serie1,         form_.SeriePonto,     form_.SerieRaio,
+          form_.LabelChartX,    form_.LabelChartYSup, form_.LabelChartYInf};
+}
 
 void TFrmMainFrm::PushChart() {
+  // Each tab keeps the chart of its own last run: what the form's chart became belongs to the
+  // tab in front, the others keep theirs.
+  ChartContent latest = ChartOfForm();
+  if (!(latest == form_chart_)) {
+    tab_charts_[PageControl1->currentIndex()] = latest;
+    form_chart_ = std::move(latest);
+  }
+  ShowTabChart();
+}
+
+void TFrmMainFrm::ShowTabChart() {
+  const auto found = tab_charts_.find(PageControl1->currentIndex());
+  shown_chart_ = found != tab_charts_.end() ? found->second : ChartContent{};
   const bool curve = ChartShowsCurve();
   Serie1->setName(curve ? "Momento-curvatura" : "Envoltória");
-  Serie1->replace(ToPoints(form_.Serie1));
+  Serie1->replace(ToPoints(shown_chart_.line));
   // The design point belongs to the envelope: the moment-curvature chart leaves it out (the
   // form keeps it).
-  SeriePonto->replace(curve ? QList<QPointF>() : ToPoints(form_.SeriePonto));
-  SerieRaio->replace(curve ? QList<QPointF>() : ToPoints(form_.SerieRaio));
-  SeriePonto->setVisible(!curve && !form_.SeriePonto.empty());
-  SerieRaio->setVisible(!curve && !form_.SerieRaio.empty());
-  Chart1->legend()->setVisible(!form_.Serie1.empty());
+  SeriePonto->replace(curve ? QList<QPointF>() : ToPoints(shown_chart_.points));
+  SerieRaio->replace(curve ? QList<QPointF>() : ToPoints(shown_chart_.ray));
+  SeriePonto->setVisible(!curve && !shown_chart_.points.empty());
+  SerieRaio->setVisible(!curve && !shown_chart_.ray.empty());
+  Chart1->legend()->setVisible(!shown_chart_.line.empty());
+  for (const auto& [label, text] : labels_) {
+    if (text == &MainForm::LabelChartX) label->setText(QString::fromStdString(shown_chart_.x_title));
+    if (text == &MainForm::LabelChartYSup) label->setText(QString::fromStdString(shown_chart_.y_sup));
+    if (text == &MainForm::LabelChartYInf) label->setText(QString::fromStdString(shown_chart_.y_inf));
+  }
   FitChartAxes();
 }
 
@@ -880,8 +904,8 @@ void TFrmMainFrm::FitChartAxes() {
   const bool curve = ChartShowsCurve();
   double x_low = std::numeric_limits<double>::infinity(), x_high = -x_low;
   double y_low = x_low, y_high = -x_low;
-  for (const auto* series : {&form_.Serie1, &form_.SeriePonto, &form_.SerieRaio}) {
-    if (curve && series != &form_.Serie1) continue;
+  for (const auto* series : {&shown_chart_.line, &shown_chart_.points, &shown_chart_.ray}) {
+    if (curve && series != &shown_chart_.line) continue;
     for (const ChartPoint& p : *series) {
       x_low = std::min(x_low, p.x);
       x_high = std::max(x_high, p.x);
@@ -910,7 +934,7 @@ void TFrmMainFrm::FitChartAxes() {
   axis_y_->setRange(y_min, y_max);
   for (QValueAxis* axis : {axis_x_, axis_y_}) {
     if (curve) {
-      if (!form_.Serie1.empty()) axis->applyNiceNumbers();
+      if (!shown_chart_.line.empty()) axis->applyNiceNumbers();
     } else {
       // Tight limits keep their odd values; the ticks fall on round numbers through zero.
       axis->setTickAnchor(0);
@@ -923,7 +947,8 @@ void TFrmMainFrm::FitChartAxes() {
 
 void TFrmMainFrm::ShowChartReadout(const QPoint& position) {
   const QPointF value = Chart1->mapToValue(chart_view_->mapToScene(position), Serie1);
-  if (form_.Serie1.empty() || !Chart1->plotArea().contains(chart_view_->mapToScene(position))) {
+  if (shown_chart_.line.empty() ||
+      !Chart1->plotArea().contains(chart_view_->mapToScene(position))) {
     chart_readout_->clear();
     return;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <stop_token>
 #include <string>
 #include <utility>
@@ -196,6 +197,17 @@ class TFrmMainFrm : public QMainWindow {
   QLineSeries* SerieRaio = nullptr;
   QValueAxis *axis_x_ = nullptr, *axis_y_ = nullptr;
   QLabel* chart_readout_ = nullptr;  // the values under the mouse
+  // What a chart shows: the form's three series and its captions.
+  struct ChartContent {
+    std::vector<ChartPoint> line, points, ray;
+    std::string x_title, y_sup, y_inf;
+    bool operator==(const ChartContent&) const = default;
+  };
+  ChartContent ChartOfForm() const;
+  void ShowTabChart();
+  ChartContent form_chart_;             // the form's chart as last seen
+  ChartContent shown_chart_;            // the chart drawn
+  std::map<int, ChartContent> tab_charts_;  // each tab's last chart
   bool fitting_axes_ = false;
 
   // Tabs.

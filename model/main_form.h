@@ -89,6 +89,7 @@ class Table : public Grid {
 
 struct ChartPoint {
   double x = 0, y = 0;
+  bool operator==(const ChartPoint&) const = default;
 };
 
 // Range limits of the three spin edits.
