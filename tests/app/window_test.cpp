@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QChartView>
+#include <QLineSeries>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -362,6 +364,31 @@ TEST_F(Window, TitleShowsTheProjectAndItsUnsavedChanges) {
   EXPECT_EQ(window->windowTitle(), "Flexão Oblíqua Composta - Flexiscan");
   EXPECT_TRUE(errors.empty());
   std::filesystem::remove_all(folder);
+}
+
+// Each tab shows the chart of its own last run; the moment-curvature chart never shows the
+// design point of the envelope.
+TEST_F(Window, EachTabKeepsItsOwnChart) {
+  auto shown_points = [this](const char* series) {
+    for (QAbstractSeries* s : Find<QChartView>("ChartView1")->chart()->series())
+      if (s->objectName() == series) return static_cast<QXYSeries*>(s)->count();
+    return -1;
+  };
+  auto* tabs = Find<QTabWidget>("PageControl1");
+  Type("EdtELUMxx", "9000");
+  Click("ButRodaCalc");
+  const int envelope = shown_points("Serie1");
+  EXPECT_GT(envelope, 100);
+  EXPECT_EQ(shown_points("SeriePonto"), 1);
+  tabs->setCurrentIndex(1);
+  EXPECT_EQ(shown_points("Serie1"), 0);  // no curve run yet
+  Click("ButGoMomCurv");
+  EXPECT_GT(shown_points("Serie1"), 10);
+  EXPECT_EQ(shown_points("SeriePonto"), 0);
+  EXPECT_EQ(Find<QLabel>("LabelChartX")->text(), "1/r (10/m)");
+  tabs->setCurrentIndex(0);
+  EXPECT_EQ(shown_points("Serie1"), envelope);
+  EXPECT_EQ(Find<QLabel>("LabelChartX")->text(), "Md,xx (kN cm)");
 }
 
 // A cell that is not a number: the message names the place and the cell is selected.
