@@ -7,12 +7,14 @@
 #include <utility>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -24,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -31,9 +34,10 @@
 #include <QScatterSeries>
 #include <QSettings>
 #include <QShortcut>
-#include <QStyle>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTimer>
 #include <QValueAxis>
@@ -112,6 +116,16 @@ double RoundStep(double step) {
   const double power = std::pow(10.0, std::floor(std::log10(step)));
   const double fraction = step / power;
   return (fraction < 1.5 ? 1 : fraction < 3.5 ? 2 : fraction < 7.5 ? 5 : 10) * power;
+}
+
+// A save that fails says so: the file named in the message was left as it was.
+template <typename Save>
+void NothingSavedOnError(Save&& save) {
+  try {
+    save();
+  } catch (const FileError& failure) {
+    throw FileError(std::string(failure.what()) + " Nada foi salvo.");
+  }
 }
 
 QList<QPointF> ToPoints(const std::vector<ChartPoint>& series) {
@@ -392,6 +406,12 @@ void TFrmMainFrm::BuildChart(QWidget* area) {
   chart_view_->setGeometry(kChartLeft, kChartTop, 430, 248);
   chart_view_->viewport()->setMouseTracking(true);
   chart_view_->viewport()->installEventFilter(this);
+  // Right click: the chart as a picture, PNG or SVG.
+  auto* save_chart = new QAction("Salvar gráfico...", chart_view_);
+  save_chart->setObjectName("ActionSaveChart");
+  chart_view_->addAction(save_chart);
+  chart_view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(save_chart, &QAction::triggered, this, &TFrmMainFrm::SaveChartClick);
   chart_readout_ = new QLabel(area);
   chart_readout_->setObjectName("ChartReadout");
   chart_readout_->setFont(FormFont(8));
@@ -737,6 +757,12 @@ void TFrmMainFrm::BuildFileDialogs() {
   DlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
   DlgOpen->setFileMode(QFileDialog::ExistingFile);
 
+  DlgChartSave = new QFileDialog(this, "Salvar gráfico", QString(),
+                                 "Imagem PNG (*.png);;Desenho SVG (*.svg)");
+  DlgChartSave->setObjectName("DlgChartSave");
+  DlgChartSave->setAcceptMode(QFileDialog::AcceptSave);
+  DlgChartSave->setDefaultSuffix("png");
+
   // The combination tables: CSV as spreadsheets write it.
   DlgCsvOpen = new QFileDialog(this, "Importar combinações", QString(), "CSV (*.csv *.txt)");
   DlgCsvOpen->setObjectName("DlgCsvOpen");
@@ -945,6 +971,31 @@ void TFrmMainFrm::FitChartAxes() {
   fitting_axes_ = false;
 }
 
+void TFrmMainFrm::SaveChartClick() {
+  if (DlgChartSave->exec() != QDialog::Accepted || DlgChartSave->selectedFiles().isEmpty()) return;
+  const QString path = DlgChartSave->selectedFiles().first();
+  QByteArray picture;
+  QBuffer buffer(&picture);
+  buffer.open(QIODevice::WriteOnly);
+  if (path.endsWith(".svg", Qt::CaseInsensitive)) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(chart_view_->size());
+    svg.setViewBox(chart_view_->rect());
+    svg.setTitle("Flexiscan");
+    QPainter painter(&svg);
+    chart_view_->render(&painter);
+  } else {
+    chart_view_->grab().save(&buffer, "PNG");
+  }
+  RunClick([&] {
+    NothingSavedOnError([&] {
+      WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                          std::string(picture.constData(), static_cast<size_t>(picture.size())));
+    });
+  });
+}
+
 void TFrmMainFrm::ShowChartReadout(const QPoint& position) {
   const QPointF value = Chart1->mapToValue(chart_view_->mapToScene(position), Serie1);
   if (shown_chart_.line.empty() ||
@@ -1059,20 +1110,6 @@ void TFrmMainFrm::ShowModal(QDialog* dialog) {
   PushWidgets();
   if (accepted) MarkModified();
 }
-
-namespace {
-
-// A save that fails says so: the file named in the message was left as it was.
-template <typename Save>
-void NothingSavedOnError(Save&& save) {
-  try {
-    save();
-  } catch (const FileError& failure) {
-    throw FileError(std::string(failure.what()) + " Nada foi salvo.");
-  }
-}
-
-}  // namespace
 
 void TFrmMainFrm::ExportMemo(std::vector<std::string> MainForm::*memo) {
   RunClick([&] {

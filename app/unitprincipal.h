@@ -155,6 +155,7 @@ class TFrmMainFrm : public QMainWindow {
   void FitChartAxes();
   bool ChartShowsCurve() const;
   void ShowChartReadout(const QPoint& position);
+  void SaveChartClick();
   void PushLabels();
   void PushDesignCheckSettings();
 
@@ -208,6 +209,7 @@ class TFrmMainFrm : public QMainWindow {
   ChartContent form_chart_;             // the form's chart as last seen
   ChartContent shown_chart_;            // the chart drawn
   std::map<int, ChartContent> tab_charts_;  // each tab's last chart
+  QFileDialog* DlgChartSave = nullptr;
   bool fitting_axes_ = false;
 
   // Tabs.

@@ -391,6 +391,32 @@ TEST_F(Window, EachTabKeepsItsOwnChart) {
   EXPECT_EQ(Find<QLabel>("LabelChartX")->text(), "Md,xx (kN cm)");
 }
 
+// The chart is saved as a picture, PNG or SVG by the name's extension.
+TEST_F(Window, TheChartIsSavedAsPngOrSvg) {
+  Click("ButRodaCalc");
+  const auto folder = TemporaryDirectory();
+  for (const char* name : {"envoltoria.png", "envoltoria.svg"}) {
+    const std::string path = (folder / name).string();
+    WhenDialogOpens([&](QWidget* dialog) {
+      auto* save = qobject_cast<QFileDialog*>(dialog);
+      ASSERT_NE(save, nullptr);
+      save->selectNameFilter(std::string(name).ends_with(".svg") ? "Desenho SVG (*.svg)"
+                                                                 : "Imagem PNG (*.png)");
+      save->selectFile(QString::fromStdString(path));
+      static_cast<QDialog*>(save)->accept();
+    });
+    Find<QAction>("ActionSaveChart")->trigger();
+    std::ifstream file(path, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(file), {}};
+    if (std::string(name).ends_with(".png"))
+      EXPECT_EQ(written.substr(1, 3), "PNG");
+    else
+      EXPECT_NE(written.find("<svg"), std::string::npos);
+  }
+  EXPECT_TRUE(errors.empty());
+  std::filesystem::remove_all(folder);
+}
+
 // A cell that is not a number: the message names the place and the cell is selected.
 TEST_F(Window, ABadCellIsNamedAndSelected) {
   program.form.PlanArmPas.Cell(BarColumn::As, 3) = "1;5";
