@@ -30,15 +30,10 @@ bool IsText(int column) { return column == 0 || column == 6; }
 
 CombinationTableModel::CombinationTableModel(MainForm& form, KeptChecks& kept, Report report,
                                              QObject* parent)
-    : QAbstractTableModel(parent),
+    : RowSyncedModel(static_cast<int>(form.Combinacoes.size()), parent),
       form_(form),
       kept_(kept),
-      report_(std::move(report)),
-      rows_(static_cast<int>(form.Combinacoes.size())) {}
-
-int CombinationTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : rows_;
-}
+      report_(std::move(report)) {}
 
 int CombinationTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(kCheckColumns.size());
@@ -121,22 +116,7 @@ Qt::ItemFlags CombinationTableModel::flags(const QModelIndex& index) const {
   return flags;
 }
 
-void CombinationTableModel::Resync() {
-  const int rows = static_cast<int>(form_.Combinacoes.size());
-  if (rows > rows_) {
-    beginInsertRows({}, rows_, rows - 1);
-    rows_ = rows;
-    endInsertRows();
-  } else if (rows < rows_) {
-    beginRemoveRows({}, rows, rows_ - 1);
-    rows_ = rows;
-    endRemoveRows();
-  }
-  if (rows_ > 0) {
-    emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
-    emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
-  }
-}
+void CombinationTableModel::Resync() { SyncRows(static_cast<int>(form_.Combinacoes.size())); }
 
 void CombinationTableModel::Update(Combinations rows) {
   const int count = static_cast<int>(rows.size());
@@ -246,27 +226,7 @@ std::vector<int> CombinationView::SelectedRows() const {
 }
 
 void CombinationView::CopySelection() const {
-  const QModelIndexList selected = selectionModel()->selectedIndexes();
-  if (selected.isEmpty()) return;
-  // The block in the order the columns are shown.
-  const QHeaderView* titles = horizontalHeader();
-  int top = selected.first().row(), bottom = top;
-  int first = titles->visualIndex(selected.first().column()), last = first;
-  for (const QModelIndex& index : selected) {
-    top = std::min(top, index.row());
-    bottom = std::max(bottom, index.row());
-    first = std::min(first, titles->visualIndex(index.column()));
-    last = std::max(last, titles->visualIndex(index.column()));
-  }
-  QString text;
-  for (int r = top; r <= bottom; ++r) {
-    for (int v = first; v <= last; ++v) {
-      if (v > first) text += '\t';
-      text += model_->index(r, titles->logicalIndex(v)).data().toString();
-    }
-    text += '\n';
-  }
-  QApplication::clipboard()->setText(text);
+  if (selectionModel()->hasSelection()) QApplication::clipboard()->setText(SelectedBlockText(*this));
 }
 
 void CombinationView::keyPressEvent(QKeyEvent* event) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "app/row_synced_model.h"
 #include "model/main_form.h"
 #include "tabs/design_check_tab.h"
 
@@ -21,7 +21,7 @@ namespace flexiscan::app {
 // The ground of a row that did not pass.
 inline const QColor kFailingRow{255, 214, 214};
 
-class CombinationTableModel : public QAbstractTableModel {
+class CombinationTableModel : public RowSyncedModel {
   Q_OBJECT
 
  public:
@@ -29,7 +29,6 @@ class CombinationTableModel : public QAbstractTableModel {
   using Report = std::function<void(const QString& text)>;
   CombinationTableModel(MainForm& form, KeptChecks& kept, Report report, QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   // An input cell: a refused text is reported, naming the row and the column, and the cell
@@ -58,7 +57,6 @@ class CombinationTableModel : public QAbstractTableModel {
   MainForm& form_;
   KeptChecks& kept_;
   Report report_;
-  int rows_ = 0;  // the rows the views have been told about
 };
 
 // The editor of the tipo column: a list of ELU and ELS.

@@ -9,11 +9,7 @@
 namespace flexiscan::app {
 
 GridTableModel::GridTableModel(Grid& grid, QObject* parent)
-    : QAbstractTableModel(parent), grid_(grid), rows_(grid.RowCount() - kFirstDataRow) {}
-
-int GridTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : rows_;
-}
+    : RowSyncedModel(grid.RowCount() - kFirstDataRow, parent), grid_(grid) {}
 
 int GridTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : grid_.ColCount() - kFirstDataColumn;
@@ -62,22 +58,7 @@ Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
-void GridTableModel::Resync() {
-  const int rows = grid_.RowCount() - kFirstDataRow;
-  if (rows > rows_) {
-    beginInsertRows({}, rows_, rows - 1);
-    rows_ = rows;
-    endInsertRows();
-  } else if (rows < rows_) {
-    beginRemoveRows({}, rows, rows_ - 1);
-    rows_ = rows;
-    endRemoveRows();
-  }
-  if (rows_ > 0) {
-    emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
-    emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
-  }
-}
+void GridTableModel::Resync() { SyncRows(grid_.RowCount() - kFirstDataRow); }
 
 void GridTableModel::SetGreyed(bool greyed) {
   if (greyed == greyed_) return;

@@ -7,19 +7,17 @@
 #include <string>
 #include <vector>
 
-#include <QAbstractTableModel>
-
+#include "app/row_synced_model.h"
 #include "model/main_form.h"
 
 namespace flexiscan::app {
 
-class GridTableModel : public QAbstractTableModel {
+class GridTableModel : public RowSyncedModel {
   Q_OBJECT
 
  public:
   explicit GridTableModel(Grid& grid, QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -44,7 +42,6 @@ class GridTableModel : public QAbstractTableModel {
   static int GridColumn(int column) { return column + kFirstDataColumn; }
 
   Grid& grid_;
-  int rows_ = 0;  // the data rows the views have been told about
   bool greyed_ = false;
 };
 

@@ -51,25 +51,32 @@ void GridView::PasteBlock(const QString& text) {
   model_->WriteBlock(start.row(), start.column(), block);
 }
 
-void GridView::CopySelection() const {
-  const QModelIndexList selected = selectionModel()->selectedIndexes();
-  if (selected.isEmpty()) return;
-  int top = selected.first().row(), bottom = top, left = selected.first().column(), right = left;
+QString SelectedBlockText(const QTableView& view) {
+  const QModelIndexList selected = view.selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) return {};
+  // The block in the order the columns are shown.
+  const QHeaderView* titles = view.horizontalHeader();
+  int top = selected.first().row(), bottom = top;
+  int first = titles->visualIndex(selected.first().column()), last = first;
   for (const QModelIndex& index : selected) {
     top = std::min(top, index.row());
     bottom = std::max(bottom, index.row());
-    left = std::min(left, index.column());
-    right = std::max(right, index.column());
+    first = std::min(first, titles->visualIndex(index.column()));
+    last = std::max(last, titles->visualIndex(index.column()));
   }
   QString text;
   for (int r = top; r <= bottom; ++r) {
-    for (int c = left; c <= right; ++c) {
-      if (c > left) text += '\t';
-      text += model_->index(r, c).data().toString();
+    for (int v = first; v <= last; ++v) {
+      if (v > first) text += '\t';
+      text += view.model()->index(r, titles->logicalIndex(v)).data().toString();
     }
     text += '\n';
   }
-  QApplication::clipboard()->setText(text);
+  return text;
+}
+
+void GridView::CopySelection() const {
+  if (selectionModel()->hasSelection()) QApplication::clipboard()->setText(SelectedBlockText(*this));
 }
 
 void GridView::ClearSelection() {

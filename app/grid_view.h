@@ -10,6 +10,10 @@
 
 namespace flexiscan::app {
 
+// The selected cells of `view` as tab-separated lines, the columns in the order shown: what a
+// spreadsheet pastes as a block.
+QString SelectedBlockText(const QTableView& view);
+
 class GridTableModel;
 
 // Splits clipboard text into rows of cells: lines by "\n" (a "\r" before it is dropped), cells
