@@ -191,11 +191,9 @@ double ReadNumber(const Field& field, int column, char separator) {
 }
 
 CombinationType ReadType(const Field& field, int column) {
-  const std::string_view text = Trim(field.text);
-  const std::string lower = Lower(text);
-  if (lower == "elu") return CombinationType::ELU;
-  if (lower == "els") return CombinationType::ELS;
-  Refuse(field.line, column, "tipo '" + std::string(text) + "' desconhecido (use ELU ou ELS)");
+  if (const std::optional<CombinationType> type = TypeFromText(field.text)) return *type;
+  Refuse(field.line, column,
+         "tipo '" + std::string(Trim(field.text)) + "' desconhecido (use ELU ou ELS)");
 }
 
 }  // namespace

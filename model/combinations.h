@@ -2,7 +2,9 @@
 // the forces (kN and kN.cm, compression positive).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace flexiscan {
@@ -22,6 +24,17 @@ using Combinations = std::vector<Combination>;
 
 inline const char* TypeName(CombinationType type) {
   return type == CombinationType::ELU ? "ELU" : "ELS";
+}
+
+// "ELU" or "ELS" in any case, blanks and tabs around them ignored; nothing for another text.
+inline std::optional<CombinationType> TypeFromText(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.size() != 3 || (text[0] != 'E' && text[0] != 'e') || (text[1] != 'L' && text[1] != 'l'))
+    return std::nullopt;
+  if (text[2] == 'U' || text[2] == 'u') return CombinationType::ELU;
+  if (text[2] == 'S' || text[2] == 's') return CombinationType::ELS;
+  return std::nullopt;
 }
 
 }  // namespace flexiscan

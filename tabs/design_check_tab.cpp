@@ -24,19 +24,6 @@ std::string Verdict(const std::optional<bool>& holds) {
   return *holds ? "sim" : "nao";
 }
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // What the verdict of a row depends on: its name does not count.
 bool SameCheckInput(const Combination& a, const Combination& b) {
   return a.tipo == b.tipo && a.N == b.N && a.Mxx == b.Mxx && a.Myy == b.Myy;
@@ -180,10 +167,9 @@ std::string SetCombinationCell(Combination& row, std::size_t column, std::string
     return {};
   }
   if (column == 1) {
-    const std::string type = Upper(Trimmed(text));
-    if (type != "ELU" && type != "ELS")
-      return "tipo deve ser ELU ou ELS, não '" + std::string(text) + "'";
-    row.tipo = type == "ELU" ? CombinationType::ELU : CombinationType::ELS;
+    const std::optional<CombinationType> type = TypeFromText(text);
+    if (!type) return "tipo deve ser ELU ou ELS, não '" + std::string(text) + "'";
+    row.tipo = *type;
     return {};
   }
   if (column >= kInputColumns) return "coluna de resultado, não editável";
