@@ -1,6 +1,7 @@
 #include "app/grid_table_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QColor>
 
@@ -38,8 +39,7 @@ bool GridTableModel::setData(const QModelIndex& index, const QVariant& value, in
   if (role != Qt::EditRole || !index.isValid() || !Holds(index.row(), index.column())) {
     return false;
   }
-  grid_.Cell(GridColumn(index.column()), GridRow(index.row())) = value.toString().toStdString();
-  emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+  Write({{index.row(), index.column(), {}, value.toString().toStdString()}}, rows_);
   return true;
 }
 
@@ -69,21 +69,64 @@ void GridTableModel::SetGreyed(bool greyed) {
 }
 
 void GridTableModel::WriteBlock(int row, int column,
-                                const std::vector<std::vector<std::string>>& block) {
-  int last_row = row - 1, last_column = column - 1;
+                                const std::vector<std::vector<std::string>>& block,
+                                int rows_before) {
+  std::vector<TableEdit::Cell> cells;
   for (size_t r = 0; r < block.size(); ++r) {
     for (size_t c = 0; c < block[r].size(); ++c) {
       const int target_row = row + static_cast<int>(r);
       const int target_column = column + static_cast<int>(c);
-      if (!Holds(target_row, target_column)) continue;
-      grid_.Cell(GridColumn(target_column), GridRow(target_row)) = block[r][c];
-      last_row = std::max(last_row, target_row);
-      last_column = std::max(last_column, target_column);
+      if (Holds(target_row, target_column))
+        cells.push_back({target_row, target_column, {}, block[r][c]});
     }
   }
-  if (last_row >= row && last_column >= column) {
-    emit dataChanged(index(row, column), index(last_row, last_column));
+  Write(std::move(cells), rows_before < 0 ? rows_ : rows_before);
+}
+
+void GridTableModel::ClearCells(const QModelIndexList& indexes) {
+  std::vector<TableEdit::Cell> cells;
+  for (const QModelIndex& index : indexes) {
+    if (index.isValid() && Holds(index.row(), index.column()))
+      cells.push_back({index.row(), index.column(), {}, {}});
   }
+  Write(std::move(cells), rows_);
+}
+
+void GridTableModel::Write(std::vector<TableEdit::Cell> cells, int rows_before) {
+  TableEdit edit;
+  edit.rows_before = rows_before;
+  edit.rows_after = rows_;
+  for (TableEdit::Cell& cell : cells) {
+    std::string& text = CellText(cell.row, cell.column);
+    if (text == cell.after) continue;
+    cell.before = std::exchange(text, cell.after);
+    edit.cells.push_back(std::move(cell));
+  }
+  if (edit.cells.empty() && rows_before == rows_) return;
+  ShowChanged(edit.cells);
+  if (recorder_) recorder_(std::move(edit));
+}
+
+void GridTableModel::ShowEdit(const TableEdit& edit, bool after) {
+  std::vector<TableEdit::Cell> shown;
+  for (const TableEdit::Cell& cell : edit.cells) {
+    if (!Holds(cell.row, cell.column)) continue;
+    CellText(cell.row, cell.column) = after ? cell.after : cell.before;
+    shown.push_back(cell);
+  }
+  ShowChanged(shown);
+}
+
+void GridTableModel::ShowChanged(const std::vector<TableEdit::Cell>& cells) {
+  if (cells.empty()) return;
+  int top = cells.front().row, bottom = top, left = cells.front().column, right = left;
+  for (const TableEdit::Cell& cell : cells) {
+    top = std::min(top, cell.row);
+    bottom = std::max(bottom, cell.row);
+    left = std::min(left, cell.column);
+    right = std::max(right, cell.column);
+  }
+  emit dataChanged(index(top, left), index(bottom, right), {Qt::DisplayRole, Qt::EditRole});
 }
 
 }  // namespace flexiscan::app

@@ -4,6 +4,7 @@
 // vertices costs the view nothing beyond the rows it shows.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,17 @@
 #include "model/main_form.h"
 
 namespace flexiscan::app {
+
+// One user's edit of a table, as undoing it needs it: the cells it changed and the rows the
+// table had before and after (a pasted block may add rows).
+struct TableEdit {
+  struct Cell {
+    int row = 0, column = 0;  // of the view
+    std::string before, after;
+  };
+  std::vector<Cell> cells;
+  int rows_before = 0, rows_after = 0;
+};
 
 class GridTableModel : public RowSyncedModel {
   Q_OBJECT
@@ -32,17 +44,33 @@ class GridTableModel : public RowSyncedModel {
   void SetGreyed(bool greyed);
   bool Greyed() const { return greyed_; }
 
-  // Writes a block of cells from (row, column) on, clipped to the table.
-  void WriteBlock(int row, int column, const std::vector<std::vector<std::string>>& block);
+  // Writes a block of cells from (row, column) on, clipped to the table, as one edit; the
+  // table had `rows_before` rows before it was grown for the block (-1: it was not).
+  void WriteBlock(int row, int column, const std::vector<std::vector<std::string>>& block,
+                  int rows_before = -1);
+  // Empties the cells, as one edit.
+  void ClearCells(const QModelIndexList& cells);
+
+  // Told of every edit made through the model (typed, pasted, cleared), not of the grid
+  // rewritten behind its back nor of an edit put back by ShowEdit.
+  void SetEditRecorder(std::function<void(TableEdit)> recorder) { recorder_ = std::move(recorder); }
+  // The cells of `edit` as they were before it (`after` false) or after it; cells beyond the
+  // table's rows are left out.
+  void ShowEdit(const TableEdit& edit, bool after);
 
  private:
   bool Holds(int row, int column) const;
+  // Writes the cells' `after` texts, those that change anything, and records them.
+  void Write(std::vector<TableEdit::Cell> cells, int rows_before);
+  std::string& CellText(int row, int column) { return grid_.Cell(GridColumn(column), GridRow(row)); }
+  void ShowChanged(const std::vector<TableEdit::Cell>& cells);
   // A view row or column as the grid's.
   static int GridRow(int row) { return row + kFirstDataRow; }
   static int GridColumn(int column) { return column + kFirstDataColumn; }
 
   Grid& grid_;
   bool greyed_ = false;
+  std::function<void(TableEdit)> recorder_;
 };
 
 }  // namespace flexiscan::app

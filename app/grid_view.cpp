@@ -1,6 +1,7 @@
 #include "app/grid_view.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,9 +47,34 @@ void GridView::PasteBlock(const QString& text) {
   if (block.empty()) return;
   QModelIndex start = currentIndex();
   if (!start.isValid()) start = model_->index(0, 0);
+  const int rows_before = model_->rowCount();
   const int needed_rows = start.row() + static_cast<int>(block.size());
-  if (needed_rows > model_->rowCount() && grow_to_) grow_to_(needed_rows);
-  model_->WriteBlock(start.row(), start.column(), block);
+  if (needed_rows > rows_before && grow_to_) grow_to_(needed_rows);
+  model_->WriteBlock(start.row(), start.column(), block, rows_before);
+}
+
+void GridView::SetColumnWidths(std::vector<int> widths) {
+  column_widths_ = std::move(widths);
+  FitColumnsToWidth();
+}
+
+void GridView::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  FitColumnsToWidth();
+}
+
+void GridView::FitColumnsToWidth() {
+  const int least = std::accumulate(column_widths_.begin(), column_widths_.end(), 0);
+  if (least <= 0) return;
+  const int room = std::max(viewport()->width(), least);
+  int given = 0;
+  for (size_t c = 0; c < column_widths_.size(); ++c) {
+    // The last column takes what rounding left, so that the columns fill the table exactly.
+    const bool last = c + 1 == column_widths_.size();
+    const int width = last ? room - given : column_widths_[c] * room / least;
+    horizontalHeader()->resizeSection(static_cast<int>(c), width);
+    given += width;
+  }
 }
 
 QString SelectedBlockText(const QTableView& view) {
@@ -79,11 +105,7 @@ void GridView::CopySelection() const {
   if (selectionModel()->hasSelection()) QApplication::clipboard()->setText(SelectedBlockText(*this));
 }
 
-void GridView::ClearSelection() {
-  for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
-    model_->setData(index, QString(), Qt::EditRole);
-  }
-}
+void GridView::ClearSelection() { model_->ClearCells(selectionModel()->selectedIndexes()); }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
   if (state() != QAbstractItemView::EditingState) {

@@ -31,15 +31,22 @@ class GridView : public QTableView {
   // Pastes a block of cells with its top-left cell at the current cell.
   void PasteBlock(const QString& text);
 
+  // The data columns' least widths: a table wider than their sum widens them in proportion.
+  void SetColumnWidths(std::vector<int> widths);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void CopySelection() const;
   void ClearSelection();
 
+  void FitColumnsToWidth();
+
   GridTableModel* model_;
   std::function<void(int rows)> grow_to_;
+  std::vector<int> column_widths_;
 };
 
 }  // namespace flexiscan::app

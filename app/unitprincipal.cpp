@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <tuple>
 #include <optional>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
@@ -34,12 +37,14 @@
 #include <QScatterSeries>
 #include <QSettings>
 #include <QShortcut>
+#include <QSplitter>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QValueAxis>
 
 #include "app/UnitAjuda.h"
@@ -51,7 +56,9 @@
 #include "io/combinations_csv.h"
 #include "io/project_file.h"
 #include "io/results_export.h"
+#include "app/table_undo.h"
 #include "app/unitcontrol.h"
+#include "app/window_settings.h"
 #include "io/text_file.h"
 #include "model/prepara_secao.h"
 #include "model/number_text.h"
@@ -67,11 +74,67 @@ namespace {
 
 constexpr const char* kReminder = "Lembrar: Compressão positiva; Tração negativa.";
 
-// Left part of the window: input blocks, then the chart with its captions.
-constexpr int kTablesTop = 86, kTablesHeight = 262;
-constexpr int kChartLeft = 96, kChartTop = 356;
-// Right part: the analysis tabs.
-constexpr int kTabsLeft = 618, kTabsWidth = 560, kTabsHeight = 672;
+// The size of the window the first time it opens, and the least it can be made.
+constexpr QSize kStartUpSize(1182, 713), kLeastSize(1024, 640);
+// The analysis tabs: their controls stand at fixed places in a block this wide at least.
+constexpr int kTabLeastWidth = 540, kTabMargin = 16;
+
+// A block of controls at fixed places, as tall as its lowest control; the controls registered
+// with Stretch (status labels, progress bars) reach its right margin as it widens.
+class PlacedControls : public QWidget {
+ public:
+  explicit PlacedControls(QWidget* parent) : QWidget(parent) {
+    setMinimumWidth(kTabLeastWidth);
+  }
+  void Stretch(QWidget* control) { stretched_.push_back(control); }
+  // Fixes the height once every control is placed.
+  void FitHeight() { setFixedHeight(childrenRect().bottom() + 8); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    for (QWidget* control : stretched_)
+      control->resize(std::max(width() - control->x() - kTabMargin, 100), control->height());
+  }
+
+ private:
+  std::vector<QWidget*> stretched_;
+};
+
+// A panel of the status bar: as wide as the original panel where there is room, wider where
+// its value needs it, and never narrower than its text: a narrow window shrinks the panels
+// before it would cut a number.
+class StatusPanel : public QLabel {
+ public:
+  StatusPanel(int usual_width, QWidget* parent) : QLabel(parent), usual_width_(usual_width) {}
+  QSize sizeHint() const override {
+    return QLabel::sizeHint().expandedTo(QSize(usual_width_, 0));
+  }
+  QSize minimumSizeHint() const override { return QLabel::sizeHint(); }
+
+ private:
+  int usual_width_;
+};
+
+// A tab page: its placed controls at the top and, below them, `fill` taking the rest.
+QWidget* TabPage(const char* name, PlacedControls*& controls) {
+  auto* page = new QWidget;
+  page->setObjectName(name);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 12);
+  layout->setSpacing(4);
+  controls = new PlacedControls(page);
+  layout->addWidget(controls);
+  return page;
+}
+
+void AddFill(QWidget* page, QWidget* fill) {
+  auto* layout = static_cast<QVBoxLayout*>(page->layout());
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(kTabMargin, 0, kTabMargin, 0);
+  row->addWidget(fill);
+  layout->addLayout(row, 1);
+}
 
 QLabel* PlaceLabel(QWidget* parent, const QString& text, int x, int y, const char* name = nullptr) {
   auto* label = new QLabel(text, parent);
@@ -154,18 +217,23 @@ TFrmMainFrm::TFrmMainFrm(SectionModel& model, MainForm& form, QWidget* parent)
   auto* area = new QWidget(this);
   area->setObjectName("ClientArea");
   setCentralWidget(area);
+  undo_stack_ = new QUndoStack(this);
   BuildMenu();
-  BuildInputBlocks(area);
-  BuildChart(area);
-  BuildTabs(area);
+  QWidget* inputs = BuildInputBlocks();
+  QWidget* chart = BuildChart();
+  BuildTabs();
+  LayOutWindow(area, inputs, chart);
+  RecordTableEdits();
   BuildStatusBar();
   BuildFileDialogs();
   BuildTabShortcuts();
   BuildAnalysisRunner();
   WatchForEdits();
 
-  resize(1182, 713);
+  setMinimumSize(kLeastSize);
+  resize(kStartUpSize);
   move(77, 24);
+  RestoreWindowLayout(*this, {main_splitter_, left_splitter_});
   FormCreate();
 }
 
@@ -218,6 +286,7 @@ void TFrmMainFrm::closeEvent(QCloseEvent* event) {
     }
     runner_->CancelAndWait();
   }
+  SaveWindowLayout(*this, {main_splitter_, left_splitter_});
   QMainWindow::closeEvent(event);
 }
 
@@ -246,6 +315,10 @@ void TFrmMainFrm::BuildMenu() {
   add(arquivo, "MenuItemSave", "Salvar", &TFrmMainFrm::MenuItemSaveClick, QKeySequence::Save);
   add(arquivo, "MenuItemSaveAs", "Salvar Como...", &TFrmMainFrm::MenuItemSaveAsClick,
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  MenuRecentes = arquivo->addMenu("Projetos recentes");
+  MenuRecentes->setObjectName("MenuRecentes");
+  MenuRecentes->setToolTipsVisible(true);
+  FillRecentMenu();
   arquivo->addSeparator();
   add(arquivo, "MenuItemMateriais", "Materiais", &TFrmMainFrm::MenuItemMateriaisClick);
   add(arquivo, "MenuItemConfig", "Configurar", &TFrmMainFrm::MenuItemConfigClick);
@@ -254,13 +327,41 @@ void TFrmMainFrm::BuildMenu() {
   quit->setObjectName("MenuItemSair");
   quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(quit, &QAction::triggered, this, &QWidget::close);
+  // Undo and redo of the input tables' cells; the fields of the tabs undo their own typing.
+  QMenu* editar = bar->addMenu("Editar");
+  editar->setObjectName("MenuEditar");
+  const struct {
+    const char* name;
+    const char* text;
+    QKeySequence::StandardKey keys;
+    void (QUndoStack::*step)();
+    void (QUndoStack::*can_step_changed)(bool);
+  } steps[] = {{"MenuItemDesfazer", "Desfazer", QKeySequence::Undo, &QUndoStack::undo,
+                &QUndoStack::canUndoChanged},
+               {"MenuItemRefazer", "Refazer", QKeySequence::Redo, &QUndoStack::redo,
+                &QUndoStack::canRedoChanged}};
+  for (const auto& step : steps) {
+    QAction* action = editar->addAction(step.text);
+    action->setObjectName(step.name);
+    action->setShortcut(step.keys);
+    action->setEnabled(false);
+    auto do_step = step.step;
+    connect(action, &QAction::triggered, this, [this, do_step] {
+      if (!AnalysisRunning()) (undo_stack_->*do_step)();
+    });
+    connect(undo_stack_, step.can_step_changed, action, &QAction::setEnabled);
+  }
   QMenu* ajuda = bar->addMenu("Ajuda");
   ajuda->setObjectName("MenuAjuda");
   add(ajuda, "MenuItem1", "Sobre", &TFrmMainFrm::MenuItem1Click);
 }
 
-void TFrmMainFrm::BuildInputBlocks(QWidget* area) {
-  ButOpenMat = PlaceButton(area, "ButOpenMat", "Materiais", 8, 6, 96);
+QWidget* TFrmMainFrm::BuildInputBlocks() {
+  auto* area = new QWidget;
+  area->setObjectName("InputBlocks");
+  ButOpenMat = new QPushButton("Materiais", area);
+  ButOpenMat->setObjectName("ButOpenMat");
+  ButOpenMat->setFixedSize(96, 26);
   connect(ButOpenMat, &QPushButton::clicked, this, &TFrmMainFrm::ButOpenMatClick);
 
   polyg_model_ = new GridTableModel(form_.PlanPolyg, this);
@@ -273,40 +374,63 @@ void TFrmMainFrm::BuildInputBlocks(QWidget* area) {
   PlanArmAtiv = new GridView(arm_ativ_model_, [this](int rows) { SpnEdtArmAtiv->setValue(rows); }, area);
   PlanArmAtiv->setObjectName("PlanArmAtiv");
 
-  // Column widths, the number column first; a title wider than its column widens it.
-  const int polyg_width = FitColumns(PlanPolyg, {42, 42, 42}, true);
-  const int arm_pas_width = FitColumns(PlanArmPas, {33, 40, 39, 48}, false);
-  const int arm_ativ_width = FitColumns(PlanArmAtiv, {33, 40, 39, 48, 51, 48}, false);
-  constexpr int kGap = 6;
-  const int polyg_x = 8;
-  const int arm_pas_x = polyg_x + polyg_width + kGap;
-  const int arm_ativ_x = arm_pas_x + arm_pas_width + kGap;
-  PlanPolyg->setGeometry(polyg_x, kTablesTop, polyg_width, kTablesHeight);
-  PlanArmPas->setGeometry(arm_pas_x, kTablesTop, arm_pas_width, kTablesHeight);
-  PlanArmAtiv->setGeometry(arm_ativ_x, kTablesTop, arm_ativ_width, kTablesHeight);
-
   // Polygon.
-  PlaceLabel(area, "Número de pontos:", polyg_x, 40, "Label5");
-  SpnPolyg = PlaceSpin(area, "SpnPolyg", kMinVertices, kMaxVertices, form_.SpnPolyg, polyg_x, 58,
-                       std::min(polyg_width, 100));
-
+  auto* polyg_label = new QLabel("Número de pontos:", area);
+  polyg_label->setObjectName("Label5");
+  SpnPolyg = PlaceSpin(area, "SpnPolyg", kMinVertices, kMaxVertices, form_.SpnPolyg, 0, 0, 100);
   // Passive bars.
   CheckBoxArmadPasiv = new QCheckBox("Armadura Passiva", area);
   CheckBoxArmadPasiv->setObjectName("CheckBoxArmadPasiv");
-  CheckBoxArmadPasiv->move(arm_pas_x, 36);
-  CheckBoxArmadPasiv->adjustSize();
-  LabelArmPas = PlaceLabel(area, "Número Barras", arm_pas_x, 62, "LabelArmPas");
-  SpnEdtArmPas = PlaceSpin(area, "SpnEdtArmPas", kMinBars, kMaxBars, form_.SpnEdtArmPas,
-                           arm_pas_x + LabelArmPas->width() + 8, 58, 60);
-
+  LabelArmPas = new QLabel("Número Barras", area);
+  LabelArmPas->setObjectName("LabelArmPas");
+  SpnEdtArmPas = PlaceSpin(area, "SpnEdtArmPas", kMinBars, kMaxBars, form_.SpnEdtArmPas, 0, 0, 60);
   // Tendons.
   CheckBoxArmadAtiv = new QCheckBox("Armadura Ativa", area);
   CheckBoxArmadAtiv->setObjectName("CheckBoxArmadAtiv");
-  CheckBoxArmadAtiv->move(arm_ativ_x, 36);
-  CheckBoxArmadAtiv->adjustSize();
-  LabelArmAtiv = PlaceLabel(area, "Número Barras", arm_ativ_x, 62, "LabelArmAtiv");
-  SpnEdtArmAtiv = PlaceSpin(area, "SpnEdtArmAtiv", kMinBars, kMaxBars, form_.SpnEdtArmAtiv,
-                            arm_ativ_x + LabelArmAtiv->width() + 8, 58, 60);
+  LabelArmAtiv = new QLabel("Número Barras", area);
+  LabelArmAtiv->setObjectName("LabelArmAtiv");
+  SpnEdtArmAtiv = PlaceSpin(area, "SpnEdtArmAtiv", kMinBars, kMaxBars, form_.SpnEdtArmAtiv, 0, 0, 60);
+
+  // Three columns, one per table, each as wide as its table's columns need; wider windows
+  // widen the tables' columns in proportion.
+  auto* grid = new QGridLayout(area);
+  grid->setContentsMargins(8, 6, 4, 4);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(4);
+  grid->addWidget(ButOpenMat, 0, 0, 1, 3, Qt::AlignLeft);
+  grid->addWidget(polyg_label, 1, 0, Qt::AlignLeft | Qt::AlignBottom);
+  grid->addWidget(CheckBoxArmadPasiv, 1, 1, Qt::AlignLeft | Qt::AlignBottom);
+  grid->addWidget(CheckBoxArmadAtiv, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+  SpnPolyg->setFixedWidth(100);
+  grid->addWidget(SpnPolyg, 2, 0, Qt::AlignLeft);
+  for (auto [label, spin, column] :
+       {std::tuple{LabelArmPas, SpnEdtArmPas, 1}, std::tuple{LabelArmAtiv, SpnEdtArmAtiv, 2}}) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(label);
+    spin->setFixedWidth(60);
+    row->addWidget(spin);
+    row->addStretch();
+    grid->addLayout(row, 2, column);
+  }
+  const struct {
+    GridView* view;
+    std::vector<int> widths;
+    bool numbers_may_grow;
+  } tables[] = {{PlanPolyg, {42, 42, 42}, true},
+                {PlanArmPas, {33, 40, 39, 48}, false},
+                {PlanArmAtiv, {33, 40, 39, 48, 51, 48}, false}};
+  for (int column = 0; column < 3; ++column) {
+    const auto& table = tables[column];
+    const int width = FitColumns(table.view, table.widths, table.numbers_may_grow);
+    // The column takes its share of the width by its table's width, whatever the controls
+    // above want; a narrow window scrolls the table sideways.
+    table.view->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    table.view->setMinimumWidth(width * 2 / 3);
+    grid->addWidget(table.view, 3, column);
+    grid->setColumnStretch(column, width);
+  }
+  grid->setRowStretch(3, 1);
 
   connect(SpnPolyg, &QSpinBox::valueChanged, this, [this](int value) {
     form_.SpnPolyg = value;
@@ -328,6 +452,7 @@ void TFrmMainFrm::BuildInputBlocks(QWidget* area) {
     form_.CheckBoxArmadAtiv = checked;
     CheckBoxArmadAtivChange();
   });
+  return area;
 }
 
 int TFrmMainFrm::FitColumns(GridView* view, const std::vector<int>& widths, bool numbers_may_grow) {
@@ -336,14 +461,14 @@ int TFrmMainFrm::FitColumns(GridView* view, const std::vector<int>& widths, bool
   titles->setFont(FormFont(10));
   titles->setStyleSheet("QHeaderView::section { padding: 0px 2px; }");
   const QFontMetrics metrics(titles->font());
-  int total = 0;
+  std::vector<int> fitted;
   for (size_t c = 1; c < widths.size(); ++c) {
     const int column = static_cast<int>(c) - 1;
     const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
-    const int width = std::max(widths[c], metrics.horizontalAdvance(title) + 8);
-    titles->resizeSection(column, width);
-    total += width;
+    fitted.push_back(std::max(widths[c], metrics.horizontalAdvance(title) + 8));
   }
+  const int total = std::accumulate(fitted.begin(), fitted.end(), 0);
+  view->SetColumnWidths(std::move(fitted));
   // The polygon's numbers reach seven digits: its number column may grow with them.
   if (numbers_may_grow) {
     view->verticalHeader()->setMinimumWidth(widths[0]);
@@ -354,7 +479,7 @@ int TFrmMainFrm::FitColumns(GridView* view, const std::vector<int>& widths, bool
   return widths[0] + total + scroll_bar + 2 * view->frameWidth();
 }
 
-void TFrmMainFrm::BuildChart(QWidget* area) {
+QWidget* TFrmMainFrm::BuildChart() {
   Chart1 = new QChart;
   Chart1->setObjectName("Chart1");
   Chart1->legend()->setAlignment(Qt::AlignBottom);
@@ -400,10 +525,12 @@ void TFrmMainFrm::BuildChart(QWidget* area) {
     series->attachAxis(axis_y_);
   }
 
-  chart_view_ = new QChartView(Chart1, area);
+  auto* panel = new QWidget;
+  panel->setObjectName("ChartPanel");
+  chart_view_ = new QChartView(Chart1, panel);
   chart_view_->setObjectName("ChartView1");
   chart_view_->setRenderHint(QPainter::Antialiasing);
-  chart_view_->setGeometry(kChartLeft, kChartTop, 430, 248);
+  chart_view_->setMinimumSize(240, 160);
   chart_view_->viewport()->setMouseTracking(true);
   chart_view_->viewport()->installEventFilter(this);
   // Right click: the chart as a picture, PNG or SVG.
@@ -412,37 +539,48 @@ void TFrmMainFrm::BuildChart(QWidget* area) {
   chart_view_->addAction(save_chart);
   chart_view_->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(save_chart, &QAction::triggered, this, &TFrmMainFrm::SaveChartClick);
-  chart_readout_ = new QLabel(area);
+  chart_readout_ = new QLabel(chart_view_);
   chart_readout_->setObjectName("ChartReadout");
   chart_readout_->setFont(FormFont(8));
-  chart_readout_->setGeometry(kChartLeft + 4, kChartTop + 2, 300, 14);
+  chart_readout_->setGeometry(4, 2, 300, 14);
   chart_readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   // The captions of the axes, beside the chart.
-  auto* y_sup = new QLabel(area);
+  auto* y_sup = new QLabel(panel);
   y_sup->setObjectName("LabelChartYSup");
   y_sup->setFont(FormFont(13));
   y_sup->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-  y_sup->setGeometry(4, kChartTop + 96, kChartLeft - 8, 20);
-  auto* y_inf = new QLabel(area);
+  auto* y_inf = new QLabel(panel);
   y_inf->setObjectName("LabelChartYInf");
   y_inf->setFont(FormFont(9));
   y_inf->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  y_inf->setGeometry(4, kChartTop + 118, kChartLeft - 8, 16);
-  auto* x = new QLabel(area);
+  auto* x = new QLabel(panel);
   x->setObjectName("LabelChartX");
   x->setFont(FormFont(13));
   x->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  x->setGeometry(kChartLeft, kChartTop + 250, 430, 20);
   labels_.emplace_back(y_sup, &MainForm::LabelChartYSup);
   labels_.emplace_back(y_inf, &MainForm::LabelChartYInf);
   labels_.emplace_back(x, &MainForm::LabelChartX);
+
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(4, 0, 4, 2);
+  grid->setSpacing(2);
+  auto* y_captions = new QVBoxLayout;
+  y_captions->addStretch();
+  y_captions->addWidget(y_sup);
+  y_captions->addWidget(y_inf);
+  y_captions->addStretch();
+  grid->addLayout(y_captions, 0, 0);
+  grid->addWidget(chart_view_, 0, 1);
+  grid->addWidget(x, 1, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(0, 1);
+  return panel;
 }
 
-void TFrmMainFrm::BuildTabs(QWidget* area) {
-  PageControl1 = new QTabWidget(area);
+void TFrmMainFrm::BuildTabs() {
+  PageControl1 = new QTabWidget;
   PageControl1->setObjectName("PageControl1");
-  PageControl1->setGeometry(kTabsLeft, 2, kTabsWidth, kTabsHeight);
   PageControl1->addTab(BuildEluTab(), "ELU");
   PageControl1->addTab(BuildMomCurvTab(), "Momento-Curvatura");
   PageControl1->addTab(BuildServiceTab(), "Verificar Solic. ELS");
@@ -474,10 +612,9 @@ QLabel* TFrmMainFrm::AddStatusLabel(QWidget* page, const char* name, std::string
 
 QPlainTextEdit* TFrmMainFrm::AddMemo(QWidget* page, const char* name,
                                      std::vector<std::string> MainForm::*lines,
-                                     const QRect& geometry, bool both_scroll_bars) {
+                                     bool both_scroll_bars) {
   auto* memo = new QPlainTextEdit(page);
   memo->setObjectName(name);
-  memo->setGeometry(geometry);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   // The memo shows results: they can be selected and copied, not edited, and Tab passes it by.
   memo->setReadOnly(true);
@@ -492,84 +629,89 @@ QPlainTextEdit* TFrmMainFrm::AddMemo(QWidget* page, const char* name,
 }
 
 QWidget* TFrmMainFrm::BuildEluTab() {
-  auto* page = new QWidget;
-  page->setObjectName("MainSheetELU");
-  PlaceLabel(page, "Nd (kN)", 16, 12);
-  AddEdit(page, "EdtELUNd", &MainForm::EdtELUNd, 16, 30);
-  PlaceLabel(page, "Mxx (kN.cm)", 140, 12);
-  AddEdit(page, "EdtELUMxx", &MainForm::EdtELUMxx, 140, 30);
-  PlaceLabel(page, "Myy (kN.cm)", 264, 12);
-  AddEdit(page, "EdtELUMyy", &MainForm::EdtELUMyy, 264, 30);
-  auto* run = PlaceButton(page, "ButRodaCalc", "Calcular", 408, 28);
+  PlacedControls* c = nullptr;
+  QWidget* page = TabPage("MainSheetELU", c);
+  PlaceLabel(c, "Nd (kN)", 16, 12);
+  AddEdit(c, "EdtELUNd", &MainForm::EdtELUNd, 16, 30);
+  PlaceLabel(c, "Mxx (kN.cm)", 140, 12);
+  AddEdit(c, "EdtELUMxx", &MainForm::EdtELUMxx, 140, 30);
+  PlaceLabel(c, "Myy (kN.cm)", 264, 12);
+  AddEdit(c, "EdtELUMyy", &MainForm::EdtELUMyy, 264, 30);
+  auto* run = PlaceButton(c, "ButRodaCalc", "Calcular", 408, 28);
   connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButGoELU);
-  PlaceLabel(page, kReminder, 16, 62, "Label14");
-  ProgressBarELU = new QProgressBar(page);
+  PlaceLabel(c, kReminder, 16, 62, "Label14");
+  ProgressBarELU = new QProgressBar(c);
   ProgressBarELU->setObjectName("ProgressBarELU");
   ProgressBarELU->setGeometry(16, 84, 520, 18);
+  c->Stretch(ProgressBarELU);
   progress_bars_.emplace_back(ProgressBarELU, &MainForm::ProgressBarELU);
-  PlaceLabel(page, "Nmax (kN)", 16, 110);
-  PlaceLabel(page, "Nmin (kN)", 180, 110);
-  for (QLineEdit* limit : {AddEdit(page, "EdtNmax", &MainForm::EdtNmax, 16, 128, 150),
-                           AddEdit(page, "EdtNmin", &MainForm::EdtNmin, 180, 128, 150)}) {
+  PlaceLabel(c, "Nmax (kN)", 16, 110);
+  PlaceLabel(c, "Nmin (kN)", 180, 110);
+  for (QLineEdit* limit : {AddEdit(c, "EdtNmax", &MainForm::EdtNmax, 16, 128, 150),
+                           AddEdit(c, "EdtNmin", &MainForm::EdtNmin, 180, 128, 150)}) {
     // Disabled, since only the analysis writes them, but their numbers must stay readable.
     limit->setEnabled(false);
     QPalette palette = limit->palette();
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(40, 40, 40));
     limit->setPalette(palette);
   }
-  AddStatusLabel(page, "LabelStatusELU", &MainForm::LabelStatusELU, 16, 158);
-  auto* save = PlaceButton(page, "ButELUSv", "Salvar Resultados...", 16, 186, 150);
+  c->Stretch(AddStatusLabel(c, "LabelStatusELU", &MainForm::LabelStatusELU, 16, 158));
+  auto* save = PlaceButton(c, "ButELUSv", "Salvar Resultados...", 16, 186, 150);
   connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButELUSvClick);
-  AddMemo(page, "MemoELU", &MainForm::MemoELU, QRect(16, 218, 520, 416), true);
+  c->FitHeight();
+  AddFill(page, AddMemo(page, "MemoELU", &MainForm::MemoELU, true));
   return page;
 }
 
 QWidget* TFrmMainFrm::BuildMomCurvTab() {
-  auto* page = new QWidget;
-  page->setObjectName("MainSheetELS");
-  QLabel* title = PlaceLabel(page, "Gráfico Momento x Curvatura", 16, 10, "Label15");
+  PlacedControls* c = nullptr;
+  QWidget* page = TabPage("MainSheetELS", c);
+  QLabel* title = PlaceLabel(c, "Gráfico Momento x Curvatura", 16, 10, "Label15");
   title->setFont(FormFont(13));
   title->adjustSize();
-  PlaceLabel(page, "Nd (kN)", 16, 38);
-  AddEdit(page, "EdtMomCurvNd", &MainForm::EdtMomCurvNd, 16, 56);
-  auto* run = PlaceButton(page, "ButGoMomCurv", "Calcular", 140, 54);
+  PlaceLabel(c, "Nd (kN)", 16, 38);
+  AddEdit(c, "EdtMomCurvNd", &MainForm::EdtMomCurvNd, 16, 56);
+  auto* run = PlaceButton(c, "ButGoMomCurv", "Calcular", 140, 54);
   connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButGoMomCurvClick);
   // Read by the analysis, never shown.
-  PlaceLabel(page, "α", 264, 38, "LabelAlfaELS")->hide();
-  AddEdit(page, "EdtAlfaELS", &MainForm::EdtAlfaELS, 264, 56)->hide();
-  PlaceLabel(page, kReminder, 16, 88, "Label17");
-  ProgressBarELS = new QProgressBar(page);
+  PlaceLabel(c, "α", 264, 38, "LabelAlfaELS")->hide();
+  AddEdit(c, "EdtAlfaELS", &MainForm::EdtAlfaELS, 264, 56)->hide();
+  PlaceLabel(c, kReminder, 16, 88, "Label17");
+  ProgressBarELS = new QProgressBar(c);
   ProgressBarELS->setObjectName("ProgressBarELS");
   ProgressBarELS->setGeometry(16, 110, 520, 18);
+  c->Stretch(ProgressBarELS);
   progress_bars_.emplace_back(ProgressBarELS, &MainForm::ProgressBarELS);
-  AddStatusLabel(page, "LabelStatusELS", &MainForm::LabelStatusELS, 16, 138);
-  auto* save = PlaceButton(page, "ButMomCurvSv", "Salvar Resultados...", 16, 166, 150);
+  c->Stretch(AddStatusLabel(c, "LabelStatusELS", &MainForm::LabelStatusELS, 16, 138));
+  auto* save = PlaceButton(c, "ButMomCurvSv", "Salvar Resultados...", 16, 166, 150);
   connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButMomCurvSvClick);
-  AddMemo(page, "MemoELS", &MainForm::MemoELS, QRect(16, 198, 520, 436), false);
+  c->FitHeight();
+  AddFill(page, AddMemo(page, "MemoELS", &MainForm::MemoELS, false));
   return page;
 }
 
 QWidget* TFrmMainFrm::BuildServiceTab() {
-  auto* page = new QWidget;
-  page->setObjectName("MainSheetProcurar2");
-  PlaceLabel(page, "N", 16, 12);
-  AddEdit(page, "EdtELSNd", &MainForm::EdtELSNd, 16, 30);
-  PlaceLabel(page, "Mxx", 140, 12);
-  AddEdit(page, "EdtELSMxx", &MainForm::EdtELSMxx, 140, 30);
-  PlaceLabel(page, "Myy", 264, 12);
-  AddEdit(page, "EdtELSMyy", &MainForm::EdtELSMyy, 264, 30);
-  auto* run = PlaceButton(page, "ButCalc2", "Calcular", 408, 28);
+  PlacedControls* c = nullptr;
+  QWidget* page = TabPage("MainSheetProcurar2", c);
+  PlaceLabel(c, "N", 16, 12);
+  AddEdit(c, "EdtELSNd", &MainForm::EdtELSNd, 16, 30);
+  PlaceLabel(c, "Mxx", 140, 12);
+  AddEdit(c, "EdtELSMxx", &MainForm::EdtELSMxx, 140, 30);
+  PlaceLabel(c, "Myy", 264, 12);
+  AddEdit(c, "EdtELSMyy", &MainForm::EdtELSMyy, 264, 30);
+  auto* run = PlaceButton(c, "ButCalc2", "Calcular", 408, 28);
   connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButCalc2Click);
-  AddStatusLabel(page, "LabelStatusProcurar2", &MainForm::LabelStatusProcurar2, 16, 62);
-  auto* save = PlaceButton(page, "ButSaveResultsELS", "Salvar resultados...", 16, 90, 150);
+  c->Stretch(AddStatusLabel(c, "LabelStatusProcurar2", &MainForm::LabelStatusProcurar2, 16, 62));
+  auto* save = PlaceButton(c, "ButSaveResultsELS", "Salvar resultados...", 16, 90, 150);
   connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButSaveResultsELSClick);
-  AddMemo(page, "MemoProcurar2", &MainForm::MemoProcurar2, QRect(16, 122, 520, 512), true);
+  c->FitHeight();
+  AddFill(page, AddMemo(page, "MemoProcurar2", &MainForm::MemoProcurar2, true));
   return page;
 }
 
 QWidget* TFrmMainFrm::BuildStrainStateTab() {
-  auto* page = new QWidget;
-  page->setObjectName("MainSheetProcurar");
+  PlacedControls* c = nullptr;
+  QWidget* page = TabPage("MainSheetProcurar", c);
   // Greek letters with their indices set apart, as engineers write them.
   const struct {
     const char* letter;
@@ -581,19 +723,23 @@ QWidget* TFrmMainFrm::BuildStrainStateTab() {
                 {"ε", "2", "EdtProcEps2", &MainForm::EdtProcEps2, 140},
                 {"α", nullptr, "EdtProcAlfa", &MainForm::EdtProcAlfa, 264}};
   for (const auto& field : fields) {
-    QLabel* letter = PlaceLabel(page, field.letter, field.x, 10);
+    QLabel* letter = PlaceLabel(c, field.letter, field.x, 10);
     letter->setFont(FormFont(14));
     letter->adjustSize();
     if (field.index) {
-      QLabel* index = PlaceLabel(page, field.index, field.x + letter->width() + 1, 18);
+      QLabel* index = PlaceLabel(c, field.index, field.x + letter->width() + 1, 18);
       index->setFont(FormFont(9));
       index->adjustSize();
     }
-    AddEdit(page, field.edit, field.text, field.x, 30);
+    AddEdit(c, field.edit, field.text, field.x, 30);
   }
-  auto* run = PlaceButton(page, "ButCalcular", "Calcular", 408, 28);
+  auto* run = PlaceButton(c, "ButCalcular", "Calcular", 408, 28);
   connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButProcurarClick);
-  AddEdit(page, "EdtProcResult", &MainForm::EdtProcResult, 16, 70, 520)->setReadOnly(true);
+  QLineEdit* result = AddEdit(c, "EdtProcResult", &MainForm::EdtProcResult, 16, 70, 520);
+  result->setReadOnly(true);
+  c->Stretch(result);
+  c->FitHeight();
+  static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
   return page;
 }
 
@@ -736,12 +882,10 @@ void TFrmMainFrm::BuildStatusBar() {
   bar->setSizeGripEnabled(false);
   const int widths[] = {80, 120, 60, 220, 100, 120, 130, 50};
   for (int i = 0; i < 8; ++i) {
-    auto* panel = new QLabel(bar);
+    auto* panel = new StatusPanel(widths[i], bar);
     panel->setObjectName(QString("StatusBar1Panel%1").arg(i));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    // At least the width of the original panels, wider where a value needs it: a panel never
-    // cuts its number. The last panel takes the rest of the bar.
-    panel->setMinimumWidth(widths[i]);
+    // The last panel takes the rest of the bar.
     bar->addWidget(panel, i < 7 ? 0 : 1);
     status_panels_.push_back(panel);
   }
@@ -795,11 +939,43 @@ void TFrmMainFrm::BuildTabShortcuts() {
   }
 }
 
-void TFrmMainFrm::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  // The tab control keeps its height unless the client area is shorter.
-  const int height = std::min(kTabsHeight, centralWidget()->height() - 4);
-  PageControl1->setGeometry(kTabsLeft, 2, kTabsWidth, height);
+void TFrmMainFrm::RecordTableEdits() {
+  const struct {
+    GridTableModel* model;
+    QSpinBox* spin;
+  } tables[] = {{polyg_model_, SpnPolyg}, {arm_pas_model_, SpnEdtArmPas},
+                {arm_ativ_model_, SpnEdtArmAtiv}};
+  for (const auto& table : tables) {
+    QSpinBox* spin = table.spin;
+    GridTableModel* model = table.model;
+    model->SetEditRecorder([this, model, spin](TableEdit edit) {
+      undo_stack_->push(
+          new TableEditCommand(model, [spin](int rows) { spin->setValue(rows); }, std::move(edit)));
+    });
+  }
+}
+
+void TFrmMainFrm::LayOutWindow(QWidget* area, QWidget* inputs, QWidget* chart) {
+  // Left the tables over the chart, right the tabs; every boundary can be dragged, none can
+  // hide a part altogether.
+  left_splitter_ = new QSplitter(Qt::Vertical);
+  left_splitter_->setObjectName("SplitterEntradas");
+  left_splitter_->addWidget(inputs);
+  left_splitter_->addWidget(chart);
+  left_splitter_->setStretchFactor(1, 1);
+  main_splitter_ = new QSplitter(Qt::Horizontal);
+  main_splitter_->setObjectName("SplitterPrincipal");
+  main_splitter_->addWidget(left_splitter_);
+  main_splitter_->addWidget(PageControl1);
+  main_splitter_->setStretchFactor(0, 1);
+  main_splitter_->setStretchFactor(1, 1);
+  for (QSplitter* splitter : {left_splitter_, main_splitter_}) splitter->setChildrenCollapsible(false);
+  auto* layout = new QHBoxLayout(area);
+  layout->setContentsMargins(4, 4, 4, 2);
+  layout->addWidget(main_splitter_);
+  // The proportions of the start-up size: the tabs as wide as their controls and memos need.
+  main_splitter_->setSizes({kStartUpSize.width() - 8 - 560, 560});
+  left_splitter_->setSizes({300, kStartUpSize.height() - 300});
 }
 
 // ---- Form data and widgets -----------------------------------------------------------------
@@ -1246,6 +1422,10 @@ void TFrmMainFrm::SetProjectFile(const QString& path) {
   project_path_ = path;
   project_modified_ = false;
   UpdateTitle();
+  if (!path.isEmpty()) {
+    AddRecentProject(path);
+    FillRecentMenu();
+  }
 }
 
 void TFrmMainFrm::UpdateTitle() {
@@ -1274,6 +1454,7 @@ void TFrmMainFrm::ResetToStartUpProject() {
   form_ = std::move(fresh);
   charted_row_ = -1;
   PushWidgets();
+  undo_stack_->clear();
   SetProjectFile({});
 }
 
@@ -1317,14 +1498,46 @@ void TFrmMainFrm::WatchForEdits() {
 
 void TFrmMainFrm::MenuItemOpenClick() {
   if (!MayDiscardChanges()) return;
-  QString opened;
+  if (DlgOpen->exec() != QDialog::Accepted || DlgOpen->selectedFiles().isEmpty()) return;
+  OpenProjectFile(DlgOpen->selectedFiles().first());
+}
+
+void TFrmMainFrm::OpenProjectFile(const QString& path) {
+  bool opened = false;
   RunClick([&] {
-    if (DlgOpen->exec() != QDialog::Accepted || DlgOpen->selectedFiles().isEmpty()) return;
-    const QString path = DlgOpen->selectedFiles().first();
-    if (OpenProject(model_, form_, QFile::encodeName(path).toStdString()) == OpenResult::Opened)
-      opened = path;
+    opened = OpenProject(model_, form_, QFile::encodeName(path).toStdString()) ==
+             OpenResult::Opened;
   });
-  if (!opened.isEmpty()) SetProjectFile(opened);
+  if (!opened) return;
+  undo_stack_->clear();  // the edits were made to other tables
+  SetProjectFile(path);
+}
+
+void TFrmMainFrm::OpenRecentProject(const QString& path) {
+  if (!MayDiscardChanges()) return;
+  if (!QFileInfo::exists(path)) {
+    RemoveRecentProject(path);
+    FillRecentMenu();
+    report_error_(this, "O arquivo \"" + path +
+                            "\" não existe mais e foi retirado da lista de projetos recentes.");
+    return;
+  }
+  OpenProjectFile(path);
+}
+
+void TFrmMainFrm::FillRecentMenu() {
+  MenuRecentes->clear();
+  const QStringList paths = RecentProjects();
+  for (int i = 0; i < paths.size(); ++i) {
+    // Numbered for the keyboard; the folder in the tip.
+    QAction* action = MenuRecentes->addAction(
+        QString("&%1 %2").arg(i + 1).arg(QFileInfo(paths[i]).fileName().replace("&", "&&")));
+    action->setToolTip(paths[i]);
+    action->setStatusTip(paths[i]);
+    const QString path = paths[i];
+    connect(action, &QAction::triggered, this, [this, path] { OpenRecentProject(path); });
+  }
+  MenuRecentes->setEnabled(!paths.isEmpty());
 }
 
 // ---- "Verificação" -------------------------------------------------------------------------

@@ -29,13 +29,16 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QLineSeries;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QScatterSeries;
 class QSpinBox;
+class QSplitter;
 class QCloseEvent;
 class QTabWidget;
+class QUndoStack;
 class QValueAxis;
 
 namespace flexiscan::app {
@@ -105,14 +108,14 @@ class TFrmMainFrm : public QMainWindow {
   // Closing asks before unsaved changes are lost, and while an analysis runs asks first, then
   // cancels it and waits for it.
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void BuildInputBlocks(QWidget* area);
+  QWidget* BuildInputBlocks();
   // Sets a table's column widths and returns the width the table needs to show them all.
   int FitColumns(GridView* view, const std::vector<int>& widths, bool numbers_may_grow);
-  void BuildChart(QWidget* area);
-  void BuildTabs(QWidget* area);
+  QWidget* BuildChart();
+  void BuildTabs();
+  void LayOutWindow(QWidget* area, QWidget* inputs, QWidget* chart);
   QWidget* BuildEluTab();
   QWidget* BuildMomCurvTab();
   QWidget* BuildServiceTab();
@@ -129,7 +132,7 @@ class TFrmMainFrm : public QMainWindow {
   QLabel* AddStatusLabel(QWidget* page, const char* name, std::string MainForm::*text, int x,
                          int y);
   QPlainTextEdit* AddMemo(QWidget* page, const char* name, std::vector<std::string> MainForm::*lines,
-                          const QRect& geometry, bool both_scroll_bars);
+                          bool both_scroll_bars);
 
   // Runs a handler on the form: texts copied in first, widgets refreshed after, and any error
   // shown in a message box while the window keeps working.
@@ -214,6 +217,7 @@ class TFrmMainFrm : public QMainWindow {
 
   // Tabs.
   QTabWidget* PageControl1 = nullptr;
+  QSplitter *main_splitter_ = nullptr, *left_splitter_ = nullptr;
   QProgressBar *ProgressBarELU = nullptr, *ProgressBarELS = nullptr, *ProgressBarVerif = nullptr;
 
   // "Verificação" tab.
@@ -256,6 +260,13 @@ class TFrmMainFrm : public QMainWindow {
   // Asks before unsaved changes are lost: true when the caller may go on (saved or discarded).
   bool MayDiscardChanges();
   bool SaveProjectTo(const QString& path);
+  void OpenProjectFile(const QString& path);
+  // A project of the "Projetos recentes" menu; one that is gone leaves the list.
+  void OpenRecentProject(const QString& path);
+  void FillRecentMenu();
+  QMenu* MenuRecentes = nullptr;
+  QUndoStack* undo_stack_ = nullptr;  // the input tables' edits
+  void RecordTableEdits();
   void ResetToStartUpProject();
   void WatchForEdits();
   std::vector<QLabel*> status_panels_;

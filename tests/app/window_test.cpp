@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -182,8 +183,9 @@ TEST_F(Window, StartsWithTheDefaultSectionOnTheEluTab) {
 
   QStringList file_menu;
   for (QAction* action : Find<QMenu>("MenuArquivo")->actions()) file_menu << action->text();
-  EXPECT_EQ(file_menu, QStringList({"Novo", "Abrir...", "Salvar", "Salvar Como...", "", "Materiais",
-                                    "Configurar", "", "Sair"}));
+  EXPECT_EQ(file_menu, QStringList({"Novo", "Abrir...", "Salvar", "Salvar Como...",
+                                    "Projetos recentes", "", "Materiais", "Configurar", "", "Sair"}));
+  EXPECT_FALSE(Find<QMenu>("MenuRecentes")->isEnabled());
   EXPECT_EQ(Find<QFileDialog>("DlgSave")->windowTitle(), "Salvar arquivo como...");
   EXPECT_EQ(Find<QFileDialog>("DlgOpen")->windowTitle(), "Abrir arquivo...");
 }
@@ -363,7 +365,103 @@ TEST_F(Window, TitleShowsTheProjectAndItsUnsavedChanges) {
   EXPECT_FALSE(window->ProjectModified());
   EXPECT_EQ(window->windowTitle(), "Flexão Oblíqua Composta - Flexiscan");
   EXPECT_TRUE(errors.empty());
+
+  // The saved project is the first of the recent ones, and opens from there.
+  QList<QAction*> recent = Find<QMenu>("MenuRecentes")->actions();
+  ASSERT_EQ(recent.size(), 1);
+  EXPECT_EQ(recent[0]->text(), "&1 pilar.txt");
+  recent[0]->trigger();
+  EXPECT_EQ(Cell("PlanPolyg", 0, 0), "-12");
+  EXPECT_EQ(window->windowTitle(), "pilar.txt - Flexão Oblíqua Composta - Flexiscan");
+  // One that is gone says so and leaves the list.
   std::filesystem::remove_all(folder);
+  Find<QMenu>("MenuRecentes")->actions()[0]->trigger();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("não existe mais"), std::string::npos) << errors[0];
+  EXPECT_TRUE(Find<QMenu>("MenuRecentes")->actions().isEmpty());
+}
+
+// Every table edit is one step to undo: a typed cell, a pasted block with the rows it added,
+// a cleared selection.
+TEST_F(Window, TableEditsAreUndoneAndRedoneOneStepAtATime) {
+  auto* undo = Find<QAction>("MenuItemDesfazer");
+  auto* redo = Find<QAction>("MenuItemRefazer");
+  EXPECT_FALSE(undo->isEnabled());
+  auto* bars = Find<QTableView>("PlanArmPas");
+  bars->model()->setData(bars->model()->index(0, 2), "2.5");
+  bars->setFocus();
+  bars->setCurrentIndex(bars->model()->index(3, 0));
+  QApplication::clipboard()->setText("1\t2\t3\n4\t5\t6\n7\t8\t9\n");
+  QTest::keyClick(bars, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Find<QSpinBox>("SpnEdtArmPas")->value(), 6);
+  bars->selectionModel()->select(
+      QItemSelection(bars->model()->index(0, 0), bars->model()->index(1, 1)),
+      QItemSelectionModel::ClearAndSelect);
+  QTest::keyClick(bars, Qt::Key_Delete);
+  EXPECT_EQ(Cell("PlanArmPas", 1, 1), "");
+
+  undo->trigger();  // the cleared cells
+  EXPECT_EQ(Cell("PlanArmPas", 0, 0), "-7");
+  EXPECT_EQ(Cell("PlanArmPas", 1, 1), "-17");
+  undo->trigger();  // the paste, and the rows it added
+  EXPECT_EQ(Find<QSpinBox>("SpnEdtArmPas")->value(), 4);
+  EXPECT_EQ(Table("PlanArmPas")->rowCount(), 4);
+  EXPECT_EQ(Cell("PlanArmPas", 3, 0), "-7");
+  EXPECT_EQ(Cell("PlanArmPas", 0, 2), "2.5");
+  undo->trigger();  // the typed cell
+  EXPECT_EQ(Cell("PlanArmPas", 0, 2), "1");
+  EXPECT_FALSE(undo->isEnabled());
+
+  redo->trigger();
+  redo->trigger();
+  EXPECT_EQ(Table("PlanArmPas")->rowCount(), 6);
+  EXPECT_EQ(Cell("PlanArmPas", 5, 2), "9");
+  EXPECT_EQ(Cell("PlanArmPas", 0, 2), "2.5");
+  EXPECT_TRUE(redo->isEnabled());
+  // Another project leaves nothing to undo.
+  WhenDialogOpens([](QWidget* dialog) {
+    qobject_cast<QMessageBox*>(dialog)->button(QMessageBox::Discard)->click();
+  });
+  Find<QAction>("MenuItemNew")->trigger();
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+  EXPECT_TRUE(errors.empty());
+}
+
+// The parts of the window grow with it; its size and splitters are there at the next start.
+TEST_F(Window, TheWindowResizesAndRemembersItsLayout) {
+  auto* window = program.FrmMainFrm.get();
+  EXPECT_LE(window->minimumSizeHint().width(), 1024);
+  EXPECT_LE(window->minimumSizeHint().height(), 640);
+  window->resize(1024, 640);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->size(), QSize(1024, 640));
+  auto* memo = Find<QPlainTextEdit>("MemoELU");
+  auto* chart = Find<QChartView>("ChartView1");
+  const QSize small_memo = memo->size(), small_chart = chart->size();
+  window->resize(1920, 1080);
+  QCoreApplication::processEvents();
+  EXPECT_GT(memo->width(), small_memo.width());
+  EXPECT_GT(memo->height(), small_memo.height() + 300);
+  EXPECT_GT(chart->width(), small_chart.width() + 300);
+  EXPECT_GT(chart->height(), small_chart.height() + 300);
+  // Everything placed stays inside its tab.
+  for (QWidget* placed : Find<QWidget>("MainSheetELU")->findChildren<QWidget*>()) {
+    if (!placed->isVisible()) continue;
+    EXPECT_LE(placed->geometry().right(), placed->parentWidget()->width()) << placed->objectName().toStdString();
+  }
+
+  auto* splitter = Find<QSplitter>("SplitterPrincipal");
+  splitter->setSizes({900, 1000});
+  const QList<int> sizes = splitter->sizes();
+  window->close();
+  MainForm form;
+  SectionModel model;
+  TFrmMainFrm again(model, form);
+  again.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(again.size(), QSize(1920, 1080));
+  EXPECT_EQ(again.findChild<QSplitter*>("SplitterPrincipal")->sizes(), sizes);
 }
 
 // Each tab shows the chart of its own last run; the moment-curvature chart never shows the
