@@ -16,5 +16,8 @@ int main(int argc, char* argv[]) {
     QApplication::installTranslator(&qt_texts);
   flexiscan::app::Application application;
   application.FrmMainFrm->show();
+  // A project given on the command line (a double click on its file) opens at once.
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() > 1) application.FrmMainFrm->OpenProjectFile(arguments.at(1));
   return qt.exec();  // until the main window is closed
 }

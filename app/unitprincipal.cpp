@@ -56,6 +56,7 @@
 #include "io/combinations_csv.h"
 #include "io/project_file.h"
 #include "io/results_export.h"
+#include "app/section_view.h"
 #include "app/table_undo.h"
 #include "app/unitcontrol.h"
 #include "app/window_settings.h"
@@ -63,6 +64,7 @@
 #include "model/prepara_secao.h"
 #include "model/number_text.h"
 #include "tabs/moment_curvature_tab.h"
+#include "tabs/result_planes.h"
 #include "tabs/service_tab.h"
 #include "tabs/status_texts.h"
 #include "tabs/strain_state.h"
@@ -222,6 +224,7 @@ TFrmMainFrm::TFrmMainFrm(SectionModel& model, MainForm& form, QWidget* parent)
   QWidget* inputs = BuildInputBlocks();
   QWidget* chart = BuildChart();
   BuildTabs();
+  BuildSectionView();
   LayOutWindow(area, inputs, chart);
   RecordTableEdits();
   BuildStatusBar();
@@ -233,7 +236,7 @@ TFrmMainFrm::TFrmMainFrm(SectionModel& model, MainForm& form, QWidget* parent)
   setMinimumSize(kLeastSize);
   resize(kStartUpSize);
   move(77, 24);
-  RestoreWindowLayout(*this, {main_splitter_, left_splitter_});
+  RestoreWindowLayout(*this, Splitters());
   FormCreate();
 }
 
@@ -286,7 +289,7 @@ void TFrmMainFrm::closeEvent(QCloseEvent* event) {
     }
     runner_->CancelAndWait();
   }
-  SaveWindowLayout(*this, {main_splitter_, left_splitter_});
+  SaveWindowLayout(*this, Splitters());
   QMainWindow::closeEvent(event);
 }
 
@@ -853,7 +856,10 @@ QWidget* TFrmMainFrm::BuildDesignCheckTab() {
   connect(combination_model_, &QAbstractItemModel::rowsRemoved, this, rows_changed);
   connect(combination_model_, &QAbstractItemModel::modelReset, this, rows_changed);
   connect(PlanCombinacoes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) { ShowCombinationChart(current.row()); });
+          [this](const QModelIndex& current) {
+            ShowCombinationChart(current.row());
+            ShowSelectedPlane();
+          });
   connect(PlanCombinacoes, &QTableView::clicked, this,
           [this](const QModelIndex& index) { ShowCombinationChart(index.row()); });
   return page;
@@ -958,10 +964,16 @@ void TFrmMainFrm::RecordTableEdits() {
 void TFrmMainFrm::LayOutWindow(QWidget* area, QWidget* inputs, QWidget* chart) {
   // Left the tables over the chart, right the tabs; every boundary can be dragged, none can
   // hide a part altogether.
+  chart_splitter_ = new QSplitter(Qt::Horizontal);
+  chart_splitter_->setObjectName("SplitterGraficos");
+  chart_splitter_->addWidget(chart);
+  chart_splitter_->addWidget(section_view_);
+  chart_splitter_->setStretchFactor(0, 3);
+  chart_splitter_->setStretchFactor(1, 2);
   left_splitter_ = new QSplitter(Qt::Vertical);
   left_splitter_->setObjectName("SplitterEntradas");
   left_splitter_->addWidget(inputs);
-  left_splitter_->addWidget(chart);
+  left_splitter_->addWidget(chart_splitter_);
   left_splitter_->setStretchFactor(1, 1);
   main_splitter_ = new QSplitter(Qt::Horizontal);
   main_splitter_->setObjectName("SplitterPrincipal");
@@ -969,13 +981,68 @@ void TFrmMainFrm::LayOutWindow(QWidget* area, QWidget* inputs, QWidget* chart) {
   main_splitter_->addWidget(PageControl1);
   main_splitter_->setStretchFactor(0, 1);
   main_splitter_->setStretchFactor(1, 1);
-  for (QSplitter* splitter : {left_splitter_, main_splitter_}) splitter->setChildrenCollapsible(false);
+  for (QSplitter* splitter : Splitters()) splitter->setChildrenCollapsible(false);
   auto* layout = new QHBoxLayout(area);
   layout->setContentsMargins(4, 4, 4, 2);
   layout->addWidget(main_splitter_);
   // The proportions of the start-up size: the tabs as wide as their controls and memos need.
   main_splitter_->setSizes({kStartUpSize.width() - 8 - 560, 560});
   left_splitter_->setSizes({300, kStartUpSize.height() - 300});
+  chart_splitter_->setSizes({380, 240});
+}
+
+std::vector<QSplitter*> TFrmMainFrm::Splitters() const {
+  return {main_splitter_, left_splitter_, chart_splitter_};
+}
+
+void TFrmMainFrm::BuildSectionView() {
+  section_view_ = new SectionView;
+  // The tables are read again once typing pauses: a polygon of a million vertices takes
+  // a good part of a second to read.
+  section_timer_ = new QTimer(this);
+  section_timer_->setSingleShot(true);
+  section_timer_->setInterval(250);
+  connect(section_timer_, &QTimer::timeout, this, &TFrmMainFrm::ReadSectionForDrawing);
+  auto later = [this] { section_timer_->start(); };
+  for (GridTableModel* table : {polyg_model_, arm_pas_model_, arm_ativ_model_}) {
+    connect(table, &QAbstractItemModel::dataChanged, this, later);
+    connect(table, &QAbstractItemModel::modelReset, this, later);
+    connect(table, &QAbstractItemModel::rowsInserted, this, later);
+    connect(table, &QAbstractItemModel::rowsRemoved, this, later);
+  }
+  for (QCheckBox* check : {CheckBoxArmadPasiv, CheckBoxArmadAtiv})
+    connect(check, &QCheckBox::toggled, this, later);
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ShowSelectedPlane(); });
+  for (const auto& [memo, lines] : memos_)
+    connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowSelectedPlane(); });
+}
+
+void TFrmMainFrm::ReadSectionForDrawing() {
+  section_view_->SetSection(
+      std::make_shared<const DrawableSection>(ReadDrawableSection(model_, form_)));
+}
+
+void TFrmMainFrm::ShowSelectedPlane() {
+  const auto tab = static_cast<ResultTab>(PageControl1->currentIndex());
+  if (tab == ResultTab::DesignCheck) {
+    // The resisting plane of the selected row, or of the service check.
+    const int row = PlanCombinacoes->currentIndex().row();
+    std::optional<StrainPlaneInput> plane;
+    if (row >= 0 && static_cast<size_t>(row) < kept_checks_.size() && kept_checks_[row]) {
+      const CombinationCheck& check = *kept_checks_[row];
+      if (check.Angulo && check.Eps1 && check.Eps2)
+        plane = StrainPlaneInput{*check.Angulo, *check.Eps1, *check.Eps2};
+    }
+    section_view_->SetPlane(plane);
+    return;
+  }
+  int line = 0;
+  for (const auto& [memo, lines] : memos_) {
+    const bool shown = (tab == ResultTab::Ultimate && lines == &MainForm::MemoELU) ||
+                       (tab == ResultTab::MomentCurvature && lines == &MainForm::MemoELS);
+    if (shown) line = memo->textCursor().blockNumber();
+  }
+  section_view_->SetPlane(PlaneOfResult(form_, tab, line));
 }
 
 // ---- Form data and widgets -----------------------------------------------------------------
@@ -1011,6 +1078,8 @@ void TFrmMainFrm::PushWidgetsNow() {
   PushDesignCheckSettings();
   combination_model_->Resync();
   PushChart();
+  section_timer_->start();
+  ShowSelectedPlane();
 }
 
 void TFrmMainFrm::PushLabels() {
@@ -1309,6 +1378,7 @@ void TFrmMainFrm::FormCreate() {
   flexiscan::FormCreate(model_, form_);
   RestoreDesignCheckSettings();
   PushWidgets();
+  ReadSectionForDrawing();  // drawn at the first paint
 }
 
 void TFrmMainFrm::SpnPolygChange() {

@@ -38,6 +38,7 @@ class QSpinBox;
 class QSplitter;
 class QCloseEvent;
 class QTabWidget;
+class QTimer;
 class QUndoStack;
 class QValueAxis;
 
@@ -50,6 +51,7 @@ class CombinationTableModel;
 class CombinationView;
 class GridTableModel;
 class GridView;
+class SectionView;
 class TFrmConfig;
 class TFrmSobre;
 class TMateriais;
@@ -99,6 +101,8 @@ class TFrmMainFrm : public QMainWindow {
   void PushWidgets();
 
  public:
+  // Opens a project as "Abrir..." does once its file is chosen; an error is shown.
+  void OpenProjectFile(const QString& path);
   bool AnalysisRunning() const;
   bool ProjectModified() const { return project_modified_; }
   void CancelAnalysis();
@@ -217,7 +221,15 @@ class TFrmMainFrm : public QMainWindow {
 
   // Tabs.
   QTabWidget* PageControl1 = nullptr;
-  QSplitter *main_splitter_ = nullptr, *left_splitter_ = nullptr;
+  QSplitter *main_splitter_ = nullptr, *left_splitter_ = nullptr, *chart_splitter_ = nullptr;
+  std::vector<QSplitter*> Splitters() const;
+
+  // The drawing of the section beside the chart, with the plane of the selected result.
+  SectionView* section_view_ = nullptr;
+  QTimer* section_timer_ = nullptr;
+  void BuildSectionView();
+  void ReadSectionForDrawing();
+  void ShowSelectedPlane();
   QProgressBar *ProgressBarELU = nullptr, *ProgressBarELS = nullptr, *ProgressBarVerif = nullptr;
 
   // "Verificação" tab.
@@ -260,7 +272,6 @@ class TFrmMainFrm : public QMainWindow {
   // Asks before unsaved changes are lost: true when the caller may go on (saved or discarded).
   bool MayDiscardChanges();
   bool SaveProjectTo(const QString& path);
-  void OpenProjectFile(const QString& path);
   // A project of the "Projetos recentes" menu; one that is gone leaves the list.
   void OpenRecentProject(const QString& path);
   void FillRecentMenu();

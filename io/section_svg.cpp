@@ -140,12 +140,19 @@ struct Frame {
   double Y(double y) const { return top + (max_y - y) * scale; }
 };
 
-double ScaleFor(const BoundingBox& bounds, int width_px) {
-  const double room = std::max(width_px - 2 * kSideMargin, 1.0);
+// The scale that fits `bounds` into a room `room_w` by `room_h` px.
+double ScaleFor(const BoundingBox& bounds, double room_w, double room_h) {
   const double w = bounds.Width(), h = bounds.Height();
-  const double along_w = w > 0 ? room / w : HUGE_VAL, along_h = h > 0 ? room / h : HUGE_VAL;
+  const double along_w = w > 0 ? std::max(room_w, 1.0) / w : HUGE_VAL;
+  const double along_h = h > 0 ? std::max(room_h, 1.0) / h : HUGE_VAL;
   const double scale = std::min(along_w, along_h);
   return std::isfinite(scale) && scale > 0 ? scale : 1;
+}
+
+// The room of a square picture `width_px` wide.
+double ScaleFor(const BoundingBox& bounds, int width_px) {
+  const double room = width_px - 2 * kSideMargin;
+  return ScaleFor(bounds, room, room);
 }
 
 std::string Points(const Frame& f, const std::vector<Point>& points) {
@@ -283,13 +290,37 @@ void WriteKeySwatch(ShapeRole role, double x, double y, std::string& svg) {
   }
 }
 
+// The captions as lines of text no wider than `room`: a caption too wide is broken after its
+// "; " separators.
+std::vector<Caption> CaptionLines(const std::vector<Caption>& captions, double room) {
+  std::vector<Caption> lines;
+  for (const Caption& caption : captions) {
+    const double font = StyleOf(caption.role).font_size;
+    std::string line;
+    std::size_t start = 0;
+    while (start < caption.text.size()) {
+      std::size_t end = caption.text.find("; ", start);
+      end = end == std::string::npos ? caption.text.size() : end + 2;
+      const std::string piece = caption.text.substr(start, end - start);
+      if (!line.empty() && TextWidth(line + piece, font) > room) {
+        lines.push_back({caption.role, line.substr(0, line.find_last_not_of(' ') + 1)});
+        line.clear();
+      }
+      line += piece;
+      start = end;
+    }
+    lines.push_back({caption.role, line});
+  }
+  return lines;
+}
+
 }  // namespace
 
 double SectionSvgPixelSize(const BoundingBox& bounds, int width_px) {
   return 1 / ScaleFor(bounds, width_px);
 }
 
-std::string RenderSectionSvg(const SectionDrawing& drawing, int width_px) {
+std::string RenderSectionSvg(const SectionDrawing& drawing, int width_px, int height_px) {
   const double width = std::max(width_px, 1);
   const BoundingBox& b = drawing.bounds;
 
@@ -303,19 +334,26 @@ std::string RenderSectionSvg(const SectionDrawing& drawing, int width_px) {
   const std::vector<KeyEntry> key = LayOutKey(key_roles, key_room);
   const double key_lines = key.empty() ? 0 : key.back().line + 1;
 
+  const std::vector<Caption> captions = CaptionLines(drawing.captions, width - 32);
+  const double captions_height =
+      captions.empty() ? 0 : 12 + kCaptionLine * static_cast<double>(captions.size());
+  const double key_height = key.empty() ? 0 : kKeyLine * key_lines + 8;
+
   Frame f;
-  f.scale = ScaleFor(b, width_px);
+  // A picture of a given height gives the drawing what the captions and the key leave.
+  const double room_h = height_px > 0 ? height_px - captions_height - kTopMargin -
+                                            kBottomMargin - key_height
+                                      : width - 2 * kSideMargin;
+  f.scale = ScaleFor(b, width - 2 * kSideMargin, room_h);
   f.min_x = b.min_x;
   f.max_y = b.max_y;
   f.width = b.Width() * f.scale;
   f.height = b.Height() * f.scale;
   f.left = (width - f.width) / 2;
-  const double captions_height =
-      drawing.captions.empty() ? 0
-                               : 12 + kCaptionLine * static_cast<double>(drawing.captions.size());
   f.top = captions_height + kTopMargin;
+  if (height_px > 0) f.top += std::max(room_h - f.height, 0.0) / 2;
   const double height =
-      f.top + f.height + kBottomMargin + kKeyLine * key_lines + (key.empty() ? 0 : 8);
+      height_px > 0 ? height_px : f.top + f.height + kBottomMargin + key_height;
 
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"" +
                     Attribute("width", SvgNumber(width)) + Attribute("height", SvgNumber(height)) +
@@ -324,7 +362,7 @@ std::string RenderSectionSvg(const SectionDrawing& drawing, int width_px) {
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
 
   double caption_y = 12 + kCaptionLine - 5;
-  for (const Caption& caption : drawing.captions) {
+  for (const Caption& caption : captions) {
     svg += Text(StyleOf(caption.role), 16, caption_y, "start", caption.text);
     caption_y += kCaptionLine;
   }

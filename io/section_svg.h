@@ -17,9 +17,12 @@ inline constexpr int kSectionSvgWidth = 800;  // px
 double SectionSvgPixelSize(const BoundingBox& bounds, int width_px = kSectionSvgWidth);
 
 // The picture is `width_px` wide; the drawing takes at most that height too (a tall section is
-// shrunk to fit), plus the captions and the key. Outlines are simplified to a pixel; a bar or
-// tendon smaller than 1.5 px in radius is drawn with that radius, so that it stays visible.
-std::string RenderSectionSvg(const SectionDrawing& drawing, int width_px = kSectionSvgWidth);
+// shrunk to fit), plus the captions and the key. Given a height, the picture is exactly that
+// tall and the drawing fits the room the captions and the key leave. A caption too wide for
+// the picture is broken after its "; ". Outlines are simplified to a pixel; a bar or tendon
+// smaller than 1.5 px in radius is drawn with that radius, so that it stays visible.
+std::string RenderSectionSvg(const SectionDrawing& drawing, int width_px = kSectionSvgWidth,
+                             int height_px = 0);
 
 // Through a temporary file renamed over `path`; throws FileError naming the file when it cannot
 // be written.

@@ -1,4 +1,5 @@
 // The desktop program driven as a user would: through its widgets, on the offscreen platform.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -36,11 +38,13 @@
 #include "app/application.h"
 #include "app/combination_table.h"
 #include "app/grid_table_model.h"
+#include "app/section_view.h"
 #include "io/combinations_csv.h"
 #include "io/project_file.h"
 #include "app/unitcontrol.h"
 #include "app/unitprincipal.h"
 #include "support.h"
+#include "tabs/result_planes.h"
 
 namespace flexiscan::app {
 namespace {
@@ -425,6 +429,47 @@ TEST_F(Window, TableEditsAreUndoneAndRedoneOneStepAtATime) {
   Find<QAction>("MenuItemNew")->trigger();
   EXPECT_FALSE(undo->isEnabled());
   EXPECT_FALSE(redo->isEnabled());
+  EXPECT_TRUE(errors.empty());
+}
+
+// The drawing of the section shows the plane of the result selected in the tab in front, and
+// follows the tables once typing pauses.
+TEST_F(Window, TheSectionDrawingFollowsTheSelectedResult) {
+  auto* drawing = Find<SectionView>("SectionView");
+  Click("ButRodaCalc");
+  auto* memo = Find<QPlainTextEdit>("MemoELU");
+  QTextCursor cursor = memo->textCursor();
+  cursor.movePosition(QTextCursor::Start);
+  cursor.movePosition(QTextCursor::Down);  // Angulo=3
+  memo->setTextCursor(cursor);
+  ASSERT_TRUE(drawing->Plane().has_value());
+  EXPECT_EQ(drawing->Plane()->Angulo, 3);
+  EXPECT_EQ(drawing->Plane()->Eps1, PlaneOfMemoLine(program.form.MemoELU[1], '.')->Eps1);
+
+  Find<QTabWidget>("PageControl1")->setCurrentIndex(3);
+  EXPECT_FALSE(drawing->Plane().has_value());  // nothing computed there yet
+  Type("EdtProcEps1", "3.5");
+  Type("EdtProcEps2", "-10");
+  Type("EdtProcAlfa", "30");
+  Click("ButCalcular");
+  ASSERT_TRUE(drawing->Plane().has_value());
+  EXPECT_EQ(drawing->Plane()->Angulo, 30);
+  QTest::qWait(400);
+  drawing->repaint();
+  EXPECT_NE(drawing->Svg().find("neutral-line"), std::string::npos);
+  EXPECT_NE(drawing->Svg().find("Angulo=30"), std::string::npos);
+
+  // A fifth vertex typed: the outline has it once the table rests.
+  Find<QSpinBox>("SpnPolyg")->setValue(5);
+  Table("PlanPolyg")->setData(Table("PlanPolyg")->index(4, 0), "-15");
+  Table("PlanPolyg")->setData(Table("PlanPolyg")->index(4, 1), "0");
+  QTest::qWait(400);
+  drawing->repaint();
+  const std::string svg = drawing->Svg();
+  const size_t outline = svg.find("points=\"", svg.find("<polygon class=\"section\""));
+  ASSERT_NE(outline, std::string::npos);
+  const std::string points = svg.substr(outline + 8, svg.find('"', outline + 8) - outline - 8);
+  EXPECT_EQ(std::count(points.begin(), points.end(), ' '), 4) << points;  // five vertices
   EXPECT_TRUE(errors.empty());
 }
 
