@@ -51,6 +51,7 @@ void AddMomCurvCommand(CLI::App& app, Context& context);
 void AddElsCommand(CLI::App& app, Context& context);
 void AddVerificarCommand(CLI::App& app, Context& context);
 void AddSecaoCommand(CLI::App& app, Context& context);
+void AddSuperficieCommand(CLI::App& app, Context& context);
 
 // `--project FILE` (and the project commands): registered on the application; LoadProject
 // runs after start-up and before the chosen command, returning a non-zero exit status on error.

@@ -20,12 +20,13 @@ constexpr const char* kDescription =
     "Numbers are read and written with '.' as decimal separator, whatever the locale, unless\n"
     "--decimal-comma is given. Options may stand before or after the subcommand.\n\n"
     "Exit status, the same for every command:\n"
-    "  0  a result was printed (an envelope with some angles missing too: their count is in\n"
-    "     the status on stderr);\n"
+    "  0  a result was printed (an envelope or a surface with some angles missing too: their\n"
+    "     count is in the status on stderr);\n"
     "  1  the input was refused or no result came out: the status message is on stderr (an\n"
-    "     envelope without a single point, a moment-curvature curve cut short before its\n"
-    "     first point, a service search that found no plane, a result without a numeric\n"
-    "     value);\n"
+    "     envelope without a single point, a surface without its caps, without a point\n"
+    "     between them or without a ring to close its mesh, a moment-curvature curve cut\n"
+    "     short before its first point, a service search that found no plane, a result\n"
+    "     without a numeric value);\n"
     "  2  a usage error, a text that is not a number, or a file error (message on stderr,\n"
     "     nothing on stdout);\n"
     "  3  (verificar) the check ran and at least one combination fails.";
@@ -44,6 +45,7 @@ int Run(int argc, char** argv) {
   AddElsCommand(app, context);
   AddVerificarCommand(app, context);
   AddSecaoCommand(app, context);
+  AddSuperficieCommand(app, context);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
