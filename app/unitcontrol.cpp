@@ -57,6 +57,7 @@ TFrmConfig::TFrmConfig(SectionModel& model, MainForm& form, QWidget* parent)
       rows->addWidget(new QLabel(QString::fromUtf8(field.description), box), row, 0);
     rows->addWidget(RichLabel(field.symbol, box), row, 1, Qt::AlignRight);
     rows->addWidget(AddEdit(box, field.object_name, field.text), row, 2);
+    rows->addWidget(new QLabel(QString::fromUtf8(field.unit), box), row, 3);
     ++row;
   }
 

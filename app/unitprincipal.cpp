@@ -146,6 +146,16 @@ QLabel* PlaceLabel(QWidget* parent, const QString& text, int x, int y, const cha
   return label;
 }
 
+// The unit of a field whose title does not give it, in grey right after the title.
+QLabel* PlaceUnit(QLabel* title, const QString& unit) {
+  auto* label = new QLabel(unit, title->parentWidget());
+  label->setObjectName(title->objectName().isEmpty() ? QString() : title->objectName() + "Unidade");
+  label->setStyleSheet("color: #666;");
+  label->move(title->geometry().right() + 5, title->y());
+  label->adjustSize();
+  return label;
+}
+
 QSpinBox* PlaceSpin(QWidget* parent, const char* name, int minimum, int maximum, int value, int x,
                     int y, int width) {
   auto* spin = new QSpinBox(parent);
@@ -696,11 +706,11 @@ QWidget* TFrmMainFrm::BuildMomCurvTab() {
 QWidget* TFrmMainFrm::BuildServiceTab() {
   PlacedControls* c = nullptr;
   QWidget* page = TabPage("MainSheetProcurar2", c);
-  PlaceLabel(c, "N", 16, 12);
+  PlaceUnit(PlaceLabel(c, "N", 16, 12), "(kN)");
   AddEdit(c, "EdtELSNd", &MainForm::EdtELSNd, 16, 30);
-  PlaceLabel(c, "Mxx", 140, 12);
+  PlaceUnit(PlaceLabel(c, "Mxx", 140, 12), "(kN.cm)");
   AddEdit(c, "EdtELSMxx", &MainForm::EdtELSMxx, 140, 30);
-  PlaceLabel(c, "Myy", 264, 12);
+  PlaceUnit(PlaceLabel(c, "Myy", 264, 12), "(kN.cm)");
   AddEdit(c, "EdtELSMyy", &MainForm::EdtELSMyy, 264, 30);
   auto* run = PlaceButton(c, "ButCalc2", "Calcular", 408, 28);
   connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButCalc2Click);
@@ -719,21 +729,25 @@ QWidget* TFrmMainFrm::BuildStrainStateTab() {
   const struct {
     const char* letter;
     const char* index;
+    const char* unit;
     const char* edit;
     std::string MainForm::*text;
     int x;
-  } fields[] = {{"ε", "1", "EdtProcEps1", &MainForm::EdtProcEps1, 16},
-                {"ε", "2", "EdtProcEps2", &MainForm::EdtProcEps2, 140},
-                {"α", nullptr, "EdtProcAlfa", &MainForm::EdtProcAlfa, 264}};
+  } fields[] = {{"ε", "1", "(‰)", "EdtProcEps1", &MainForm::EdtProcEps1, 16},
+                {"ε", "2", "(‰)", "EdtProcEps2", &MainForm::EdtProcEps2, 140},
+                {"α", nullptr, "(°)", "EdtProcAlfa", &MainForm::EdtProcAlfa, 264}};
   for (const auto& field : fields) {
     QLabel* letter = PlaceLabel(c, field.letter, field.x, 10);
     letter->setFont(FormFont(14));
     letter->adjustSize();
+    QLabel* last = letter;
     if (field.index) {
-      QLabel* index = PlaceLabel(c, field.index, field.x + letter->width() + 1, 18);
-      index->setFont(FormFont(9));
-      index->adjustSize();
+      last = PlaceLabel(c, field.index, field.x + letter->width() + 1, 18);
+      last->setFont(FormFont(9));
+      last->adjustSize();
     }
+    QLabel* unit = PlaceUnit(last, field.unit);
+    unit->move(unit->x(), letter->geometry().bottom() - unit->height());  // on the letter's line
     AddEdit(c, field.edit, field.text, field.x, 30);
   }
   auto* run = PlaceButton(c, "ButCalcular", "Calcular", 408, 28);

@@ -26,6 +26,7 @@ struct SettingsEdit {
   const char* caption;      // as the messages name the edit
   const char* description;  // left of the edit, "" for none
   const char* symbol;       // next to the edit: rich text with the subscripts
+  const char* unit;         // after the edit
   const char* box;          // the title of the box of the edit; consecutive rows share a box
   const char* box_name;     // the box's object name
   const FieldRule& rule;
@@ -35,19 +36,19 @@ struct SettingsEdit {
 inline constexpr const char* kStopFormula = "ε<sub>i</sub> − ε<sub>i-1</sub> ≤";
 
 inline constexpr std::array<SettingsEdit, 5> kSettingsEdits{{
-    {&SettingsFields::EdtAlfa, "EdtAlfa", "Incremento angular", "Incremento angular:", "α",
+    {&SettingsFields::EdtAlfa, "EdtAlfa", "Incremento angular", "Incremento angular:", "α", "°",
      "Critérios ELU", "GroupBoxELU", FieldRuleOf(&SectionModel::Alfa)},
     {&SettingsFields::EdtEpsErroELU, "EdtEpsErroELU", "Critério de parada ELU",
-     "Critério de parada:", kStopFormula, "Critérios ELU", "GroupBoxELU",
+     "Critério de parada:", kStopFormula, "‰", "Critérios ELU", "GroupBoxELU",
      FieldRuleOf(&SectionModel::EpsErroELU)},
     {&SettingsFields::EdtEpsErroMomCurv, "EdtEpsErroMomCurv",
-     "Critério de parada Momento-Curvatura", "Critério de parada:", kStopFormula,
+     "Critério de parada Momento-Curvatura", "Critério de parada:", kStopFormula, "‰",
      "Critérios Momento-Curvatura", "GroupBoxMomCurv",
      FieldRuleOf(&SectionModel::EpsErroMomCurv)},
     {&SettingsFields::EdtEpsErroELS, "EdtEpsErroELS", "Critério de parada ELS",
-     "Critério de parada:", kStopFormula, "Critérios ELS-W, ELS-F e ELS-D", "GroupBoxELS1",
+     "Critério de parada:", kStopFormula, "‰", "Critérios ELS-W, ELS-F e ELS-D", "GroupBoxELS1",
      FieldRuleOf(&SectionModel::EpsErroELS)},
-    {&SettingsFields::EdtEpsilonELSF, "EdtEpsilonELSF", "ε ELS-F", "", "ε<sub>ELS-F</sub>",
+    {&SettingsFields::EdtEpsilonELSF, "EdtEpsilonELSF", "ε ELS-F", "", "ε<sub>ELS-F</sub>", "‰",
      "Critérios ELS-W, ELS-F e ELS-D", "GroupBoxELS1", FieldRuleOf(&SectionModel::EpsilonELSF)},
 }};
 

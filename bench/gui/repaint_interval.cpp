@@ -1,7 +1,8 @@
 // How the window keeps painting while an analysis runs: the ultimate envelope of the start-up
 // section at a fine angular step (several seconds) is started with "Calcular", and the program
 // records every paint of the tab's progress bar and how late a 10 ms timer fires meanwhile.
-// Prints the run's length, the gaps between repaints and the event loop's longest wait.
+// Prints the run's length, the gaps between repaints, the event loop's longest wait during the
+// run, and how long showing the results took once it ended.
 //   flexiscan_repaint_interval [Alfa]   (default 0.002 degrees)
 #include <algorithm>
 #include <chrono>
@@ -28,7 +29,8 @@ class PaintClock : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) paints.push_back(clock_.nsecsElapsed() / 1e6);
+    if (event->type() == QEvent::Paint && clock_.isValid())
+      paints.push_back(clock_.nsecsElapsed() / 1e6);
     return QObject::eventFilter(watched, event);
   }
 
@@ -61,12 +63,14 @@ int main(int argc, char* argv[]) {
   QElapsedTimer clock;
   PaintClock paint_clock(clock);
   window.findChild<QProgressBar*>("ProgressBarELU")->installEventFilter(&paint_clock);
-  std::vector<double> ticks;
+  std::vector<double> ticks;  // while the analysis runs
   QTimer tick;
   tick.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&tick, &QTimer::timeout, [&] { ticks.push_back(clock.nsecsElapsed() / 1e6); });
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (window.AnalysisRunning()) ticks.push_back(clock.nsecsElapsed() / 1e6);
+  });
 
-  double run_ms = 0;
+  double run_ms = 0, shown_ms = 0;
   QTimer::singleShot(500, [&] {
     clock.start();
     tick.start(10);
@@ -76,7 +80,11 @@ int main(int argc, char* argv[]) {
       if (window.AnalysisRunning()) return;
       run_ms = clock.nsecsElapsed() / 1e6;
       wait->stop();
-      qt.quit();
+      // The results shown and the window idle again.
+      QTimer::singleShot(0, [&] {
+        shown_ms = clock.nsecsElapsed() / 1e6;
+        qt.quit();
+      });
     });
     wait->start(1);
   });
@@ -84,12 +92,17 @@ int main(int argc, char* argv[]) {
 
   const std::vector<double> paint_gaps = Gaps(paint_clock.paints);
   const std::vector<double> tick_gaps = Gaps(ticks);
-  std::printf("analysis %.0f ms, %zu repaints of the progress bar\n", run_ms,
-              paint_clock.paints.size());
-  std::printf("gap between repaints: median %.1f ms, 95%% %.1f ms, max %.1f ms\n",
+  const auto during = std::count_if(paint_clock.paints.begin(), paint_clock.paints.end(),
+                                    [&](double t) { return t <= run_ms; });
+  std::printf("analysis %.0f ms, %ld repaints of the progress bar meanwhile; results shown %.0f ms "
+              "after it ended\n",
+              run_ms, static_cast<long>(during), shown_ms - run_ms);
+  const auto longest = std::max_element(paint_gaps.begin(), paint_gaps.end());
+  std::printf("gap between repaints: median %.1f ms, 95%% %.1f ms, max %.1f ms ending at %.0f ms\n",
               Percentile(paint_gaps, 0.5), Percentile(paint_gaps, 0.95),
-              Percentile(paint_gaps, 1.0));
-  std::printf("10 ms timer: median interval %.1f ms, max %.1f ms\n", Percentile(tick_gaps, 0.5),
-              Percentile(tick_gaps, 1.0));
+              Percentile(paint_gaps, 1.0),
+              longest == paint_gaps.end() ? 0.0 : paint_clock.paints[longest - paint_gaps.begin() + 1]);
+  std::printf("10 ms timer during the analysis: median interval %.1f ms, 99%% %.1f ms, max %.1f ms\n",
+              Percentile(tick_gaps, 0.5), Percentile(tick_gaps, 0.99), Percentile(tick_gaps, 1.0));
   return 0;
 }
