@@ -57,6 +57,7 @@
 #include "io/project_file.h"
 #include "io/results_export.h"
 #include "app/section_view.h"
+#include "app/surface_view.h"
 #include "app/table_undo.h"
 #include "app/unitcontrol.h"
 #include "app/window_settings.h"
@@ -68,6 +69,7 @@
 #include "tabs/service_tab.h"
 #include "tabs/status_texts.h"
 #include "tabs/strain_state.h"
+#include "tabs/surface_tab.h"
 #include "tabs/ultimate_tab.h"
 
 namespace flexiscan::app {
@@ -234,6 +236,7 @@ TFrmMainFrm::TFrmMainFrm(SectionModel& model, MainForm& form, QWidget* parent)
   QWidget* inputs = BuildInputBlocks();
   QWidget* chart = BuildChart();
   BuildTabs();
+  BuildSurfaceWindow();
   BuildSectionView();
   LayOutWindow(area, inputs, chart);
   RecordTableEdits();
@@ -364,6 +367,10 @@ void TFrmMainFrm::BuildMenu() {
     });
     connect(undo_stack_, step.can_step_changed, action, &QAction::setEnabled);
   }
+  QMenu* exibir = bar->addMenu("Exibir");
+  exibir->setObjectName("MenuExibir");
+  add(exibir, "MenuItemSuperficie", "Superfície de interação 3D...",
+      &TFrmMainFrm::MenuItemSuperficieClick, QKeySequence(Qt::CTRL | Qt::Key_3));
   QMenu* ajuda = bar->addMenu("Ajuda");
   ajuda->setObjectName("MenuAjuda");
   add(ajuda, "MenuItem1", "Sobre", &TFrmMainFrm::MenuItem1Click);
@@ -865,6 +872,7 @@ QWidget* TFrmMainFrm::BuildDesignCheckTab() {
   auto rows_changed = [this] {
     charted_row_ = -1;
     PushLabels();
+    ShowSurfaceMarkers();
   };
   connect(combination_model_, &QAbstractItemModel::dataChanged, this, rows_changed);
   connect(combination_model_, &QAbstractItemModel::rowsRemoved, this, rows_changed);
@@ -877,6 +885,32 @@ QWidget* TFrmMainFrm::BuildDesignCheckTab() {
   connect(PlanCombinacoes, &QTableView::clicked, this,
           [this](const QModelIndex& index) { ShowCombinationChart(index.row()); });
   return page;
+}
+
+void TFrmMainFrm::BuildSurfaceWindow() {
+  // A window of its own: the tabs have no room for a sixth, and the surface wants room.
+  PlacedControls* c = nullptr;
+  QWidget* page = TabPage("JanelaSuperficie", c);
+  page->setParent(this, Qt::Window);
+  page->setWindowTitle("Superfície de interação - Flexiscan");
+  page->setFont(FormFont());
+  page->resize(900, 720);
+  surface_window_ = page;
+  PlaceLabel(c, kSurfaceLevelsPlace, 16, 12);
+  AddEdit(c, "EdtNiveis", &MainForm::EdtNiveis, 16, 30);
+  auto* run = PlaceButton(c, "ButSuperficie", "Calcular", 140, 28);
+  connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButSuperficieClick);
+  c->Stretch(AddStatusLabel(c, "LabelStatusSuperficie", &MainForm::LabelStatusSuperficie, 16, 62));
+  c->FitHeight();
+  surface_view_ = new SurfaceView(page);
+  AddFill(page, surface_view_);
+}
+
+void TFrmMainFrm::MenuItemSuperficieClick() {
+  ShowSurfaceMarkers();
+  surface_window_->show();
+  surface_window_->raise();
+  surface_window_->activateWindow();
 }
 
 void TFrmMainFrm::FitCombinationColumns(bool to_contents) {
@@ -1094,6 +1128,7 @@ void TFrmMainFrm::PushWidgetsNow() {
   PushChart();
   section_timer_->start();
   ShowSelectedPlane();
+  ShowSurfaceMarkers();
 }
 
 void TFrmMainFrm::PushLabels() {
@@ -1326,7 +1361,9 @@ void TFrmMainFrm::SetInputsEnabled(bool enabled) {
   // that no click is queued behind the analysis; afterwards exactly those come back.
   menuBar()->setEnabled(enabled);
   if (!enabled) {
-    for (QWidget* input : centralWidget()->findChildren<QWidget*>()) {
+    QList<QWidget*> widgets = centralWidget()->findChildren<QWidget*>();
+    widgets += surface_window_->findChildren<QWidget*>();
+    for (QWidget* input : widgets) {
       const bool is_input =
           qobject_cast<QAbstractButton*>(input) || qobject_cast<QLineEdit*>(input) ||
           qobject_cast<QAbstractSpinBox*>(input) || qobject_cast<QAbstractItemView*>(input) ||
@@ -1437,8 +1474,54 @@ void TFrmMainFrm::ButGoELU() {
         if (*drew) f.SerieRaio.clear();
       },
       [this, drew] {
-        if (*drew) charted_row_ = -1;
+        if (!*drew) return;
+        charted_row_ = -1;
+        elu_chart_nd_ = model_.Nd;
       });
+}
+
+void TFrmMainFrm::ButSuperficieClick() {
+  auto run = std::make_shared<SurfaceTabRun>();
+  RunAnalysis(
+      [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
+        *run = flexiscan::ButSuperficieClick(m, f, repaint, stop);
+      },
+      [this, run] {
+        if (run->refused) return;
+        // The rings between the caps, as lines on the surface.
+        std::vector<std::vector<std::array<double, 3>>> rings;
+        const auto& levels = run->surface.levels;
+        for (size_t k = 1; k + 1 < levels.size(); ++k) {
+          std::vector<std::array<double, 3>> ring;
+          for (const EnvelopePoint& p : levels[k].points) ring.push_back({p.Mxx, p.Myy, levels[k].N});
+          rings.push_back(std::move(ring));
+        }
+        surface_view_->SetSurface(std::move(run->mesh), std::move(rings));
+        ShowSurfaceMarkers();
+      });
+}
+
+void TFrmMainFrm::ShowSurfaceMarkers() {
+  if (!surface_view_) return;
+  // The ELU combinations of "Verificação", by the verdict of their last check.
+  std::vector<SurfaceView::Marker> markers;
+  for (size_t r = 0; r < form_.Combinacoes.size(); ++r) {
+    const Combination& row = form_.Combinacoes[r];
+    if (row.tipo != CombinationType::ELU) continue;
+    QRgb colour = kCombinationUnchecked;
+    if (r < kept_checks_.size() && kept_checks_[r])
+      colour = kept_checks_[r]->verificado ? kCombinationPasses : kCombinationFails;
+    markers.push_back({{row.Mxx, row.Myy, row.N}, QColor(colour)});
+  }
+  surface_view_->SetMarkers(std::move(markers));
+  // The envelope of the ELU tab's last run, at its Nd.
+  const auto elu = tab_charts_.find(static_cast<int>(ResultTab::Ultimate));
+  std::optional<SurfaceView::Slice> slice;
+  if (elu != tab_charts_.end() && !elu->second.line.empty() && elu_chart_nd_) {
+    slice = SurfaceView::Slice{*elu_chart_nd_, {}};
+    for (const ChartPoint& p : elu->second.line) slice->ring.push_back({p.x, p.y});
+  }
+  surface_view_->SetSlice(std::move(slice));
 }
 
 void TFrmMainFrm::ButGoMomCurvClick() {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <utility>
@@ -52,6 +53,7 @@ class CombinationView;
 class GridTableModel;
 class GridView;
 class SectionView;
+class SurfaceView;
 class TFrmConfig;
 class TFrmSobre;
 class TMateriais;
@@ -88,6 +90,8 @@ class TFrmMainFrm : public QMainWindow {
   void ButExportarCsvClick();
   void ButVerificarClick();
   void ButSalvarVerifClick();
+  void ButSuperficieClick();
+  void MenuItemSuperficieClick();
   void MenuItemNewClick();
   void MenuItemOpenClick();
   void MenuItemSaveClick();
@@ -125,6 +129,7 @@ class TFrmMainFrm : public QMainWindow {
   QWidget* BuildServiceTab();
   QWidget* BuildStrainStateTab();
   QWidget* BuildDesignCheckTab();
+  void BuildSurfaceWindow();
   void BuildStatusBar();
   void BuildMenu();
   void BuildFileDialogs();
@@ -230,6 +235,13 @@ class TFrmMainFrm : public QMainWindow {
   void BuildSectionView();
   void ReadSectionForDrawing();
   void ShowSelectedPlane();
+
+  // The window of the interaction surface: the surface, the combinations as points, the ELU
+  // tab's envelope.
+  QWidget* surface_window_ = nullptr;
+  SurfaceView* surface_view_ = nullptr;
+  std::optional<double> elu_chart_nd_;  // the Nd of the ELU tab's chart
+  void ShowSurfaceMarkers();
   QProgressBar *ProgressBarELU = nullptr, *ProgressBarELS = nullptr, *ProgressBarVerif = nullptr;
 
   // "Verificação" tab.

@@ -52,6 +52,7 @@ void AddElsCommand(CLI::App& app, Context& context);
 void AddVerificarCommand(CLI::App& app, Context& context);
 void AddSecaoCommand(CLI::App& app, Context& context);
 void AddSuperficieCommand(CLI::App& app, Context& context);
+void AddRelatorioCommand(CLI::App& app, Context& context);  // built with the report library
 
 // `--project FILE` (and the project commands): registered on the application; LoadProject
 // runs after start-up and before the chosen command, returning a non-zero exit status on error.

@@ -27,9 +27,11 @@ constexpr const char* kDescription =
     "     between them or without a ring to close its mesh, a moment-curvature curve cut\n"
     "     short before its first point, a service search that found no plane, a result\n"
     "     without a numeric value);\n"
+    "  1  (relatorio) the section is refused; a refused analysis is printed in the report;\n"
     "  2  a usage error, a text that is not a number, or a file error (message on stderr,\n"
-    "     nothing on stdout);\n"
-    "  3  (verificar) the check ran and at least one combination fails.";
+    "     nothing on stdout; relatorio leaves no file);\n"
+    "  3  (verificar, relatorio --combinacoes) the check ran and at least one combination\n"
+    "     fails (relatorio has written the report).";
 
 int Run(int argc, char** argv) {
   Context context;
@@ -46,6 +48,9 @@ int Run(int argc, char** argv) {
   AddVerificarCommand(app, context);
   AddSecaoCommand(app, context);
   AddSuperficieCommand(app, context);
+#ifdef FLEXISCAN_REPORT
+  AddRelatorioCommand(app, context);
+#endif
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

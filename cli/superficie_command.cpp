@@ -13,63 +13,17 @@
 #include "io/surface_export.h"
 #include "model/prepara_secao.h"
 #include "tabs/status_texts.h"
-#include "tabs/ultimate_tab.h"
+#include "tabs/surface_tab.h"
 
 namespace flexiscan::cli {
 
 namespace {
-
-// More levels than this is a typing slip rather than a finer surface.
-constexpr int kMaxLevels = 2001;
 
 struct SuperficieOptions {
   int levels = kDefaultSurfaceLevels;
   bool json = false;
   std::string obj;
 };
-
-// The section prepared and its axial limits, refused as the "ELU" tab refuses it (the reason
-// in its status label); but Nd, which the surface sweeps, is not read. True when refused.
-bool PrepareOrRefuse(SectionModel& m, MainForm& form) {
-  const char sep = form.DecimalSeparator;
-  std::string& label = form.LabelStatusELU;
-  if (!(m.Alfa > 0) || !(360.0 + m.Alfa > 360.0)) {
-    label = (m.Alfa > 0 ? kAlfaTooSmall : kAlfaNotPositive) + FormatGeneral(m.Alfa, 8, sep);
-    return true;
-  }
-  PreparaSecao(m, form, label);
-  if (!m.DadosCompletos) return true;
-  ComputeAxialLimits(m, m.EpsSu);
-  form.EdtNmax = FormatGeneral(m.Nmax, 8, sep);
-  form.EdtNmin = FormatGeneral(m.Nmin, 8, sep);
-  return false;
-}
-
-std::vector<SurfaceRow> RowsOf(const InteractionSurface& surface) {
-  std::vector<SurfaceRow> rows;
-  for (std::size_t k = 0; k < surface.levels.size(); ++k) {
-    const SurfaceLevel& level = surface.levels[k];
-    for (const EnvelopePoint& p : level.points)
-      rows.push_back({static_cast<int>(k), level.N, p.Angulo, p.Eps1, p.Eps2, p.Mxx, p.Myy});
-  }
-  return rows;
-}
-
-// A surface to show: both caps, and a point between them when there are levels between them.
-bool IsSurface(const InteractionSurface& surface) {
-  const std::vector<SurfaceLevel>& levels = surface.levels;
-  if (levels.empty() || levels.front().points.empty() || levels.back().points.empty())
-    return false;
-  for (std::size_t k = 1; k + 1 < levels.size(); ++k)
-    if (!levels[k].points.empty()) return true;
-  return levels.size() == 2;
-}
-
-std::string FinalStatus(int missing) {
-  if (missing == 0) return kStatusIdle;
-  return std::string(kStatusIdle) + " (" + std::to_string(missing) +
-         (missing == 1 ? " ângulo sem ponto)" : " ângulos sem ponto)");
-}
 
 // The angles without a point, one line each, and the note of narrowed spacing, on stderr.
 void PrintNotes(const InteractionSurface& surface, char sep) {
@@ -121,15 +75,15 @@ int RunSuperficie(Context& context, const SuperficieOptions& options) {
                  "tampas)\n";
     return kExitUsage;
   }
-  if (PrepareOrRefuse(m, form)) return Refuse(form.LabelStatusELU);
+  if (PrepareSurfaceSection(m, form, form.LabelStatusELU)) return Refuse(form.LabelStatusELU);
 
   const InteractionSurface surface = SweepInteractionSurface(m, options.levels);
-  const std::string status = FinalStatus(surface.missing);
-  if (!IsSurface(surface)) {
+  const std::string status = SurfaceFinalStatus(surface.missing);
+  if (!IsClosedSurface(surface)) {
     PrintNotes(surface, form.DecimalSeparator);
     return PrintMemoAndLimits({}, form, status, kExitRefused);
   }
-  const std::vector<SurfaceRow> rows = RowsOf(surface);
+  const std::vector<SurfaceRow> rows = SurfaceRowsOf(surface);
   if (!options.obj.empty()) {
     const SurfaceMesh mesh = SurfaceMeshOf(rows);
     if (mesh.triangles.empty()) {
@@ -163,7 +117,7 @@ void AddSuperficieCommand(CLI::App& app, Context& context) {
                       "number K of axial-force levels, the two caps included (2 to 2001,\n"
                       "default 41)")
       ->type_name("K")
-      ->check(CLI::Range(2, kMaxLevels));
+      ->check(CLI::Range(2, kMaxSurfaceLevels));
   command->add_flag("--json", options->json,
                     "print one JSON object (limits, status, points, angles without a point)\n"
                     "instead");

@@ -1,17 +1,15 @@
 // `verificar`: the design check of a CSV table of load combinations.
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
+#include "cli/design_check_options.h"
 #include "io/combinations_csv.h"
-#include "io/text_file.h"
 #include "tabs/design_check_tab.h"
 
 namespace flexiscan::cli {
@@ -19,26 +17,9 @@ namespace flexiscan::cli {
 namespace {
 
 struct VerificarOptions {
-  std::string combinations_path;
-  std::string mode = "n-constante";
-  std::optional<std::string> wk_lim;
-  std::vector<std::string> required;
+  DesignCheckOptions check;
   bool json = false;
 };
-
-// The table of combinations, or the reason it cannot be read (a file or CSV error).
-Combinations ReadCombinationsFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw flexiscan::FileError("Não foi possível abrir o arquivo '" + path + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw flexiscan::FileError("Não foi possível ler o arquivo '" + path + "'");
-  try {
-    return ReadCombinationsCsv(text.str());
-  } catch (const CombinationsCsvError& error) {
-    throw flexiscan::FileError(path + ": " + error.what());
-  }
-}
 
 void PrintTable(const MainForm& form) {
   const char sep = form.DecimalSeparator == ',' ? ';' : ',';
@@ -92,13 +73,7 @@ void PrintJson(const MainForm& form, const std::vector<CombinationCheck>& checks
 
 int RunVerificar(Context& context, const VerificarOptions& options) {
   MainForm& form = context.form;
-  form.Combinacoes = ReadCombinationsFile(options.combinations_path);
-  form.ModoExcentricidade = options.mode == "excentricidade";
-  if (options.wk_lim) form.EdtWkLim = *options.wk_lim;
-  for (const std::string& check : options.required) {
-    if (check == "ELS-F") form.CheckExigirELSF = true;
-    if (check == "ELS-D") form.CheckExigirELSD = true;
-  }
+  ApplyDesignCheckOptions(form, options.check);
   const DesignCheckTabRun run = ButVerificarClick(context.model, form, {});
   if (!run.reported) return NotReported(run, form, form.LabelStatusVerif);
 
@@ -124,20 +99,7 @@ void AddVerificarCommand(CLI::App& app, Context& context) {
       "service plane, the largest crack width against wk,lim and the ELS-F and ELS-D checks;\n"
       "prints one CSV row per combination (or JSON). Exit status 0 when every row passes, 3\n"
       "when at least one fails (the table is printed either way)");
-  command->add_option("--combinacoes", options->combinations_path, "the CSV table of combinations")
-      ->type_name("CSV")
-      ->required();
-  command->add_option("--modo", options->mode,
-                      "ELU rows at constant axial force (n-constante, the default) or at\n"
-                      "constant eccentricity (excentricidade)")
-      ->type_name("MODO")
-      ->check(CLI::IsMember({"n-constante", "excentricidade"}));
-  command->add_option("--wk-lim", options->wk_lim, "crack-width limit in mm (default 0.3)")
-      ->type_name("MM");
-  command->add_option("--exigir", options->required,
-                      "require ELS-F or ELS-D of the ELS rows as well (may be given twice)")
-      ->type_name("ELS-F|ELS-D")
-      ->check(CLI::IsMember({"ELS-F", "ELS-D"}));
+  AddDesignCheckOptions(*command, options->check, true);
   command->add_flag("--json", options->json,
                     "print {\"combinacoes\": [...]} with one object per row instead");
   command->callback([&context, options] {

@@ -141,6 +141,10 @@ struct MainForm {
   // The result cells of each combination, in the columns of the check's table after Myy.
   std::vector<std::vector<std::string>> ResultadosVerificacao;
   std::string LabelStatusVerif, LabelPiorUtilizacao;
+
+  // "Superfície" tab: the number of levels of N, and its status.
+  std::string EdtNiveis = "41";
+  std::string LabelStatusSuperficie;
   int ProgressBarVerif = 0;
 
   // Chart shared by the first two tabs, and its three caption labels.

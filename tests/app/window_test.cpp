@@ -39,6 +39,7 @@
 #include "app/combination_table.h"
 #include "app/grid_table_model.h"
 #include "app/section_view.h"
+#include "app/surface_view.h"
 #include "io/combinations_csv.h"
 #include "io/project_file.h"
 #include "app/unitcontrol.h"
@@ -113,8 +114,14 @@ class Window : public ::testing::Test {
     if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
     dialog->selectFile(QString::fromStdString(file.string()));
   }
-  // Errors of typed cells are shown once their editor has closed.
-  void ShowPendingErrors() { QTest::qWait(20); }
+  // Errors of typed cells are shown once their editor has closed, from a zero timer: the event
+  // loop runs until it has fired, however busy the machine.
+  void ShowPendingErrors() {
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    while (!fired) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+  }
 
   std::filesystem::path TemporaryDirectory() {
     const auto dir = std::filesystem::temp_directory_path() /
@@ -471,6 +478,30 @@ TEST_F(Window, TheSectionDrawingFollowsTheSelectedResult) {
   const std::string points = svg.substr(outline + 8, svg.find('"', outline + 8) - outline - 8);
   EXPECT_EQ(std::count(points.begin(), points.end(), ' '), 4) << points;  // five vertices
   EXPECT_TRUE(errors.empty());
+}
+
+// The surface window sweeps the surface and shows it with the combinations and the ELU envelope.
+TEST_F(Window, TheInteractionSurfaceIsShownWithTheCombinations) {
+  Click("ButRodaCalc");  // the envelope at Nd = 0, drawn on the surface
+  CombinationTable(kOkAndFailing);
+  Click("ButVerificar");
+  Find<QAction>("MenuItemSuperficie")->trigger();
+  auto* window = Find<QWidget>("JanelaSuperficie");
+  EXPECT_TRUE(window->isVisible());
+  auto* view = Find<SurfaceView>("SurfaceView", window);
+  EXPECT_FALSE(view->HasSurface());
+  Find<QLineEdit>("EdtNiveis", window)->setText("2");
+  Click("ButSuperficie", window);
+  ASSERT_EQ(errors.size(), 1u);  // a mesh needs a ring between its caps
+  EXPECT_NE(errors[0].find("Níveis de N"), std::string::npos) << errors[0];
+  EXPECT_FALSE(view->HasSurface());
+
+  Find<QLineEdit>("EdtNiveis", window)->setText("9");
+  Click("ButSuperficie", window);
+  EXPECT_EQ(Find<QLabel>("LabelStatusSuperficie", window)->text(), "Status: Ocioso");
+  EXPECT_TRUE(view->HasSurface());
+  EXPECT_FALSE(view->grab().isNull());
+  window->close();
 }
 
 // The parts of the window grow with it; its size and splitters are there at the next start.

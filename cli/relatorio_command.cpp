@@ -1,0 +1,169 @@
+// `relatorio`: the calculation report as a PDF, with the analyses asked for on the command line.
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QGuiApplication>
+
+#include "analysis/section_drawing.h"
+#include "cli/commands.h"
+#include "cli/design_check_options.h"
+#include "report/pdf_report.h"
+#include "report/report_content.h"
+#include "tabs/axial_limits_stage.h"
+#include "tabs/design_check_tab.h"
+#include "tabs/moment_curvature_tab.h"
+#include "tabs/service_tab.h"
+#include "tabs/strain_state.h"
+#include "tabs/ultimate_tab.h"
+
+namespace flexiscan::cli {
+
+namespace {
+
+struct RelatorioOptions {
+  std::string pdf, title, author;
+  std::optional<std::string> nd, mxx, myy;
+  std::optional<std::string> momcurv_nd;
+  std::optional<std::string> els_n, els_mxx, els_myy;
+  std::optional<std::string> eps1, eps2, alfa;
+  DesignCheckOptions check;
+};
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%d/%m/%Y", &local);
+  return text;
+}
+
+// Qt's notes on the environment (no runtime folder on a headless machine) say nothing about
+// the report; its warnings and errors still go to stderr.
+void QtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith("QStandardPaths: ")) return;
+  std::cerr << message.toStdString() << '\n';
+}
+
+void SetIfGiven(std::string& field, const std::optional<std::string>& value) {
+  if (value) field = *value;
+}
+
+int RunRelatorio(Context& context, const RelatorioOptions& options) {
+  SectionModel& model = context.model;
+  MainForm& form = context.form;
+  // The fonts need a Gui application; without a display it runs on the offscreen platform.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler(QtMessages);
+  static int argc = 1;
+  static char name[] = "flexiscan-cli";
+  static char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+
+  if (const std::string refusal = ReadDrawableSection(model, form).refusal; !refusal.empty())
+    return Refuse(refusal);
+  const bool check_asked = !options.check.combinations_path.empty();
+  if (check_asked) ApplyDesignCheckOptions(form, options.check);  // a file error before any run
+
+  report::ReportContent content = report::NewReport(
+      {.project_file = context.project.value_or(""),
+       .title = options.title,
+       .author = options.author,
+       .date = Today()});
+  report::AddMaterials(content, model, form);
+  {
+    // The section with the axial limits of the ultimate analysis, whatever runs after.
+    SectionModel limits_model = model;
+    MainForm limits_form = form;
+    limits_form.EdtELUNd = "0";
+    RunAxialLimitsStage(limits_model, limits_form, LimitsOf::Ultimate);
+    report::AddSection(content, model, limits_form);
+  }
+
+  if (options.nd || options.mxx || options.myy) {
+    SetIfGiven(form.EdtELUNd, options.nd);
+    SetIfGiven(form.EdtELUMxx, options.mxx);
+    SetIfGiven(form.EdtELUMyy, options.myy);
+    const UltimateTabRun run = ButGoELU(model, form, {});
+    report::AddUltimate(content, form, report::ChartOfForm(form), run);
+  }
+  if (options.momcurv_nd) {
+    form.EdtMomCurvNd = *options.momcurv_nd;
+    const MomentCurvatureTabRun run = ButGoMomCurvClick(model, form, {});
+    report::AddMomentCurvature(content, form, report::ChartOfForm(form), run);
+  }
+  if (options.els_n || options.els_mxx || options.els_myy) {
+    SetIfGiven(form.EdtELSNd, options.els_n);
+    SetIfGiven(form.EdtELSMxx, options.els_mxx);
+    SetIfGiven(form.EdtELSMyy, options.els_myy);
+    const ServiceTabRun run = ButCalc2Click(model, form, {});
+    report::AddService(content, model, form, run);
+  }
+  if (options.eps1 || options.eps2 || options.alfa) {
+    SetIfGiven(form.EdtProcEps1, options.eps1);
+    SetIfGiven(form.EdtProcEps2, options.eps2);
+    SetIfGiven(form.EdtProcAlfa, options.alfa);
+    const TabRun run = ButProcurarClick(model, form, {});
+    report::AddStrainState(content, model, form, run);
+  }
+  bool check_fails = false;
+  if (check_asked) {
+    const DesignCheckTabRun run = ButVerificarClick(model, form, {});
+    std::vector<std::optional<CombinationCheck>> checks(run.checks.begin(), run.checks.end());
+    report::AddDesignCheck(content, form, checks, run);
+    check_fails = run.reported && !run.all_pass();
+  }
+
+  report::PdfLayoutInfo layout;
+  report::WritePdfReport(content, options.pdf, &layout);
+  std::cout << options.pdf << ": " << layout.pages << (layout.pages == 1 ? " página" : " páginas")
+            << '\n';
+  return check_fails ? kExitCheckFailed : kExitOk;
+}
+
+}  // namespace
+
+void AddRelatorioCommand(CLI::App& app, Context& context) {
+  auto options = std::make_shared<RelatorioOptions>();
+  CLI::App* command = app.add_subcommand(
+      "relatorio",
+      "calculation report as a PDF (A4): title block, materials and settings, the section with\n"
+      "its tables and axial limits, then each analysis asked for by its options, with its inputs,\n"
+      "chart, memo and the plane drawn on the section, and the design check of a table of\n"
+      "combinations. Exit status 0 when written, 3 when written and a combination fails, 1 when\n"
+      "the section is refused, 2 on a usage or file error (no file is left)");
+  command->add_option("--pdf", options->pdf, "the PDF file to write")->type_name("FILE")->required();
+  command->add_option("--titulo", options->title, "title printed in the title block")
+      ->type_name("T");
+  command->add_option("--autor", options->author, "author printed in the title block")
+      ->type_name("A");
+  command->add_option("--nd", options->nd, "include the ELU envelope at this Nd (kN)")
+      ->type_name("N");
+  command->add_option("--mxx", options->mxx, "ELU design moment Mxx (kN.cm); includes the ELU")
+      ->type_name("M");
+  command->add_option("--myy", options->myy, "ELU design moment Myy (kN.cm); includes the ELU")
+      ->type_name("M");
+  command->add_option("--momcurv-nd", options->momcurv_nd,
+                      "include the moment-curvature diagram at this N (kN)")
+      ->type_name("N");
+  command->add_option("--els-n", options->els_n, "include the service check with this N (kN)")
+      ->type_name("N");
+  command->add_option("--els-mxx", options->els_mxx, "service moment Mxx (kN.cm)")->type_name("M");
+  command->add_option("--els-myy", options->els_myy, "service moment Myy (kN.cm)")->type_name("M");
+  command->add_option("--eps1", options->eps1,
+                      "include the forces of the strain plane with this top-fibre strain (‰)")
+      ->type_name("E1");
+  command->add_option("--eps2", options->eps2, "bottom-fibre strain of that plane (‰)")
+      ->type_name("E2");
+  command->add_option("--alfa", options->alfa, "angle of that plane (degrees)")->type_name("A");
+  AddDesignCheckOptions(*command, options->check, false);
+  command->callback([&context, options] {
+    context.action = [&context, options] { return RunRelatorio(context, *options); };
+  });
+}
+
+}  // namespace flexiscan::cli

@@ -1,0 +1,431 @@
+#include "report/report_content.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <utility>
+
+#include "analysis/section_drawing.h"
+#include "geometry/geometry.h"
+#include "io/section_svg.h"
+#include "io/svg_chart.h"
+#include "model/materials_dialog.h"
+#include "model/number_text.h"
+#include "model/settings_dialog.h"
+#include "tabs/moment_curvature_tab.h"
+#include "tabs/result_planes.h"
+
+#ifndef FLEXISCAN_VERSION
+#error "the build defines FLEXISCAN_VERSION"
+#endif
+
+namespace flexiscan::report {
+
+namespace {
+
+constexpr int kSectionPictureWidth = 420;  // px
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::string G5(double v, char sep) { return FormatGeneral(v, 5, sep); }
+
+std::string OrBlank(const std::optional<double>& v, char sep) { return v ? G5(*v, sep) : ""; }
+
+std::string YesNo(const std::optional<bool>& v) { return v ? (*v ? "sim" : "não") : ""; }
+
+Figure SectionFigure(const SectionModel& model, const MainForm& form,
+                     const std::optional<StrainPlaneInput>& plane, std::string caption) {
+  const DrawableSection drawable = ReadDrawableSection(model, form);
+  DrawingOptions options;
+  options.pixel_size = SectionSvgPixelSize(drawable.Bounds(), kSectionPictureWidth);
+  options.number_vertices = true;
+  // Narrower than the window's picture, so that its labels keep a readable size on paper.
+  return {.svg = RenderSectionSvg(DrawSection(drawable, plane, options), kSectionPictureWidth),
+          .caption = std::move(caption)};
+}
+
+Figure ChartFigure(const Chart& chart, std::string caption) {
+  return {.svg = RenderSvg({.line = chart.line,
+                            .points = chart.points,
+                            .x_title = chart.x_title,
+                            .y_title = chart.y_title}),
+          .caption = std::move(caption),
+          .max_height_mm = 95};
+}
+
+// The three columns of a list of values.
+Table ValuesTable(std::string caption) {
+  return {.caption = std::move(caption),
+          .header = {"Grandeza", "Valor", "Unidade"},
+          .numeric = {false, true, false},
+          .width_mm = 120};
+}
+
+// The name of a typed caption "fck (MPa)" and its unit, "εsu (1/1000)" giving ‰.
+std::pair<std::string, std::string> NameAndUnit(const std::string& caption) {
+  const auto open = caption.rfind(" (");
+  if (open == std::string::npos || caption.back() != ')') return {caption, ""};
+  std::string unit = caption.substr(open + 2, caption.size() - open - 3);
+  if (unit == "1/1000") unit = "‰";
+  return {caption.substr(0, open), unit};
+}
+
+// The column title of a memo key, with its unit.
+std::string ColumnTitle(const std::string& key) {
+  static const std::pair<const char*, const char*> kTitles[] = {
+      {"Angulo", "α (°)"},          {"Eps1", "ε1 (‰)"},         {"Eps2", "ε2 (‰)"},
+      {"força", "N (kN)"},          {"Força", "N (kN)"},        {"Mxx", "Mxx (kN.cm)"},
+      {"Myy", "Myy (kN.cm)"},       {"Curv.", "1/r (1/m)"},     {"x/d", "x/d"},
+      {"x/h", "x/h"}};
+  for (const auto& [memo_key, title] : kTitles)
+    if (key == memo_key) return title;
+  return key;
+}
+
+Paragraph Inputs(std::vector<std::string> lines) { return {.lines = std::move(lines)}; }
+
+// A run refused before anything ran, or one that found nothing: its status says why.
+bool AddUnreported(Section& section, const TabRun& run, const std::string& status) {
+  if (run.reported) return false;
+  section.blocks.push_back(Paragraph{
+      .lines = {run.refused ? "Dados recusados pela análise: " + status : status},
+      .bold = true});
+  return true;
+}
+
+}  // namespace
+
+const Section* ReportContent::Find(const std::string& wanted) const {
+  for (const Section& section : sections)
+    if (section.title == wanted) return &section;
+  return nullptr;
+}
+
+std::string ProgramVersion() { return FLEXISCAN_VERSION; }
+
+ReportContent NewReport(const ReportHeader& header) {
+  ReportContent report;
+  report.project_name = header.project_file.empty()
+                            ? std::string(kNoProjectName)
+                            : std::filesystem::path(header.project_file).filename().string();
+  report.title = header.title;
+  report.author = header.author;
+  report.date = header.date;
+  report.program = std::string(kProgramName) + " " + ProgramVersion();
+  return report;
+}
+
+void AddMaterials(ReportContent& report, const SectionModel& model, const MainForm& form) {
+  const char sep = form.DecimalSeparator;
+  Section section{.title = kMaterialsTitle};
+
+  const MaterialsFields materials = FillMaterials(model, sep);
+  std::string box;
+  Table* table = nullptr;
+  std::vector<Table> tables;
+  for (const MaterialsEdit& edit : kMaterialsEdits) {
+    if (box != edit.box) {
+      box = edit.box;
+      tables.push_back(ValuesTable(box));
+    }
+    table = &tables.back();
+    auto [name, unit] = NameAndUnit(edit.caption);
+    table->rows.push_back({name, materials.*edit.text, unit});
+  }
+  // The concrete diagram derived from fck.
+  if (!tables.empty()) {
+    Table& concrete = tables.front();
+    concrete.rows.push_back({"εc2", G5(model.EpsC2, sep), "‰"});
+    concrete.rows.push_back({"εcu", G5(model.EpsCu, sep), "‰"});
+    concrete.rows.push_back({"n (expoente da parábola)", G5(model.ExpN, sep), ""});
+  }
+  for (Table& t : tables) section.blocks.push_back(std::move(t));
+
+  SettingsFields settings;
+  FillSettings(model, settings, sep);
+  Table criteria = ValuesTable("Configurações");
+  for (const SettingsEdit& edit : kSettingsEdits)
+    criteria.rows.push_back({edit.caption, settings.*edit.text, edit.unit});
+  criteria.rows.push_back({"Ruptura por tração",
+                           model.RupturaTracao == 1 ? "na armadura passiva" : "no concreto", ""});
+  section.blocks.push_back(std::move(criteria));
+
+  section.blocks.push_back(Paragraph{.lines = {"Valores derivados (barra de status):"}, .bold = true});
+  section.blocks.push_back(
+      Paragraph{.lines = std::vector<std::string>(form.StatusBar1.begin(), form.StatusBar1.end())});
+  report.sections.push_back(std::move(section));
+}
+
+void AddSection(ReportContent& report, const SectionModel& model, const MainForm& form) {
+  const char sep = form.DecimalSeparator;
+  Section section{.title = kSectionTitle};
+  section.blocks.push_back(SectionFigure(model, form, std::nullopt,
+                                         "Seção como digitada (coordenadas em cm)"));
+
+  auto grid_table = [](const Grid& grid, int rows, std::string caption) {
+    Table table{.caption = std::move(caption)};
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      table.header.push_back(grid.Cell(col, kTitleRow));
+      table.numeric.push_back(true);
+    }
+    for (int row = kFirstDataRow; row <= rows && row < grid.RowCount(); ++row) {
+      std::vector<std::string> cells;
+      for (int col = 0; col < grid.ColCount(); ++col) cells.push_back(grid.Cell(col, row));
+      table.rows.push_back(std::move(cells));
+    }
+    return table;
+  };
+  section.blocks.push_back(grid_table(form.PlanPolyg, form.SpnPolyg, "Vértices do polígono (cm)"));
+  if (form.CheckBoxArmadPasiv)
+    section.blocks.push_back(grid_table(form.PlanArmPas, form.SpnEdtArmPas, "Armadura passiva"));
+  if (form.CheckBoxArmadAtiv)
+    section.blocks.push_back(grid_table(form.PlanArmAtiv, form.SpnEdtArmAtiv, "Armadura ativa"));
+
+  Table properties = ValuesTable("Propriedades");
+  const DrawableSection drawable = ReadDrawableSection(model, form);
+  if (drawable.has_area) {
+    const AreaAndCentroid gross = AreaCentroide(drawable.polygon);
+    properties.rows.push_back({"Área", G5(std::abs(gross.area), sep), "cm²"});
+    properties.rows.push_back({"xcg", G5(gross.x, sep), "cm"});
+    properties.rows.push_back({"ycg", G5(gross.y, sep), "cm"});
+  }
+  auto total = [](const std::vector<DrawableSection::Reinforcement>& list) {
+    double sum = 0;
+    for (const auto& r : list) sum += r.area;
+    return sum;
+  };
+  if (!drawable.bars.empty())
+    properties.rows.push_back({"As total", G5(total(drawable.bars), sep), "cm²"});
+  if (!drawable.tendons.empty())
+    properties.rows.push_back({"Ap total", G5(total(drawable.tendons), sep), "cm²"});
+  properties.rows.push_back({"Nmax", form.EdtNmax, "kN"});
+  properties.rows.push_back({"Nmin", form.EdtNmin, "kN"});
+  section.blocks.push_back(std::move(properties));
+  if (!drawable.refusal.empty())
+    section.blocks.push_back(Paragraph{.lines = {drawable.refusal}, .bold = true});
+  report.sections.push_back(std::move(section));
+}
+
+std::vector<MemoField> SplitMemoLine(const std::string& line) {
+  std::vector<MemoField> fields;
+  size_t start = 0;
+  while (start <= line.size()) {
+    size_t end = line.find(';', start);
+    if (end == std::string::npos) end = line.size();
+    const std::string field = line.substr(start, end - start);
+    if (!Trim(field).empty()) {
+      const size_t eq = field.find('=');
+      if (eq == std::string::npos)
+        fields.push_back({"", Trim(field)});
+      else
+        fields.push_back({Trim(field.substr(0, eq)), Trim(field.substr(eq + 1))});
+    }
+    start = end + 1;
+  }
+  return fields;
+}
+
+Table MemoTable(const std::vector<std::string>& memo, const std::string& note_line) {
+  Table table;
+  std::vector<std::string> keys;
+  bool marked = false;
+  for (const std::string& line : memo) {
+    if (!note_line.empty() && line == note_line) {
+      marked = true;
+      continue;
+    }
+    const std::vector<MemoField> fields = SplitMemoLine(line);
+    if (fields.empty()) continue;
+    if (keys.empty()) {
+      for (const MemoField& f : fields) keys.push_back(f.key);
+      if (!note_line.empty()) table.header.push_back("");
+      for (const std::string& key : keys) table.header.push_back(ColumnTitle(key));
+    }
+    std::vector<std::string> cells;
+    if (!note_line.empty()) cells.push_back(marked ? "*" : "");
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (i >= fields.size()) {
+        cells.emplace_back();
+      } else if (fields[i].key == keys[i]) {
+        cells.push_back(fields[i].value);
+      } else {
+        cells.push_back(fields[i].key + "=" + fields[i].value);
+      }
+    }
+    table.rows.push_back(std::move(cells));
+    marked = false;
+  }
+  table.numeric.assign(table.header.size(), true);
+  return table;
+}
+
+Chart ChartOfForm(const MainForm& form) {
+  return {.line = form.Serie1,
+          .points = form.SeriePonto,
+          .x_title = form.LabelChartX,
+          .y_title = form.LabelChartYSup + " " + form.LabelChartYInf};
+}
+
+void AddUltimate(ReportContent& report, const MainForm& form, const Chart& chart,
+                 const TabRun& run) {
+  Section section{.title = kUltimateTitle};
+  section.blocks.push_back(Inputs({"Nd = " + form.EdtELUNd + " kN;  Md,xx = " + form.EdtELUMxx +
+                                   " kN.cm;  Md,yy = " + form.EdtELUMyy + " kN.cm",
+                                   "Nmax = " + form.EdtNmax + " kN;  Nmin = " + form.EdtNmin +
+                                       " kN"}));
+  if (!AddUnreported(section, run, form.LabelStatusELU)) {
+    section.blocks.push_back(ChartFigure(
+        chart, "Envoltória de momentos resistentes em Nd = " + form.EdtELUNd +
+                   " kN (linha) e ponto de cálculo (círculo)"));
+    Table table = MemoTable(form.MemoELU);
+    table.caption = "Pontos da envoltória";
+    section.blocks.push_back(std::move(table));
+    section.blocks.push_back(Inputs({form.LabelStatusELU}));
+  }
+  report.sections.push_back(std::move(section));
+}
+
+void AddMomentCurvature(ReportContent& report, const MainForm& form, const Chart& chart,
+                        const TabRun& run) {
+  Section section{.title = kMomentCurvatureTitle};
+  section.blocks.push_back(Inputs({"N = " + form.EdtMomCurvNd + " kN;  α = " + form.EdtAlfaELS +
+                                   "°", "Nmax = " + form.EdtNmax + " kN;  Nmin = " +
+                                            form.EdtNmin + " kN"}));
+  if (!AddUnreported(section, run, form.LabelStatusELS)) {
+    // The curve alone, titled in the units of its table: the form's chart keeps the design
+    // point of an earlier ELU run, which does not belong to this diagram.
+    const Chart curve{.line = chart.line, .x_title = "1/r (1/m)", .y_title = "Mxx (kN.cm)"};
+    section.blocks.push_back(ChartFigure(curve, "Diagrama momento-curvatura em N = " +
+                                                    form.EdtMomCurvNd + " kN"));
+    Table table = MemoTable(form.MemoELS, kMomCurvResidualLine);
+    table.caption = "Pontos do diagrama";
+    section.blocks.push_back(std::move(table));
+    const bool residual = std::find(form.MemoELS.begin(), form.MemoELS.end(),
+                                    std::string(kMomCurvResidualLine)) != form.MemoELS.end();
+    std::vector<std::string> notes;
+    if (residual) notes.push_back("* " + std::string(kMomCurvResidualLine));
+    notes.push_back(form.LabelStatusELS);
+    section.blocks.push_back(Inputs(std::move(notes)));
+  }
+  report.sections.push_back(std::move(section));
+}
+
+void AddService(ReportContent& report, const SectionModel& model, const MainForm& form,
+                const TabRun& run) {
+  Section section{.title = kServiceTitle};
+  section.blocks.push_back(Inputs({"N = " + form.EdtELSNd + " kN;  Mxx = " + form.EdtELSMxx +
+                                   " kN.cm;  Myy = " + form.EdtELSMyy + " kN.cm"}));
+  if (run.refused) {
+    AddUnreported(section, run, form.LabelStatusProcurar2);
+  } else {
+    // A search that found no plane still has its memo saying so.
+    std::vector<std::string> lines;
+    for (const std::string& line : form.MemoProcurar2)
+      if (!Trim(line).empty()) lines.push_back(line);
+    section.blocks.push_back(Paragraph{.lines = std::move(lines)});
+    if (!form.LabelStatusProcurar2.empty())
+      section.blocks.push_back(Paragraph{.lines = {form.LabelStatusProcurar2}, .bold = true});
+    if (run.reported) {
+      if (const auto plane = PlaneOfResult(form, ResultTab::Service, 0))
+        section.blocks.push_back(SectionFigure(model, form, plane, "Seção com o plano de serviço"));
+    }
+  }
+  report.sections.push_back(std::move(section));
+}
+
+void AddStrainState(ReportContent& report, const SectionModel& model, const MainForm& form,
+                    const TabRun& run) {
+  Section section{.title = kStrainStateTitle};
+  section.blocks.push_back(Inputs({"ε1 = " + form.EdtProcEps1 + " ‰;  ε2 = " + form.EdtProcEps2 +
+                                   " ‰;  α = " + form.EdtProcAlfa + "°"}));
+  if (!AddUnreported(section, run, form.LabelStatusELU)) {
+    section.blocks.push_back(Paragraph{
+        .lines = {"Resultado (N em kN, momentos em kN.cm, ângulo em graus):", form.EdtProcResult}});
+    if (const auto plane = PlaneOfResult(form, ResultTab::StrainState, 0))
+      section.blocks.push_back(SectionFigure(model, form, plane, "Seção com o plano de deformação"));
+  }
+  report.sections.push_back(std::move(section));
+}
+
+DesignCheckSummary SummariseDesignCheck(const Combinations& rows,
+                                        const std::vector<std::optional<CombinationCheck>>& checks) {
+  DesignCheckSummary summary;
+  summary.rows = rows.size();
+  for (size_t i = 0; i < rows.size() && i < checks.size(); ++i) {
+    if (!checks[i]) continue;
+    ++summary.checked;
+    if (!checks[i]->verificado) ++summary.failing;
+    const std::optional<double>& eta = checks[i]->utilizacao;
+    if (eta && std::isfinite(*eta) &&
+        (!summary.worst_utilisation || *eta > *summary.worst_utilisation)) {
+      summary.worst_utilisation = eta;
+      summary.worst_row = i;
+    }
+  }
+  return summary;
+}
+
+void AddDesignCheck(ReportContent& report, const MainForm& form,
+                    const std::vector<std::optional<CombinationCheck>>& checks, const TabRun& run) {
+  const char sep = form.DecimalSeparator;
+  Section section{.title = kDesignCheckTitle};
+  section.blocks.push_back(Inputs(
+      {std::string("ELU a ") +
+           (form.ModoExcentricidade ? "excentricidade constante" : "força normal constante") +
+           ";  wk,lim = " + form.EdtWkLim + " mm" +
+           (form.CheckExigirELSF ? ";  exige ELS-F" : "") +
+           (form.CheckExigirELSD ? ";  exige ELS-D" : ""),
+       "Nmax = " + form.EdtNmax + " kN;  Nmin = " + form.EdtNmin + " kN"}));
+  if (AddUnreported(section, run, form.LabelStatusVerif)) {
+    report.sections.push_back(std::move(section));
+    return;
+  }
+
+  const Combinations& rows = form.Combinacoes;
+  const DesignCheckSummary summary = SummariseDesignCheck(rows, checks);
+  std::vector<std::string> lines = {
+      "Combinações: " + std::to_string(summary.rows) + ";  verificadas: " +
+          std::to_string(summary.checked) + ";  não atendidas: " + std::to_string(summary.failing)};
+  if (summary.worst_utilisation)
+    lines.push_back("Maior utilização η = " + G5(*summary.worst_utilisation, sep) + " na linha " +
+                    std::to_string(summary.worst_row + 1) + " (" + rows[summary.worst_row].nome +
+                    ")");
+  if (!form.LabelStatusVerif.empty()) lines.push_back(form.LabelStatusVerif);
+  section.blocks.push_back(Paragraph{.lines = std::move(lines), .bold = true});
+
+  Table table{.caption = "Resultados por combinação (η: utilização; forças em kN, momentos em "
+                         "kN.cm, deformações em ‰, wk em mm)",
+              .header = {"nº", "nome", "tipo", "N", "Mxx", "Myy", "η", "NR", "MRxx", "MRyy", "α (°)",
+                         "ε1", "ε2", "wk,max", "ELS-F", "ELS-D", "verif.", "motivo"},
+              .small = true};
+  table.numeric = {true, false, false, true, true, true, true, true, true,
+                   true, true,  true,  true, true, false, false, false, false};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Combination& row = rows[i];
+    std::vector<std::string> cells = {std::to_string(i + 1), row.nome, TypeName(row.tipo),
+                                      G5(row.N, sep), G5(row.Mxx, sep), G5(row.Myy, sep)};
+    const CombinationCheck* c = i < checks.size() && checks[i] ? &*checks[i] : nullptr;
+    if (c) {
+      for (const auto* v : {&c->utilizacao, &c->NR, &c->MRxx, &c->MRyy, &c->Angulo, &c->Eps1,
+                            &c->Eps2, &c->wk_max})
+        cells.push_back(OrBlank(*v, sep));
+      cells.push_back(YesNo(c->ELS_F));
+      cells.push_back(YesNo(c->ELS_D));
+      cells.push_back(c->verificado ? "sim" : "NÃO");
+      cells.push_back(c->motivo);
+    } else {
+      cells.resize(table.header.size());
+    }
+    table.highlighted.push_back(c && !c->verificado);
+    table.rows.push_back(std::move(cells));
+  }
+  section.blocks.push_back(std::move(table));
+  report.sections.push_back(std::move(section));
+}
+
+}  // namespace flexiscan::report

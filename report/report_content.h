@@ -1,0 +1,154 @@
+// What the calculation report prints, gathered from the section, the form and the results of
+// the analyses as plain data: texts, tables and SVG pictures. No Qt here, so that the content
+// is tested without a display; report/pdf_report.h lays it out on pages.
+//
+// The report is built section by section, in the order it is printed. Every Add* function
+// reads what a tab shows after its run (memo, status, result line), so the window can fill a
+// report from its own form as well as the command line does after running the analyses.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "analysis/design_check.h"
+#include "model/combinations.h"
+#include "model/main_form.h"
+#include "model/section_model.h"
+#include "tabs/tab_run.h"
+
+namespace flexiscan::report {
+
+// Lines of text; each one may wrap, none is split across pages.
+struct Paragraph {
+  std::vector<std::string> lines = {};
+  bool bold = false;
+};
+
+struct Table {
+  std::string caption = {};
+  std::vector<std::string> header = {};
+  std::vector<std::vector<std::string>> rows = {};  // each as many cells as the header
+  std::vector<bool> highlighted = {};               // per row (may be empty): drawn in red
+  std::vector<bool> numeric = {};                   // per column (may be empty): right-aligned
+  bool small = false;                               // a smaller font, for wide tables
+  double width_mm = 0;  // at least this wide (the page's width at most); 0: as the cells need
+};
+
+struct Figure {
+  std::string svg = {};
+  std::string caption = {};
+  double max_height_mm = 110;
+};
+
+using Block = std::variant<Paragraph, Table, Figure>;
+
+struct Section {
+  std::string title = {};
+  std::vector<Block> blocks = {};
+};
+
+struct ReportHeader {
+  std::string project_file = {};  // as given; the report prints its file name, "" for none
+  std::string title = {}, author = {};
+  std::string date = {};  // as printed, e.g. "21/03/2025"
+};
+
+struct ReportContent {
+  std::string project_name;  // file name of the project, or the start-up section's name
+  std::string title, author, date;
+  std::string program;  // "Flexiscan 0.1"
+  std::vector<Section> sections;
+
+  // The section titled `title`, nullptr when the report has none.
+  const Section* Find(const std::string& title) const;
+};
+
+inline constexpr const char* kProgramName = "Flexiscan";
+// The project name of a report on the start-up section (no project file).
+inline constexpr const char* kNoProjectName = "(seção inicial, sem projeto)";
+
+// Section titles, as printed and as Find looks them up.
+inline constexpr const char* kMaterialsTitle = "Materiais e parâmetros";
+inline constexpr const char* kSectionTitle = "Seção transversal";
+inline constexpr const char* kUltimateTitle = "ELU: envoltória de momentos resistentes";
+inline constexpr const char* kMomentCurvatureTitle = "Momento-curvatura";
+inline constexpr const char* kServiceTitle = "ELS: verificação de solicitações de serviço";
+inline constexpr const char* kStrainStateTitle = "Solicitações de um estado de deformação";
+inline constexpr const char* kDesignCheckTitle = "Verificação de combinações";
+
+// The program's version, as the build defines it.
+std::string ProgramVersion();
+
+ReportContent NewReport(const ReportHeader& header);
+
+// The materials as the materials dialog shows them, the settings as the settings dialog does,
+// and the eight texts of the status bar.
+void AddMaterials(ReportContent& report, const SectionModel& model, const MainForm& form);
+
+// The drawing of the section as typed, its three tables (only the blocks in use), area and
+// centroid of the polygon, and the axial limits Nmax and Nmin shown by the form.
+void AddSection(ReportContent& report, const SectionModel& model, const MainForm& form);
+
+// The fields of a memo line, split at ";" and at the first "=" of each field, blanks trimmed
+// ("Angulo=0; Mxx = 9816.3" gives {Angulo, 0}, {Mxx, 9816.3}). A field without "=" has an
+// empty key.
+struct MemoField {
+  std::string key, value;
+};
+std::vector<MemoField> SplitMemoLine(const std::string& line);
+
+// Memo lines of the same shape as a table: the columns named after the keys of the first line
+// that has fields, with their units; a line whose keys differ keeps "key=value" in its cells.
+// Lines equal to `note_line` (may be empty) are not rows: they mark the next row with "*".
+Table MemoTable(const std::vector<std::string>& memo, const std::string& note_line = "");
+
+// The chart of a tab as it was right after its run: the form's chart is shared by the tabs,
+// so it is taken before the next analysis runs.
+struct Chart {
+  std::vector<ChartPoint> line = {}, points = {};
+  std::string x_title = {}, y_title = {};
+};
+Chart ChartOfForm(const MainForm& form);
+
+// The "ELU" tab after its run: Nd and the design moments, the chart with the design point,
+// the memo as a table and the status. A refused run prints its status message instead.
+void AddUltimate(ReportContent& report, const MainForm& form, const Chart& chart,
+                 const TabRun& run);
+
+// The "Momento-Curvatura" tab after its run: Nd, chart, memo table, status.
+void AddMomentCurvature(ReportContent& report, const MainForm& form, const Chart& chart,
+                        const TabRun& run);
+
+// The "Verificar Solic. ELS" tab after its run: the target forces, the memo lines and the
+// section drawn with the service plane.
+void AddService(ReportContent& report, const SectionModel& model, const MainForm& form,
+                const TabRun& run);
+
+// The "Calcular Solicitacoes" tab after its run: the strains and angle typed, the result line
+// and the section drawn with the plane.
+void AddStrainState(ReportContent& report, const SectionModel& model, const MainForm& form,
+                    const TabRun& run);
+
+// The numbers of the design check's summary.
+struct DesignCheckSummary {
+  std::size_t rows = 0;      // combinations in the table
+  std::size_t checked = 0;   // with a result
+  std::size_t failing = 0;   // checked and not verified
+  std::optional<double> worst_utilisation;
+  std::size_t worst_row = 0;  // from 0, when worst_utilisation
+};
+// `checks[i]` is the result of `rows[i]`, empty for a row without one (the window keeps one
+// per row); checks past the end of `rows` are ignored.
+DesignCheckSummary SummariseDesignCheck(const Combinations& rows,
+                                        const std::vector<std::optional<CombinationCheck>>& checks);
+
+// The "Verificação" tab after its run: the settings of the check, the summary, and one table
+// row per combination with its forces, η, resisting point, plane, crack width and verdicts;
+// the failing rows highlighted. Numbers with 5 significant digits.
+void AddDesignCheck(ReportContent& report, const MainForm& form,
+                    const std::vector<std::optional<CombinationCheck>>& checks, const TabRun& run);
+
+}  // namespace flexiscan::report

@@ -1,0 +1,84 @@
+#include "tabs/surface_tab.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "analysis/axial_limits.h"
+#include "model/number_text.h"
+#include "model/prepara_secao.h"
+#include "tabs/status_texts.h"
+#include "tabs/ultimate_tab.h"
+
+namespace flexiscan {
+
+bool PrepareSurfaceSection(SectionModel& m, MainForm& form, std::string& status_label) {
+  const char sep = form.DecimalSeparator;
+  if (!(m.Alfa > 0) || !(360.0 + m.Alfa > 360.0)) {
+    status_label = (m.Alfa > 0 ? kAlfaTooSmall : kAlfaNotPositive) + FormatGeneral(m.Alfa, 8, sep);
+    return true;
+  }
+  PreparaSecao(m, form, status_label);
+  if (!m.DadosCompletos) return true;
+  ComputeAxialLimits(m, m.EpsSu);
+  form.EdtNmax = FormatGeneral(m.Nmax, 8, sep);
+  form.EdtNmin = FormatGeneral(m.Nmin, 8, sep);
+  return false;
+}
+
+std::vector<SurfaceRow> SurfaceRowsOf(const InteractionSurface& surface) {
+  std::vector<SurfaceRow> rows;
+  for (std::size_t k = 0; k < surface.levels.size(); ++k) {
+    const SurfaceLevel& level = surface.levels[k];
+    for (const EnvelopePoint& p : level.points)
+      rows.push_back({static_cast<int>(k), level.N, p.Angulo, p.Eps1, p.Eps2, p.Mxx, p.Myy});
+  }
+  return rows;
+}
+
+bool IsClosedSurface(const InteractionSurface& surface) {
+  const std::vector<SurfaceLevel>& levels = surface.levels;
+  if (levels.empty() || levels.front().points.empty() || levels.back().points.empty())
+    return false;
+  for (std::size_t k = 1; k + 1 < levels.size(); ++k)
+    if (!levels[k].points.empty()) return true;
+  return levels.size() == 2;
+}
+
+std::string SurfaceFinalStatus(int missing) {
+  if (missing == 0) return kStatusIdle;
+  return std::string(kStatusIdle) + " (" + std::to_string(missing) +
+         (missing == 1 ? " ângulo sem ponto)" : " ângulos sem ponto)");
+}
+
+SurfaceTabRun ButSuperficieClick(SectionModel& m, MainForm& form, const Repaint& repaint,
+                                 std::stop_token stop) {
+  SurfaceTabRun run;
+  double levels = 0;
+  try {
+    levels = ParseNumber(form.EdtNiveis, form.DecimalSeparator);
+  } catch (const ConversionError&) {
+    throw ConversionError(form.EdtNiveis, kSurfaceLevelsPlace);
+  }
+  // The mesh needs a ring between its two caps.
+  if (!(levels >= 3 && levels <= kMaxSurfaceLevels) || levels != std::floor(levels))
+    throw std::invalid_argument(std::string(kSurfaceLevelsPlace) + ": '" + form.EdtNiveis +
+                                "' deve ser um inteiro de 3 a " +
+                                std::to_string(kMaxSurfaceLevels) + ".");
+  if (PrepareSurfaceSection(m, form, form.LabelStatusSuperficie)) {
+    run.refused = true;
+    return run;
+  }
+  WhileBusy(form.LabelStatusSuperficie, repaint, [&] {
+    run.surface = SweepInteractionSurface(m, static_cast<int>(levels), 0, stop);
+    if (run.surface.cancelled) {
+      form.LabelStatusSuperficie = kStatusCancelled;
+      return;
+    }
+    form.LabelStatusSuperficie = SurfaceFinalStatus(run.surface.missing);
+    if (IsClosedSurface(run.surface)) run.mesh = SurfaceMeshOf(SurfaceRowsOf(run.surface));
+    run.reported = !run.mesh.triangles.empty();
+  });
+  return run;
+}
+
+}  // namespace flexiscan

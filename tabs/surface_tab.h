@@ -1,0 +1,47 @@
+// The "Superfície" tab and the command `superficie`: the section prepared as the "ELU" tab
+// prepares it, the interaction surface swept, and what both show of it.
+#pragma once
+
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "analysis/interaction_surface.h"
+#include "io/surface_export.h"
+#include "model/main_form.h"
+#include "model/section_model.h"
+#include "tabs/tab_run.h"
+
+namespace flexiscan {
+
+// More levels than this is a typing slip rather than a finer surface.
+inline constexpr int kMaxSurfaceLevels = 2001;
+inline constexpr const char* kSurfaceLevelsPlace = "Níveis de N";
+
+// The section prepared and its axial limits (EdtNmax, EdtNmin written), refused as the "ELU"
+// tab refuses it, the reason in `status_label`; Nd, which the surface sweeps, is not read.
+// True when refused.
+bool PrepareSurfaceSection(SectionModel& m, MainForm& form, std::string& status_label);
+
+// The points level by level, as the CSV and the mesh take them.
+std::vector<SurfaceRow> SurfaceRowsOf(const InteractionSurface& surface);
+
+// A surface to show: both caps, and a point between them when there are levels between them.
+bool IsClosedSurface(const InteractionSurface& surface);
+
+// Idle, with the count of the angles without a point when there are some.
+std::string SurfaceFinalStatus(int missing_angles);
+
+struct SurfaceTabRun : TabRun {
+  InteractionSurface surface;
+  SurfaceMesh mesh;  // empty when the surface does not close
+};
+
+// "Calcular" of the "Superfície" tab: EdtNiveis levels (an integer from 3 to
+// kMaxSurfaceLevels, else ConversionError or std::invalid_argument naming the field), on every
+// core. Reported when the
+// surface closes. A requested `stop` ends it with "Status: Cancelado" and nothing reported.
+SurfaceTabRun ButSuperficieClick(SectionModel& model, MainForm& form, const Repaint& repaint,
+                                 std::stop_token stop = {});
+
+}  // namespace flexiscan

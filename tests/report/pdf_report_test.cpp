@@ -1,0 +1,145 @@
+// The PDF of the report: a real PDF, tables run over pages with their header, and the command
+// line's statuses, with no file left on an error.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli_runner.h"
+#include "io/text_file.h"
+#include "report/pdf_report.h"
+#include "support.h"
+
+namespace flexiscan::report {
+namespace {
+
+void EnsureGuiApplication() {
+  if (QGuiApplication::instance()) return;
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "flexiscan_report_tests";
+  static char* argv[] = {name, nullptr};
+  new QGuiApplication(argc, argv);  // lives as long as the tests
+}
+
+// The text of each page, by pdftotext; empty when the tool is missing.
+std::vector<std::string> PageTexts(const std::string& pdf_path) {
+  const std::string text_path = pdf_path + ".txt";
+  const std::string command = "pdftotext -layout '" + pdf_path + "' '" + text_path + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return {};
+  std::vector<std::string> pages(1);
+  for (char c : test::ReadFile(text_path)) {
+    if (c == '\f') pages.emplace_back();
+    else pages.back() += c;
+  }
+  if (pages.back().empty()) pages.pop_back();
+  return pages;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(PdfReport, AThousandRowTableRunsOverPagesWithItsHeader) {
+  EnsureGuiApplication();
+  ReportContent content = NewReport({.project_file = "viga.txt", .title = "Teste", .date = "x"});
+  Table table{.caption = "Tabela longa", .header = {"nome", "valor", "Cabeçalho"}};
+  for (int i = 1; i <= 1000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "C%04d", i);
+    table.rows.push_back({name, std::to_string(i * 7), "x"});
+  }
+  content.sections.push_back({.title = "Longa", .blocks = {table}});
+
+  PdfLayoutInfo info;
+  const std::string pdf = RenderPdfReport(content, &info);
+  ASSERT_EQ(pdf.rfind("%PDF", 0), 0u);
+  EXPECT_EQ(Count(pdf, "/Type /Page\n") + Count(pdf, "/Type /Page>") + Count(pdf, "/Type /Page "),
+            static_cast<size_t>(info.pages));
+  // One header per page the table reaches: at 10 mm of rows per page a thousand rows need
+  // more than a handful of pages.
+  EXPECT_GT(info.pages, 10);
+  EXPECT_EQ(info.table_headers, info.pages);
+
+  const std::string path = ::testing::TempDir() + "longa.pdf";
+  WritePdfReport(content, path);
+  const std::vector<std::string> pages = PageTexts(path);
+  if (pages.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  ASSERT_EQ(pages.size(), static_cast<size_t>(info.pages));
+  // Every row once, in order; every page with the header, the project and its number; every
+  // full page as many rows as the others.
+  int next = 1;
+  std::vector<int> rows_per_page;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    EXPECT_EQ(Count(pages[p], "Cabeçalho"), 1u);
+    EXPECT_NE(pages[p].find("viga.txt"), std::string::npos);
+    EXPECT_NE(pages[p].find("Página " + std::to_string(p + 1) + " de " +
+                            std::to_string(pages.size())),
+              std::string::npos);
+    int rows = 0;
+    char name[16];
+    for (;; ++next, ++rows) {
+      std::snprintf(name, sizeof name, "C%04d", next);
+      if (next > 1000 || pages[p].find(name) == std::string::npos) break;
+    }
+    rows_per_page.push_back(rows);
+  }
+  EXPECT_EQ(next, 1001);
+  for (size_t p = 1; p + 1 < rows_per_page.size(); ++p) EXPECT_EQ(rows_per_page[p], rows_per_page[1]);
+  EXPECT_LE(rows_per_page.back(), rows_per_page[1]);
+}
+
+TEST(PdfReport, AFileThatCannotBeWrittenIsNotLeft) {
+  EnsureGuiApplication();
+  const ReportContent content = NewReport({.title = "Teste"});
+  const std::string path = ::testing::TempDir() + "nao-existe/relatorio.pdf";
+  EXPECT_THROW(WritePdfReport(content, path), FileError);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(RelatorioCli, StatusesAndTheFileWritten) {
+  const std::string dir = ::testing::TempDir();
+  const std::string csv = dir + "relatorio-combinacoes.csv";
+  test::WriteFile(csv, "nome,tipo,N,Mxx,Myy\nleve,ELU,0,100,0\npesada,ELU,0,2000000,0\n");
+  const std::string passing = dir + "relatorio-passa.csv";
+  test::WriteFile(passing, "nome,tipo,N,Mxx,Myy\nleve,ELU,0,100,0\n");
+  struct Case {
+    std::string arguments;
+    int status;
+    bool written;
+  };
+  const Case cases[] = {
+      {"--nd 100 --momcurv-nd 100 --els-n 10 --eps1 1 --eps2 -2", 0, true},
+      {"--combinacoes " + passing, 0, true},
+      {"--combinacoes " + csv, 3, true},
+      {"--nd abc", 2, false},
+      {"--combinacoes " + dir + "nao-existe.csv", 2, false},
+      {"--wk-lim 0.2", 2, false},  // a setting of the check without its table
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string pdf = dir + "relatorio.pdf";
+    std::filesystem::remove(pdf);
+    const test::CliResult r = test::RunCli("relatorio --pdf " + pdf + " " + c.arguments);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(std::filesystem::exists(pdf), c.written);
+    if (c.written) {
+      EXPECT_EQ(test::ReadFile(pdf).rfind("%PDF", 0), 0u);
+    }
+  }
+  // Into a folder that does not exist: status 2, nothing there.
+  const test::CliResult r = test::RunCli("relatorio --pdf " + dir + "nao-existe/r.pdf --nd 0");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir + "nao-existe/r.pdf"));
+}
+
+}  // namespace
+}  // namespace flexiscan::report

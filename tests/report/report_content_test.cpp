@@ -1,0 +1,164 @@
+// The content of the calculation report: what is printed for a given run, without Qt.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "report/report_content.h"
+#include "support.h"
+#include "tabs/design_check_tab.h"
+#include "tabs/ultimate_tab.h"
+
+namespace flexiscan::report {
+namespace {
+
+template <typename T>
+std::vector<const T*> BlocksOf(const Section& section) {
+  std::vector<const T*> found;
+  for (const Block& block : section.blocks)
+    if (const T* b = std::get_if<T>(&block)) found.push_back(b);
+  return found;
+}
+
+std::string AllText(const Section& section) {
+  std::string text;
+  for (const Paragraph* p : BlocksOf<Paragraph>(section))
+    for (const std::string& line : p->lines) text += line + "\n";
+  return text;
+}
+
+TEST(ReportMemo, LinesSplitIntoFieldsAndTables) {
+  struct Case {
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> fields;
+  };
+  const Case cases[] = {
+      {"Angulo=3; Eps1=3.5; x/d=0.6579; força=500; Mxx = 9738.2; Myy = -4833.2",
+       {{"Angulo", "3"}, {"Eps1", "3.5"}, {"x/d", "0.6579"}, {"força", "500"},
+        {"Mxx", "9738.2"}, {"Myy", "-4833.2"}}},
+      {"Eps1 = 0.71732; Curv 1/r (1/m) = 0.0033", {{"Eps1", "0.71732"}, {"Curv 1/r (1/m)", "0.0033"}}},
+      {"Força=1,5; ", {{"Força", "1,5"}}},
+      {"Numero sem campo", {{"", "Numero sem campo"}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::vector<MemoField> fields = SplitMemoLine(c.line);
+    ASSERT_EQ(fields.size(), c.fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+      EXPECT_EQ(fields[i].key, c.fields[i].first);
+      EXPECT_EQ(fields[i].value, c.fields[i].second);
+    }
+  }
+
+  // The note line marks the row after it; titles carry their units.
+  const Table table = MemoTable({"aviso", "Eps1=1; Eps2=2; Curv.=0.5; Mxx = 3; Myy = 4",
+                                 "Eps1=5; Eps2=6; Curv.=0.7; Mxx = 7; Myy = 8"},
+                                "aviso");
+  EXPECT_EQ(table.header, (std::vector<std::string>{"", "ε1 (‰)", "ε2 (‰)", "1/r (1/m)",
+                                                    "Mxx (kN.cm)", "Myy (kN.cm)"}));
+  ASSERT_EQ(table.rows.size(), 2u);
+  EXPECT_EQ(table.rows[0], (std::vector<std::string>{"*", "1", "2", "0.5", "3", "4"}));
+  EXPECT_EQ(table.rows[1], (std::vector<std::string>{"", "5", "6", "0.7", "7", "8"}));
+}
+
+struct LShapeRun : ::testing::Test {
+  test::Program p;
+  ReportContent report = NewReport({.project_file = "/tmp/obras/pilar-L.txt",
+                                    .title = "Pilar P1",
+                                    .author = "Eng. A",
+                                    .date = "01/02/2025"});
+  void SetUp() override {
+    test::SetLShape(p.form);
+    AddMaterials(report, p.model, p.form);
+    AddSection(report, p.model, p.form);
+  }
+};
+
+TEST_F(LShapeRun, SectionsFollowTheAnalysesRun) {
+  EXPECT_EQ(report.project_name, "pilar-L.txt");
+  EXPECT_EQ(report.program, std::string("Flexiscan ") + ProgramVersion());
+
+  p.form.EdtELUNd = "300";
+  const UltimateTabRun run = ButGoELU(p.model, p.form, {});
+  ASSERT_TRUE(run.reported);
+  AddUltimate(report, p.form, ChartOfForm(p.form), run);
+
+  std::vector<std::string> titles;
+  for (const Section& s : report.sections) titles.push_back(s.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{kMaterialsTitle, kSectionTitle, kUltimateTitle}));
+  EXPECT_EQ(report.Find(kMomentCurvatureTitle), nullptr);
+  EXPECT_EQ(report.Find(kDesignCheckTitle), nullptr);
+
+  // The section: six vertices, four bars, no tendon table; the L's area and centroid by hand:
+  // 40 × 15 + 15 × 25 = 975 cm², x = y = (600 × 20 + 375 × 7.5) / 975 = 15.192 cm.
+  const Section& section = *report.Find(kSectionTitle);
+  const std::vector<const Table*> tables = BlocksOf<Table>(section);
+  ASSERT_EQ(tables.size(), 3u);  // polygon, bars, properties
+  EXPECT_EQ(tables[0]->rows.size(), 6u);
+  EXPECT_EQ(tables[1]->rows.size(), 4u);
+  const std::vector<std::vector<std::string>> expected = {
+      {"Área", "975", "cm²"}, {"xcg", "15.192", "cm"}, {"ycg", "15.192", "cm"},
+      {"As total", "4", "cm²"}};
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(tables[2]->rows[i], expected[i]);
+  ASSERT_EQ(BlocksOf<Figure>(section).size(), 1u);
+  EXPECT_NE(BlocksOf<Figure>(section)[0]->svg.find("<svg"), std::string::npos);
+
+  // The envelope: one row per memo line, the points' angle first, the chart with its point.
+  const Section& ultimate = *report.Find(kUltimateTitle);
+  const std::vector<const Table*> envelope = BlocksOf<Table>(ultimate);
+  ASSERT_EQ(envelope.size(), 1u);
+  EXPECT_EQ(envelope[0]->rows.size(), run.points.size());
+  EXPECT_EQ(envelope[0]->header.front(), "α (°)");
+  EXPECT_EQ(envelope[0]->rows.front().front(), "0");
+  ASSERT_EQ(BlocksOf<Figure>(ultimate).size(), 1u);
+  EXPECT_NE(BlocksOf<Figure>(ultimate)[0]->svg.find("<circle"), std::string::npos);
+}
+
+TEST_F(LShapeRun, ARefusedAnalysisPrintsItsMessageAlone) {
+  p.form.EdtELUNd = "1000000";  // far beyond what the L can carry
+  const UltimateTabRun run = ButGoELU(p.model, p.form, {});
+  ASSERT_TRUE(run.refused);
+  AddUltimate(report, p.form, ChartOfForm(p.form), run);
+  const Section& ultimate = *report.Find(kUltimateTitle);
+  EXPECT_TRUE(BlocksOf<Figure>(ultimate).empty());
+  EXPECT_TRUE(BlocksOf<Table>(ultimate).empty());
+  EXPECT_NE(AllText(ultimate).find(p.form.LabelStatusELU), std::string::npos);
+  EXPECT_FALSE(p.form.LabelStatusELU.empty());
+}
+
+TEST_F(LShapeRun, DesignCheckSummaryCountsTheFailingRowsAndTheWorst) {
+  // A small moment passes, ten times the section's capacity fails; the third row is left
+  // without a result, as a row changed since the run is in the window.
+  p.form.Combinacoes = {{"leve", CombinationType::ELU, 0, 100, 0},
+                        {"pesada", CombinationType::ELU, 0, 200000, 0},
+                        {"nova", CombinationType::ELU, 0, 50, 0}};
+  const DesignCheckTabRun run = ButVerificarClick(p.model, p.form, {});
+  ASSERT_TRUE(run.reported);
+  std::vector<std::optional<CombinationCheck>> checks(run.checks.begin(), run.checks.end());
+  checks[2].reset();
+
+  const DesignCheckSummary summary = SummariseDesignCheck(p.form.Combinacoes, checks);
+  EXPECT_EQ(summary.rows, 3u);
+  EXPECT_EQ(summary.checked, 2u);
+  EXPECT_EQ(summary.failing, 1u);
+  ASSERT_TRUE(summary.worst_utilisation);
+  EXPECT_EQ(summary.worst_row, 1u);
+  EXPECT_GT(*summary.worst_utilisation, 1.0);
+
+  AddDesignCheck(report, p.form, checks, run);
+  const Section& check = *report.Find(kDesignCheckTitle);
+  EXPECT_NE(AllText(check).find("não atendidas: 1"), std::string::npos);
+  EXPECT_NE(AllText(check).find("na linha 2 (pesada)"), std::string::npos);
+  const std::vector<const Table*> tables = BlocksOf<Table>(check);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0]->highlighted, (std::vector<bool>{false, true, false}));
+  // The row without a result has its forces and nothing else.
+  const std::vector<std::string>& fresh = tables[0]->rows[2];
+  EXPECT_EQ(fresh[1], "nova");
+  for (size_t c = 6; c < fresh.size(); ++c) EXPECT_EQ(fresh[c], "") << c;
+}
+
+}  // namespace
+}  // namespace flexiscan::report
