@@ -37,4 +37,48 @@ for name in project_reader number_text; do
   echo "fuzz_$name: $(tail -n 1 "$log")"
 done
 
+# docs/examples/batch.sh over the example projects, two at a time: one row per project, and the
+# axial limits of the start-up section (20 x 40 cm, fck 30, four bars of 1 cm2) as worked out
+# by hand: Nmax = 0.85 fcd Ac + As Es 2 per mille = 0.85 (3/1.4) 800 + 4 x 42 = 1625.143 kN,
+# Nmin = -As fyd = -4 x 50/1.15 = -173.913 kN. A file that is no project fails alone.
+batch=$(mktemp -d)
+FLEXISCAN_CLI="$cli" JOBS=2 docs/examples/batch.sh "$batch/all" docs/examples/*.txt
+awk -F, -v projects="$(ls docs/examples/*.txt | wc -l)" '
+  NR > 1 { rows++ }
+  $1 == "\"startup.txt\"" { found = 1; bad = ($3 - 1625.143) ^ 2 > 1e-6 || ($4 + 173.913) ^ 2 > 1e-6 }
+  END { if (rows != projects || !found || bad) { print "batch.sh: wrong table"; exit 1 } }' \
+  "$batch/all/elu.csv"
+printf 'nenhum projeto\r\n' >"$batch/ruim.flexiscan"
+if FLEXISCAN_CLI="$cli" docs/examples/batch.sh "$batch/one" docs/examples/startup.txt \
+     "$batch/ruim.flexiscan" 2>/dev/null ||
+   ! grep -Fqx "$batch/ruim.flexiscan" "$batch/one/falhas.txt" ||
+   [[ $(wc -l <"$batch/one/elu.csv") != 2 ]]; then
+  echo "batch.sh: a failing project is not reported alone"
+  exit 1
+fi
+echo "Batch: $(($(wc -l <"$batch/all/elu.csv") - 1)) projects in one table"
+rm -rf "$batch"
+
+# The Debian package, built as a user would (Release, no tests or benchmarks) and unpacked into
+# a scratch root: its Qt dependencies computed, its command line answering --help outside this
+# build's paths, its manual page covering every subcommand and option, its desktop entry valid.
+cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLEXISCAN_TESTS=OFF \
+  -DFLEXISCAN_BENCH=OFF >/dev/null
+cmake --build build/package
+rm -f build/package/flexiscan_*.deb
+(cd build/package && cpack -G DEB >cpack.log 2>&1) || { cat build/package/cpack.log; exit 1; }
+deb=$(echo build/package/flexiscan_*.deb)
+root=$(mktemp -d)
+dpkg -x "$deb" "$root"
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "$deb: no Qt in Depends"; exit 1; }
+env -u LD_LIBRARY_PATH "$root/usr/bin/flexiscan-cli" --help >/dev/null
+packaging/check-manpage.sh "$root/usr/bin/flexiscan-cli" "$root/usr/share/man/man1/flexiscan-cli.1.gz"
+desktop-file-validate --no-hints "$root/usr/share/applications/flexiscan.desktop"
+icons=(scalable/apps/flexiscan.svg {16x16,32x32,48x48,64x64,128x128,256x256}/apps/flexiscan.png)
+for file in usr/bin/flexiscan usr/share/mime/packages/flexiscan.xml "${icons[@]/#/usr/share/icons/hicolor/}"; do
+  [[ -s $root/$file ]] || { echo "$deb: no $file"; exit 1; }
+done
+echo "Package: $deb"
+rm -rf "$root"
+
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QColor>
 #include <QFont>
 #include <QString>
+
+#include "io/text_file.h"
 
 class QBoxLayout;
 class QLabel;
@@ -39,6 +42,16 @@ DialogButtons AddOkCancelRow(QWidget* dialog, QBoxLayout* layout, const char* ok
 
 // The grey of a disabled table's text.
 inline const QColor kDisabledTableText{128, 128, 128};
+
+// A save that fails says so: the file named in the message was left as it was.
+template <typename Save>
+void NothingSavedOnError(Save&& save) {
+  try {
+    save();
+  } catch (const FileError& failure) {
+    throw FileError(std::string(failure.what()) + " Nada foi salvo.");
+  }
+}
 
 // Shows an error text to the user. The windows show a message box; tests record the text.
 using ErrorReporter = std::function<void(QWidget* parent, const QString& text)>;

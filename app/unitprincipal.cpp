@@ -77,6 +77,8 @@ namespace flexiscan::app {
 namespace {
 
 constexpr const char* kReminder = "Lembrar: Compressão positiva; Tração negativa.";
+constexpr const char* kTextFilter = "Arquivos de texto (*.txt)";
+constexpr const char* kProjectFilter = "Projetos Flexiscan (*.flexiscan)";
 
 // The size of the window the first time it opens, and the least it can be made.
 constexpr QSize kStartUpSize(1182, 713), kLeastSize(1024, 640);
@@ -193,16 +195,6 @@ double RoundStep(double step) {
   const double power = std::pow(10.0, std::floor(std::log10(step)));
   const double fraction = step / power;
   return (fraction < 1.5 ? 1 : fraction < 3.5 ? 2 : fraction < 7.5 ? 5 : 10) * power;
-}
-
-// A save that fails says so: the file named in the message was left as it was.
-template <typename Save>
-void NothingSavedOnError(Save&& save) {
-  try {
-    save();
-  } catch (const FileError& failure) {
-    throw FileError(std::string(failure.what()) + " Nada foi salvo.");
-  }
 }
 
 QList<QPointF> ToPoints(const std::vector<ChartPoint>& series) {
@@ -335,6 +327,8 @@ void TFrmMainFrm::BuildMenu() {
   MenuRecentes->setObjectName("MenuRecentes");
   MenuRecentes->setToolTipsVisible(true);
   FillRecentMenu();
+  add(arquivo, "MenuItemRelatorio", "Relatório PDF...", &TFrmMainFrm::MenuItemRelatorioClick,
+      QKeySequence(Qt::CTRL | Qt::Key_P));
   arquivo->addSeparator();
   add(arquivo, "MenuItemMateriais", "Materiais", &TFrmMainFrm::MenuItemMateriaisClick);
   add(arquivo, "MenuItemConfig", "Configurar", &TFrmMainFrm::MenuItemConfigClick);
@@ -946,14 +940,22 @@ void TFrmMainFrm::BuildStatusBar() {
 }
 
 void TFrmMainFrm::BuildFileDialogs() {
-  DlgSave = new QFileDialog(this, "Salvar arquivo como...", QString(), "Arquivos de texto (*.txt)");
+  DlgSave = new QFileDialog(this, "Salvar arquivo como...", QString(), kTextFilter);
   DlgSave->setObjectName("DlgSave");
   DlgSave->setAcceptMode(QFileDialog::AcceptSave);
   DlgSave->setDefaultSuffix("txt");
-  DlgOpen = new QFileDialog(this, "Abrir arquivo...", QString(), "Arquivos de texto (*.txt)");
+  // A project opens whatever its name: the reader knows it by its first line.
+  DlgOpen = new QFileDialog(this, "Abrir arquivo...", QString(),
+                            QString("Projetos (*.flexiscan *.txt);;%1;;Todos os arquivos (*)")
+                                .arg(kTextFilter));
   DlgOpen->setObjectName("DlgOpen");
   DlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
   DlgOpen->setFileMode(QFileDialog::ExistingFile);
+
+  DlgReportSave = new QFileDialog(this, "Salvar relatório", QString(), "Documento PDF (*.pdf)");
+  DlgReportSave->setObjectName("DlgReportSave");
+  DlgReportSave->setAcceptMode(QFileDialog::AcceptSave);
+  DlgReportSave->setDefaultSuffix("pdf");
 
   DlgChartSave = new QFileDialog(this, "Salvar gráfico", QString(),
                                  "Imagem PNG (*.png);;Desenho SVG (*.svg)");
@@ -1556,9 +1558,8 @@ void TFrmMainFrm::ButSaveResultsELSClick() { ExportMemo(&MainForm::MemoProcurar2
 
 void TFrmMainFrm::MenuItemSaveAsClick() {
   // The project save renames the shared save dialog for good, result exports included.
-  DlgSave->setWindowTitle("Salvar Arquivo como...");
-  if (DlgSave->exec() != QDialog::Accepted || DlgSave->selectedFiles().isEmpty()) return;
-  SaveProjectTo(DlgSave->selectedFiles().first());
+  const QString path = AskProjectFile();
+  if (!path.isEmpty()) SaveProjectTo(path);
 }
 
 void TFrmMainFrm::MenuItemSaveClick() {
@@ -1566,6 +1567,20 @@ void TFrmMainFrm::MenuItemSaveClick() {
     MenuItemSaveAsClick();
   else
     SaveProjectTo(project_path_);
+}
+
+QString TFrmMainFrm::AskProjectFile() {
+  // The project save renames the shared save dialog for good, result exports included. New
+  // projects get the extension the desktop knows them by; any name is still accepted.
+  DlgSave->setWindowTitle("Salvar Arquivo como...");
+  DlgSave->setNameFilters({kProjectFilter, kTextFilter});
+  DlgSave->setDefaultSuffix("flexiscan");
+  const bool chosen = DlgSave->exec() == QDialog::Accepted && !DlgSave->selectedFiles().isEmpty();
+  const QString path = chosen ? DlgSave->selectedFiles().first() : QString();
+  // The results' exports share the dialog: text files again.
+  DlgSave->setNameFilters({kTextFilter});
+  DlgSave->setDefaultSuffix("txt");
+  return path;
 }
 
 bool TFrmMainFrm::SaveProjectTo(const QString& path) {
@@ -1641,9 +1656,8 @@ bool TFrmMainFrm::MayDiscardChanges() {
       return true;
     case QMessageBox::Save: {
       if (!project_path_.isEmpty()) return SaveProjectTo(project_path_);
-      DlgSave->setWindowTitle("Salvar Arquivo como...");
-      if (DlgSave->exec() != QDialog::Accepted || DlgSave->selectedFiles().isEmpty()) return false;
-      return SaveProjectTo(DlgSave->selectedFiles().first());
+      const QString path = AskProjectFile();
+      return !path.isEmpty() && SaveProjectTo(path);
     }
     default:
       return false;

@@ -19,6 +19,7 @@
 #include "model/main_form.h"
 #include "model/prepara_secao.h"
 #include "model/section_model.h"
+#include "report/report_content.h"
 #include "tabs/design_check_tab.h"
 
 class QAction;
@@ -92,6 +93,7 @@ class TFrmMainFrm : public QMainWindow {
   void ButSalvarVerifClick();
   void ButSuperficieClick();
   void MenuItemSuperficieClick();
+  void MenuItemRelatorioClick();
   void MenuItemNewClick();
   void MenuItemOpenClick();
   void MenuItemSaveClick();
@@ -236,6 +238,10 @@ class TFrmMainFrm : public QMainWindow {
   void ReadSectionForDrawing();
   void ShowSelectedPlane();
 
+  // The calculation report of what the tabs show (app/window_report.cpp).
+  report::ReportContent ReportOfWindow(const std::string& title, const std::string& author) const;
+  QFileDialog* DlgReportSave = nullptr;
+
   // The window of the interaction surface: the surface, the combinations as points, the ELU
   // tab's envelope.
   QWidget* surface_window_ = nullptr;
@@ -284,6 +290,8 @@ class TFrmMainFrm : public QMainWindow {
   // Asks before unsaved changes are lost: true when the caller may go on (saved or discarded).
   bool MayDiscardChanges();
   bool SaveProjectTo(const QString& path);
+  // The file to save the project to, "" when cancelled.
+  QString AskProjectFile();
   // A project of the "Projetos recentes" menu; one that is gone leaves the list.
   void OpenRecentProject(const QString& path);
   void FillRecentMenu();

@@ -195,7 +195,8 @@ TEST_F(Window, StartsWithTheDefaultSectionOnTheEluTab) {
   QStringList file_menu;
   for (QAction* action : Find<QMenu>("MenuArquivo")->actions()) file_menu << action->text();
   EXPECT_EQ(file_menu, QStringList({"Novo", "Abrir...", "Salvar", "Salvar Como...",
-                                    "Projetos recentes", "", "Materiais", "Configurar", "", "Sair"}));
+                                    "Projetos recentes", "Relatório PDF...", "", "Materiais",
+                                    "Configurar", "", "Sair"}));
   EXPECT_FALSE(Find<QMenu>("MenuRecentes")->isEnabled());
   EXPECT_EQ(Find<QFileDialog>("DlgSave")->windowTitle(), "Salvar arquivo como...");
   EXPECT_EQ(Find<QFileDialog>("DlgOpen")->windowTitle(), "Abrir arquivo...");
@@ -502,6 +503,33 @@ TEST_F(Window, TheInteractionSurfaceIsShownWithTheCombinations) {
   EXPECT_TRUE(view->HasSurface());
   EXPECT_FALSE(view->grab().isNull());
   window->close();
+}
+
+// "Relatório PDF..." asks for a title and a file and writes the report of what the tabs show.
+TEST_F(Window, TheReportIsWrittenAsPdf) {
+  Click("ButRodaCalc");
+  const auto folder = TemporaryDirectory();
+  const auto pdf = folder / "relatorio.pdf";
+  WhenDialogOpens([&](QWidget* dialog) {
+    ASSERT_EQ(dialog->objectName(), "DlgRelatorio");
+    dialog->findChild<QLineEdit*>("EdtTituloRelatorio")->setText("Pilar P1");
+    WhenDialogOpens([&](QWidget* save) {
+      auto* files = qobject_cast<QFileDialog*>(save);
+      ASSERT_NE(files, nullptr);
+      Choose(files, pdf);
+      static_cast<QDialog*>(files)->accept();
+    });
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  Find<QAction>("MenuItemRelatorio")->trigger();
+  EXPECT_TRUE(errors.empty());
+  std::ifstream file(pdf, std::ios::binary);
+  std::string start(4, '\0');
+  file.read(start.data(), 4);
+  EXPECT_EQ(start, "%PDF");
+  // The title is remembered for the next report.
+  EXPECT_EQ(QSettings("Flexiscan", "Flexiscan").value("Relatorio/Titulo").toString(), "Pilar P1");
+  std::filesystem::remove_all(folder);
 }
 
 // The parts of the window grow with it; its size and splitters are there at the next start.
