@@ -1469,16 +1469,18 @@ void TFrmMainFrm::MenuItem1Click() { ShowModal(sobre_); }
 
 // The other tabs that draw on the chart take it over: a combination's ray goes with it.
 void TFrmMainFrm::ButGoELU() {
+  const long version = input_version_;
   auto drew = std::make_shared<bool>(false);
   RunAnalysis(
       [drew](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
         *drew = !flexiscan::ButGoELU(m, f, repaint, stop).refused;
         if (*drew) f.SerieRaio.clear();
       },
-      [this, drew] {
+      [this, drew, version] {
         if (!*drew) return;
         charted_row_ = -1;
         elu_chart_nd_ = model_.Nd;
+        result_versions_[static_cast<int>(ResultTab::Ultimate)] = version;
       });
 }
 
@@ -1527,27 +1529,35 @@ void TFrmMainFrm::ShowSurfaceMarkers() {
 }
 
 void TFrmMainFrm::ButGoMomCurvClick() {
+  const long version = input_version_;
   auto drew = std::make_shared<bool>(false);
   RunAnalysis(
       [drew](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
         *drew = !flexiscan::ButGoMomCurvClick(m, f, repaint, {.stop = stop}).refused;
         if (*drew) f.SerieRaio.clear();
       },
-      [this, drew] {
-        if (*drew) charted_row_ = -1;
+      [this, drew, version] {
+        if (!*drew) return;
+        charted_row_ = -1;
+        result_versions_[static_cast<int>(ResultTab::MomentCurvature)] = version;
       });
 }
 
 void TFrmMainFrm::ButCalc2Click() {
+  const long version = input_version_;
   // The service search takes milliseconds: it is not stopped half-way.
-  RunAnalysis([](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token) {
-    flexiscan::ButCalc2Click(m, f, repaint);
-  });
+  RunAnalysis(
+      [](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token) {
+        flexiscan::ButCalc2Click(m, f, repaint);
+      },
+      [this, version] { result_versions_[static_cast<int>(ResultTab::Service)] = version; });
 }
 
 void TFrmMainFrm::ButProcurarClick() {
+  const long version = input_version_;
   // Quick: no wait cursor and nothing to repaint while it runs.
   RunClick([this] { flexiscan::ButProcurarClick(model_, form_, {}); });
+  result_versions_[static_cast<int>(ResultTab::StrainState)] = version;
 }
 
 void TFrmMainFrm::ButELUSvClick() { ExportMemo(&MainForm::MemoELU); }
@@ -1595,7 +1605,9 @@ bool TFrmMainFrm::SaveProjectTo(const QString& path) {
 }
 
 void TFrmMainFrm::MarkModified() {
-  if (pushing_widgets_ || project_modified_) return;
+  if (pushing_widgets_) return;
+  ++input_version_;
+  if (project_modified_) return;
   project_modified_ = true;
   UpdateTitle();
 }
@@ -1636,6 +1648,7 @@ void TFrmMainFrm::ResetToStartUpProject() {
   form_ = std::move(fresh);
   charted_row_ = -1;
   PushWidgets();
+  ++input_version_;
   undo_stack_->clear();
   SetProjectFile({});
 }
@@ -1690,6 +1703,7 @@ void TFrmMainFrm::OpenProjectFile(const QString& path) {
              OpenResult::Opened;
   });
   if (!opened) return;
+  ++input_version_;
   undo_stack_->clear();  // the edits were made to other tables
   SetProjectFile(path);
 }
@@ -1868,15 +1882,17 @@ void TFrmMainFrm::ButSalvarVerifClick() {
 }
 
 void TFrmMainFrm::ButVerificarClick() {
+  const long version = input_version_;
   auto run = std::make_shared<DesignCheckTabRun>();
   RunAnalysis(
       [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
         *run = flexiscan::ButVerificarClick(m, f, repaint, stop);
       },
-      [this, run] {
+      [this, run, version] {
         if (run->reported) {
           kept_checks_.assign(run->checks.begin(), run->checks.end());
           checked_model_ = model_;
+          result_versions_[static_cast<int>(ResultTab::DesignCheck)] = version;
         }
         SyncKeptChecks();
         charted_row_ = -1;

@@ -238,6 +238,11 @@ class TFrmMainFrm : public QMainWindow {
   void ReadSectionForDrawing();
   void ShowSelectedPlane();
 
+  // Counts the user's changes to the input; each tab's result keeps the count it was computed
+  // at, so that the report computes again what no longer matches the input.
+  long input_version_ = 0;
+  std::map<int, long> result_versions_;  // by tab index
+  bool ResultIsCurrent(int tab) const;
   // The calculation report of what the tabs show (app/window_report.cpp).
   report::ReportContent ReportOfWindow(const std::string& title, const std::string& author) const;
   QFileDialog* DlgReportSave = nullptr;

@@ -1,5 +1,9 @@
-// "Arquivo > Relatório PDF...": the calculation report of what the window shows, each tab's
-// results as they stand, laid out by the same code as `flexiscan-cli relatorio`.
+// "Arquivo > Relatório PDF...": the calculation report of what the window shows, laid out by
+// the same code as `flexiscan-cli relatorio`. A tab's result that no longer matches the input
+// is computed again first.
+#include <algorithm>
+
+#include <QApplication>
 #include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,6 +18,12 @@
 #include "app/unitprincipal.h"
 #include "report/pdf_report.h"
 #include "tabs/axial_limits_stage.h"
+#include "tabs/design_check_tab.h"
+#include "tabs/moment_curvature_tab.h"
+#include "tabs/result_planes.h"
+#include "tabs/service_tab.h"
+#include "tabs/strain_state.h"
+#include "tabs/ultimate_tab.h"
 
 namespace flexiscan::app {
 
@@ -77,19 +87,63 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
     return report::Chart{.line = c.line, .points = c.points, .x_title = c.x_title,
                          .y_title = c.y_sup + " " + c.y_inf};
   };
+  // A tab whose result no longer matches the input is computed again, on copies, as the
+  // command line computes it; the others print what they show.
   TabRun shown;
   shown.reported = true;
-  if (!form_.MemoELU.empty()) report::AddUltimate(content, form_, chart_of(0), shown);
-  if (!form_.MemoELS.empty()) report::AddMomentCurvature(content, form_, chart_of(1), shown);
-  if (!form_.MemoProcurar2.empty()) report::AddService(content, model_, form_, shown);
-  if (!form_.EdtProcResult.empty()) report::AddStrainState(content, model_, form_, shown);
-  const bool checked =
-      std::any_of(kept_checks_.begin(), kept_checks_.end(), [](const auto& c) { return c.has_value(); });
+  SectionModel model = model_;
+  MainForm form = form_;
+  auto current = [this](ResultTab tab) { return ResultIsCurrent(static_cast<int>(tab)); };
+  if (!form_.MemoELU.empty()) {
+    if (current(ResultTab::Ultimate)) {
+      report::AddUltimate(content, form_, chart_of(0), shown);
+    } else {
+      const UltimateTabRun run = flexiscan::ButGoELU(model, form, {});
+      report::AddUltimate(content, form, report::ChartOfForm(form), run);
+    }
+  }
+  if (!form_.MemoELS.empty()) {
+    if (current(ResultTab::MomentCurvature)) {
+      report::AddMomentCurvature(content, form_, chart_of(1), shown);
+    } else {
+      const MomentCurvatureTabRun run = flexiscan::ButGoMomCurvClick(model, form, {});
+      report::AddMomentCurvature(content, form, report::ChartOfForm(form), run);
+    }
+  }
+  if (!form_.MemoProcurar2.empty()) {
+    if (current(ResultTab::Service)) {
+      report::AddService(content, model_, form_, shown);
+    } else {
+      const ServiceTabRun run = flexiscan::ButCalc2Click(model, form, {});
+      report::AddService(content, model, form, run);
+    }
+  }
+  if (!form_.EdtProcResult.empty()) {
+    if (current(ResultTab::StrainState)) {
+      report::AddStrainState(content, model_, form_, shown);
+    } else {
+      const TabRun run = flexiscan::ButProcurarClick(model, form, {});
+      report::AddStrainState(content, model, form, run);
+    }
+  }
+  const bool checked = std::any_of(kept_checks_.begin(), kept_checks_.end(),
+                                   [](const auto& check) { return check.has_value(); });
   if (checked) {
-    std::vector<std::optional<CombinationCheck>> checks(kept_checks_.begin(), kept_checks_.end());
-    report::AddDesignCheck(content, form_, checks, shown);
+    if (current(ResultTab::DesignCheck)) {
+      std::vector<std::optional<CombinationCheck>> checks(kept_checks_.begin(), kept_checks_.end());
+      report::AddDesignCheck(content, form_, checks, shown);
+    } else {
+      const DesignCheckTabRun run = flexiscan::ButVerificarClick(model, form, {});
+      std::vector<std::optional<CombinationCheck>> checks(run.checks.begin(), run.checks.end());
+      report::AddDesignCheck(content, form, checks, run);
+    }
   }
   return content;
+}
+
+bool TFrmMainFrm::ResultIsCurrent(int tab) const {
+  const auto found = result_versions_.find(tab);
+  return found != result_versions_.end() && found->second == input_version_;
 }
 
 void TFrmMainFrm::MenuItemRelatorioClick() {
@@ -103,11 +157,13 @@ void TFrmMainFrm::MenuItemRelatorioClick() {
   if (DlgReportSave->exec() != QDialog::Accepted || DlgReportSave->selectedFiles().isEmpty())
     return;
   const QString path = DlgReportSave->selectedFiles().first();
+  QApplication::setOverrideCursor(Qt::WaitCursor);  // a result may be computed again
   RunClick([&] {
     const report::ReportContent content = ReportOfWindow(title, author);
     NothingSavedOnError(
         [&] { report::WritePdfReport(content, QFile::encodeName(path).toStdString()); });
   });
+  QApplication::restoreOverrideCursor();
 }
 
 }  // namespace flexiscan::app

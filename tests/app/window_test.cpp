@@ -1,5 +1,6 @@
 // The desktop program driven as a user would: through its widgets, on the offscreen platform.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -505,9 +506,14 @@ TEST_F(Window, TheInteractionSurfaceIsShownWithTheCombinations) {
   window->close();
 }
 
-// "Relatório PDF..." asks for a title and a file and writes the report of what the tabs show.
+// "Relatório PDF..." asks for a title and a file and writes the report of what the tabs show;
+// a result that no longer matches the input is computed again for it.
 TEST_F(Window, TheReportIsWrittenAsPdf) {
-  Click("ButRodaCalc");
+  Click("ButRodaCalc");  // Nd = 0
+  const std::vector<std::string> memo = program.form.MemoELU;
+  auto* nd = Find<QLineEdit>("EdtELUNd");
+  nd->selectAll();
+  QTest::keyClicks(nd, "150");  // typed, not computed
   const auto folder = TemporaryDirectory();
   const auto pdf = folder / "relatorio.pdf";
   WhenDialogOpens([&](QWidget* dialog) {
@@ -523,10 +529,17 @@ TEST_F(Window, TheReportIsWrittenAsPdf) {
   });
   Find<QAction>("MenuItemRelatorio")->trigger();
   EXPECT_TRUE(errors.empty());
-  std::ifstream file(pdf, std::ios::binary);
-  std::string start(4, '\0');
-  file.read(start.data(), 4);
-  EXPECT_EQ(start, "%PDF");
+  const auto text = folder / "relatorio.txt";
+  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'").c_str()), 0);
+  std::ifstream file(text);
+  const std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(report.find("Pilar P1"), std::string::npos);
+  // The envelope's table at the Nd typed: its force column says 150 on every row.
+  size_t at_150 = 0;
+  for (size_t at = report.find(" 150 "); at != std::string::npos; at = report.find(" 150 ", at + 1))
+    ++at_150;
+  EXPECT_GT(at_150, 100u);
+  EXPECT_EQ(program.form.MemoELU, memo);  // the window's own results are left as they were
   // The title is remembered for the next report.
   EXPECT_EQ(QSettings("Flexiscan", "Flexiscan").value("Relatorio/Titulo").toString(), "Pilar P1");
   std::filesystem::remove_all(folder);
