@@ -269,7 +269,8 @@ void SurfaceView::paintEvent(QPaintEvent*) {
     y += 17;
   }
   painter.setPen(Qt::darkGray);
-  painter.drawText(QRectF(rect().adjusted(8, 0, -8, -6)), Qt::AlignLeft | Qt::AlignBottom,
+  // The hint top right, clear of the axes' labels.
+  painter.drawText(QRectF(rect().adjusted(8, 6, -8, 0)), Qt::AlignRight | Qt::AlignTop,
                    "Arraste para girar, role para aproximar; duplo clique volta à vista inicial.");
 }
 
