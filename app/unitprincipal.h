@@ -1,6 +1,7 @@
-// The main window: the three input tables, the chart, the five analysis tabs, the status bar
-// and the menu. It is a view over MainForm: before a click handler runs the typed texts are
-// copied into the form, after it every widget is refreshed from the form. The tables are
+// The main window: the three input tables, the chart and the drawing of the section, the five
+// analysis tabs, the status bar and the menu, laid out in splitters; and the window of the
+// interaction surface. It is a view over MainForm: before a click handler runs the typed texts
+// are copied into the form, after it every widget is refreshed from the form. The tables are
 // live views of the form's grids.
 #pragma once
 
@@ -228,6 +229,9 @@ class TFrmMainFrm : public QMainWindow {
 
   // Tabs.
   QTabWidget* PageControl1 = nullptr;
+  QProgressBar *ProgressBarELU = nullptr, *ProgressBarELS = nullptr, *ProgressBarVerif = nullptr;
+
+  // The splitters between the tables, the chart and drawing, and the tabs.
   QSplitter *main_splitter_ = nullptr, *left_splitter_ = nullptr, *chart_splitter_ = nullptr;
   std::vector<QSplitter*> Splitters() const;
 
@@ -253,7 +257,6 @@ class TFrmMainFrm : public QMainWindow {
   SurfaceView* surface_view_ = nullptr;
   std::optional<double> elu_chart_nd_;  // the Nd of the ELU tab's chart
   void ShowSurfaceMarkers();
-  QProgressBar *ProgressBarELU = nullptr, *ProgressBarELS = nullptr, *ProgressBarVerif = nullptr;
 
   // "Verificação" tab.
   QComboBox* ComboModoVerif = nullptr;
