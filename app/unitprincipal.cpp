@@ -340,26 +340,20 @@ void TFrmMainFrm::BuildMenu() {
   // Undo and redo of the input tables' cells; the fields of the tabs undo their own typing.
   QMenu* editar = bar->addMenu("Editar");
   editar->setObjectName("MenuEditar");
-  const struct {
-    const char* name;
-    const char* text;
-    QKeySequence::StandardKey keys;
-    void (QUndoStack::*step)();
-    void (QUndoStack::*can_step_changed)(bool);
-  } steps[] = {{"MenuItemDesfazer", "Desfazer", QKeySequence::Undo, &QUndoStack::undo,
-                &QUndoStack::canUndoChanged},
-               {"MenuItemRefazer", "Refazer", QKeySequence::Redo, &QUndoStack::redo,
-                &QUndoStack::canRedoChanged}};
-  for (const auto& step : steps) {
-    QAction* action = editar->addAction(step.text);
-    action->setObjectName(step.name);
-    action->setShortcut(step.keys);
+  for (const bool undo : {true, false}) {
+    QAction* action = editar->addAction(undo ? "Desfazer" : "Refazer");
+    action->setObjectName(undo ? "MenuItemDesfazer" : "MenuItemRefazer");
+    action->setShortcut(undo ? QKeySequence::Undo : QKeySequence::Redo);
     action->setEnabled(false);
-    auto do_step = step.step;
-    connect(action, &QAction::triggered, this, [this, do_step] {
-      if (!AnalysisRunning()) (undo_stack_->*do_step)();
+    connect(action, &QAction::triggered, this, [this, undo] {
+      if (AnalysisRunning()) return;
+      if (undo)
+        undo_stack_->undo();
+      else
+        undo_stack_->redo();
     });
-    connect(undo_stack_, step.can_step_changed, action, &QAction::setEnabled);
+    connect(undo_stack_, undo ? &QUndoStack::canUndoChanged : &QUndoStack::canRedoChanged, action,
+            &QAction::setEnabled);
   }
   QMenu* exibir = bar->addMenu("Exibir");
   exibir->setObjectName("MenuExibir");
