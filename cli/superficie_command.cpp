@@ -7,12 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/axial_limits.h"
 #include "analysis/interaction_surface.h"
 #include "cli/commands.h"
 #include "io/surface_export.h"
-#include "model/prepara_secao.h"
-#include "tabs/status_texts.h"
+#include "model/number_text.h"
 #include "tabs/surface_tab.h"
 
 namespace flexiscan::cli {
