@@ -1047,7 +1047,10 @@ void TFrmMainFrm::BuildSectionView() {
   section_timer_->setSingleShot(true);
   section_timer_->setInterval(250);
   connect(section_timer_, &QTimer::timeout, this, &TFrmMainFrm::ReadSectionForDrawing);
-  auto later = [this] { section_timer_->start(); };
+  // Only the user's changes: the refresh after each run announces every cell anew.
+  auto later = [this] {
+    if (!pushing_widgets_) section_timer_->start();
+  };
   for (GridTableModel* table : {polyg_model_, arm_pas_model_, arm_ativ_model_}) {
     connect(table, &QAbstractItemModel::dataChanged, this, later);
     connect(table, &QAbstractItemModel::modelReset, this, later);
@@ -1122,7 +1125,6 @@ void TFrmMainFrm::PushWidgetsNow() {
   PushDesignCheckSettings();
   combination_model_->Resync();
   PushChart();
-  section_timer_->start();
   ShowSelectedPlane();
   ShowSurfaceMarkers();
 }
@@ -1400,7 +1402,9 @@ void TFrmMainFrm::ShowModal(QDialog* dialog) {
   PullWidgets();
   const bool accepted = dialog->exec() == QDialog::Accepted;
   PushWidgets();
-  if (accepted) MarkModified();
+  if (!accepted) return;
+  MarkModified();
+  section_timer_->start();  // the materials decide which bars yield
 }
 
 void TFrmMainFrm::ExportMemo(std::vector<std::string> MainForm::*memo) {
@@ -1643,6 +1647,7 @@ void TFrmMainFrm::ResetToStartUpProject() {
   charted_row_ = -1;
   PushWidgets();
   ++input_version_;
+  section_timer_->start();
   undo_stack_->clear();
   SetProjectFile({});
 }
@@ -1698,6 +1703,7 @@ void TFrmMainFrm::OpenProjectFile(const QString& path) {
   });
   if (!opened) return;
   ++input_version_;
+  section_timer_->start();
   undo_stack_->clear();  // the edits were made to other tables
   SetProjectFile(path);
 }

@@ -115,6 +115,18 @@ class Window : public ::testing::Test {
     if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
     dialog->selectFile(QString::fromStdString(file.string()));
   }
+  // The vertices of the section's outline in the drawing, once the tables have rested.
+  long DrawnVertices() {
+    QTest::qWait(400);
+    auto* drawing = Find<SectionView>("SectionView");
+    drawing->repaint();
+    const std::string svg = drawing->Svg();
+    const size_t outline = svg.find("points=\"", svg.find("<polygon class=\"section\""));
+    if (outline == std::string::npos) return 0;
+    const std::string points = svg.substr(outline + 8, svg.find('"', outline + 8) - outline - 8);
+    return std::count(points.begin(), points.end(), ' ') + 1;
+  }
+
   // Errors of typed cells are shown once their editor has closed, from a zero timer: the event
   // loop runs until it has fired, however busy the machine.
   void ShowPendingErrors() {
@@ -472,13 +484,7 @@ TEST_F(Window, TheSectionDrawingFollowsTheSelectedResult) {
   Find<QSpinBox>("SpnPolyg")->setValue(5);
   Table("PlanPolyg")->setData(Table("PlanPolyg")->index(4, 0), "-15");
   Table("PlanPolyg")->setData(Table("PlanPolyg")->index(4, 1), "0");
-  QTest::qWait(400);
-  drawing->repaint();
-  const std::string svg = drawing->Svg();
-  const size_t outline = svg.find("points=\"", svg.find("<polygon class=\"section\""));
-  ASSERT_NE(outline, std::string::npos);
-  const std::string points = svg.substr(outline + 8, svg.find('"', outline + 8) - outline - 8);
-  EXPECT_EQ(std::count(points.begin(), points.end(), ' '), 4) << points;  // five vertices
+  EXPECT_EQ(DrawnVertices(), 5);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -770,6 +776,7 @@ TEST_F(Window, OpeningAProjectRefreshesEveryWidget) {
   EXPECT_TRUE(Find<QCheckBox>("CheckBoxArmadAtiv")->isChecked());
   EXPECT_TRUE(Find<QTableView>("PlanArmAtiv")->isEnabled());
   EXPECT_EQ(Text("EdtELUNd"), "150");
+  EXPECT_EQ(DrawnVertices(), 5);
   std::filesystem::remove_all(TemporaryDirectory());
 }
 
