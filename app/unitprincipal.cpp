@@ -895,8 +895,8 @@ void TFrmMainFrm::BuildSurfaceWindow() {
 }
 
 void TFrmMainFrm::MenuItemSuperficieClick() {
-  ShowSurfaceMarkers();
   surface_window_->show();
+  ShowSurfaceMarkers();
   surface_window_->raise();
   surface_window_->activateWindow();
 }
@@ -1467,18 +1467,18 @@ void TFrmMainFrm::MenuItem1Click() { ShowModal(sobre_); }
 
 // The other tabs that draw on the chart take it over: a combination's ray goes with it.
 void TFrmMainFrm::ButGoELU() {
-  const long version = input_version_;
+  auto stamp = StampResult(ResultTab::Ultimate);
   auto drew = std::make_shared<bool>(false);
   RunAnalysis(
       [drew](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
         *drew = !flexiscan::ButGoELU(m, f, repaint, stop).refused;
         if (*drew) f.SerieRaio.clear();
       },
-      [this, drew, version] {
+      [this, drew, stamp] {
         if (!*drew) return;
         charted_row_ = -1;
         elu_chart_nd_ = model_.Nd;
-        result_versions_[static_cast<int>(ResultTab::Ultimate)] = version;
+        stamp();
       });
 }
 
@@ -1504,7 +1504,8 @@ void TFrmMainFrm::ButSuperficieClick() {
 }
 
 void TFrmMainFrm::ShowSurfaceMarkers() {
-  if (!surface_view_) return;
+  // Every refresh of the window calls this: a hidden surface waits until it is shown.
+  if (!surface_window_ || !surface_window_->isVisible()) return;
   // The ELU combinations of "Verificação", by the verdict of their last check.
   std::vector<SurfaceView::Marker> markers;
   for (size_t r = 0; r < form_.Combinacoes.size(); ++r) {
@@ -1527,35 +1528,34 @@ void TFrmMainFrm::ShowSurfaceMarkers() {
 }
 
 void TFrmMainFrm::ButGoMomCurvClick() {
-  const long version = input_version_;
+  auto stamp = StampResult(ResultTab::MomentCurvature);
   auto drew = std::make_shared<bool>(false);
   RunAnalysis(
       [drew](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
         *drew = !flexiscan::ButGoMomCurvClick(m, f, repaint, {.stop = stop}).refused;
         if (*drew) f.SerieRaio.clear();
       },
-      [this, drew, version] {
+      [this, drew, stamp] {
         if (!*drew) return;
         charted_row_ = -1;
-        result_versions_[static_cast<int>(ResultTab::MomentCurvature)] = version;
+        stamp();
       });
 }
 
 void TFrmMainFrm::ButCalc2Click() {
-  const long version = input_version_;
   // The service search takes milliseconds: it is not stopped half-way.
   RunAnalysis(
       [](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token) {
         flexiscan::ButCalc2Click(m, f, repaint);
       },
-      [this, version] { result_versions_[static_cast<int>(ResultTab::Service)] = version; });
+      StampResult(ResultTab::Service));
 }
 
 void TFrmMainFrm::ButProcurarClick() {
-  const long version = input_version_;
+  auto stamp = StampResult(ResultTab::StrainState);
   // Quick: no wait cursor and nothing to repaint while it runs.
   RunClick([this] { flexiscan::ButProcurarClick(model_, form_, {}); });
-  result_versions_[static_cast<int>(ResultTab::StrainState)] = version;
+  stamp();
 }
 
 void TFrmMainFrm::ButELUSvClick() { ExportMemo(&MainForm::MemoELU); }
@@ -1882,17 +1882,17 @@ void TFrmMainFrm::ButSalvarVerifClick() {
 }
 
 void TFrmMainFrm::ButVerificarClick() {
-  const long version = input_version_;
+  auto stamp = StampResult(ResultTab::DesignCheck);
   auto run = std::make_shared<DesignCheckTabRun>();
   RunAnalysis(
       [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
         *run = flexiscan::ButVerificarClick(m, f, repaint, stop);
       },
-      [this, run, version] {
+      [this, run, stamp] {
         if (run->reported) {
           kept_checks_.assign(run->checks.begin(), run->checks.end());
           checked_model_ = model_;
-          result_versions_[static_cast<int>(ResultTab::DesignCheck)] = version;
+          stamp();
         }
         SyncKeptChecks();
         charted_row_ = -1;

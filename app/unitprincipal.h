@@ -22,6 +22,7 @@
 #include "model/section_model.h"
 #include "report/report_content.h"
 #include "tabs/design_check_tab.h"
+#include "tabs/result_planes.h"
 
 class QAction;
 class QCheckBox;
@@ -245,8 +246,11 @@ class TFrmMainFrm : public QMainWindow {
   // Counts the user's changes to the input; each tab's result keeps the count it was computed
   // at, so that the report computes again what no longer matches the input.
   long input_version_ = 0;
-  std::map<int, long> result_versions_;  // by tab index
-  bool ResultIsCurrent(int tab) const;
+  std::map<ResultTab, long> result_versions_;
+  bool ResultIsCurrent(ResultTab tab) const;
+  // Called after a run that reported: its tab's result matches the input as it was at the
+  // call of StampResult, before the run.
+  std::function<void()> StampResult(ResultTab tab);
   // The calculation report of what the tabs show (app/window_report.cpp).
   report::ReportContent ReportOfWindow(const std::string& title, const std::string& author) const;
   QFileDialog* DlgReportSave = nullptr;

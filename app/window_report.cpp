@@ -17,7 +17,6 @@
 #include "analysis/section_drawing.h"
 #include "app/unitprincipal.h"
 #include "report/pdf_report.h"
-#include "tabs/axial_limits_stage.h"
 #include "tabs/design_check_tab.h"
 #include "tabs/moment_curvature_tab.h"
 #include "tabs/result_planes.h"
@@ -71,14 +70,7 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
        .author = author,
        .date = QDate::currentDate().toString("dd/MM/yyyy").toStdString()});
   report::AddMaterials(content, model_, form_);
-  {
-    // The section with the axial limits of the ultimate analysis, as the command line gives it.
-    SectionModel limits_model = model_;
-    MainForm limits_form = form_;
-    limits_form.EdtELUNd = "0";
-    RunAxialLimitsStage(limits_model, limits_form, LimitsOf::Ultimate);
-    report::AddSection(content, model_, limits_form);
-  }
+  report::AddSectionWithUltimateLimits(content, model_, form_);
   // Each tab that shows a result, with the chart of its own run.
   auto chart_of = [this](int tab) {
     const auto found = tab_charts_.find(tab);
@@ -93,7 +85,7 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
   shown.reported = true;
   SectionModel model = model_;
   MainForm form = form_;
-  auto current = [this](ResultTab tab) { return ResultIsCurrent(static_cast<int>(tab)); };
+  auto current = [this](ResultTab tab) { return ResultIsCurrent(tab); };
   if (!form_.MemoELU.empty()) {
     if (current(ResultTab::Ultimate)) {
       report::AddUltimate(content, form_, chart_of(0), shown);
@@ -141,7 +133,11 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
   return content;
 }
 
-bool TFrmMainFrm::ResultIsCurrent(int tab) const {
+std::function<void()> TFrmMainFrm::StampResult(ResultTab tab) {
+  return [this, tab, version = input_version_] { result_versions_[tab] = version; };
+}
+
+bool TFrmMainFrm::ResultIsCurrent(ResultTab tab) const {
   const auto found = result_versions_.find(tab);
   return found != result_versions_.end() && found->second == input_version_;
 }

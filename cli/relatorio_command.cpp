@@ -13,7 +13,6 @@
 #include "cli/design_check_options.h"
 #include "report/pdf_report.h"
 #include "report/report_content.h"
-#include "tabs/axial_limits_stage.h"
 #include "tabs/design_check_tab.h"
 #include "tabs/moment_curvature_tab.h"
 #include "tabs/service_tab.h"
@@ -75,14 +74,7 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
        .author = options.author,
        .date = Today()});
   report::AddMaterials(content, model, form);
-  {
-    // The section with the axial limits of the ultimate analysis, whatever runs after.
-    SectionModel limits_model = model;
-    MainForm limits_form = form;
-    limits_form.EdtELUNd = "0";
-    RunAxialLimitsStage(limits_model, limits_form, LimitsOf::Ultimate);
-    report::AddSection(content, model, limits_form);
-  }
+  report::AddSectionWithUltimateLimits(content, model, form);
 
   if (options.nd || options.mxx || options.myy) {
     SetIfGiven(form.EdtELUNd, options.nd);

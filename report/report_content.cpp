@@ -12,6 +12,7 @@
 #include "model/materials_dialog.h"
 #include "model/number_text.h"
 #include "model/settings_dialog.h"
+#include "tabs/axial_limits_stage.h"
 #include "tabs/moment_curvature_tab.h"
 #include "tabs/result_planes.h"
 
@@ -262,6 +263,15 @@ Table MemoTable(const std::vector<std::string>& memo, const std::string& note_li
   }
   table.numeric.assign(table.header.size(), true);
   return table;
+}
+
+void AddSectionWithUltimateLimits(ReportContent& report, const SectionModel& model,
+                                  const MainForm& form) {
+  SectionModel limits_model = model;
+  MainForm limits_form = form;
+  limits_form.EdtELUNd = "0";  // the limits, never a refusal of the tab's Nd
+  RunAxialLimitsStage(limits_model, limits_form, LimitsOf::Ultimate);
+  AddSection(report, model, limits_form);
 }
 
 Chart ChartOfForm(const MainForm& form) {

@@ -91,6 +91,10 @@ void AddMaterials(ReportContent& report, const SectionModel& model, const MainFo
 // The drawing of the section as typed, its three tables (only the blocks in use), area and
 // centroid of the polygon, and the axial limits Nmax and Nmin shown by the form.
 void AddSection(ReportContent& report, const SectionModel& model, const MainForm& form);
+// AddSection with the axial limits of the ultimate analysis, whatever the tabs ran: worked out
+// on copies of the model and the form.
+void AddSectionWithUltimateLimits(ReportContent& report, const SectionModel& model,
+                                  const MainForm& form);
 
 // The fields of a memo line, split at ";" and at the first "=" of each field, blanks trimmed
 // ("Angulo=0; Mxx = 9816.3" gives {Angulo, 0}, {Mxx, 9816.3}). A field without "=" has an

@@ -6,15 +6,20 @@
 
 namespace flexiscan {
 
+bool PrepareSectionAndLimits(SectionModel& m, MainForm& form, std::string& status_label) {
+  PreparaSecao(m, form, status_label);
+  if (!m.DadosCompletos) return false;
+  ComputeAxialLimits(m, m.EpsSu);
+  form.EdtNmax = FormatGeneral(m.Nmax, 8, form.DecimalSeparator);
+  form.EdtNmin = FormatGeneral(m.Nmin, 8, form.DecimalSeparator);
+  return true;
+}
+
 void RunAxialLimitsStage(SectionModel& m, MainForm& form, LimitsOf analysis) {
   const bool ultimate = analysis == LimitsOf::Ultimate;
   std::string& label = ultimate ? form.LabelStatusELU : form.LabelStatusELS;
-  PreparaSecao(m, form, label);
-  if (!m.DadosCompletos) return;
+  if (!PrepareSectionAndLimits(m, form, label)) return;
   const char sep = form.DecimalSeparator;
-  ComputeAxialLimits(m, m.EpsSu);
-  form.EdtNmax = FormatGeneral(m.Nmax, 8, sep);
-  form.EdtNmin = FormatGeneral(m.Nmin, 8, sep);
   m.Nd = ParseNumber(ultimate ? form.EdtELUNd : form.EdtMomCurvNd, sep);
   if (!ultimate) m.Angulo = ParseNumber(form.EdtAlfaELS, sep);
   CheckAxialForce(m, m.Nd, Refusal::Strict, sep, label);

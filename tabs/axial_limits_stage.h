@@ -2,6 +2,8 @@
 // form, the axial limits written to it, and Nd refused outside them.
 #pragma once
 
+#include <string>
+
 #include "model/main_form.h"
 #include "model/section_model.h"
 
@@ -13,5 +15,10 @@ namespace flexiscan {
 // Leaves DadosCompletos true when the analysis may go on.
 enum class LimitsOf { Ultimate, MomentCurvature };
 void RunAxialLimitsStage(SectionModel& model, MainForm& form, LimitsOf analysis);
+
+// Its first half, for every analysis: the section prepared (a refusal's reason in
+// `status_label`) and the axial limits, tendons stretched by EpsSu, written to the model and to
+// EdtNmax and EdtNmin. False when the section is refused.
+bool PrepareSectionAndLimits(SectionModel& model, MainForm& form, std::string& status_label);
 
 }  // namespace flexiscan

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "analysis/axial_limits.h"
 #include "analysis/ultimate_envelope.h"
 #include "io/combinations_csv.h"
 #include "model/number_text.h"
-#include "model/prepara_secao.h"
+#include "tabs/axial_limits_stage.h"
 #include "tabs/status_texts.h"
 
 namespace flexiscan {
@@ -96,11 +95,7 @@ DesignCheckTabRun ButVerificarClick(SectionModel& m, MainForm& form, const Repai
   run.refused = true;
   std::string& label = form.LabelStatusVerif;
   const char sep = form.DecimalSeparator;
-  PreparaSecao(m, form, label);
-  if (!m.DadosCompletos) return run;
-  ComputeAxialLimits(m, m.EpsSu);
-  form.EdtNmax = FormatGeneral(m.Nmax, 8, sep);
-  form.EdtNmin = FormatGeneral(m.Nmin, 8, sep);
+  if (!PrepareSectionAndLimits(m, form, label)) return run;
 
   DesignCheckSettings settings;
   settings.mode =

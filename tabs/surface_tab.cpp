@@ -3,26 +3,16 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "analysis/axial_limits.h"
 #include "model/number_text.h"
-#include "model/prepara_secao.h"
+#include "tabs/axial_limits_stage.h"
 #include "tabs/status_texts.h"
 #include "tabs/ultimate_tab.h"
 
 namespace flexiscan {
 
 bool PrepareSurfaceSection(SectionModel& m, MainForm& form, std::string& status_label) {
-  const char sep = form.DecimalSeparator;
-  if (!(m.Alfa > 0) || !(360.0 + m.Alfa > 360.0)) {
-    status_label = (m.Alfa > 0 ? kAlfaTooSmall : kAlfaNotPositive) + FormatGeneral(m.Alfa, 8, sep);
-    return true;
-  }
-  PreparaSecao(m, form, status_label);
-  if (!m.DadosCompletos) return true;
-  ComputeAxialLimits(m, m.EpsSu);
-  form.EdtNmax = FormatGeneral(m.Nmax, 8, sep);
-  form.EdtNmin = FormatGeneral(m.Nmin, 8, sep);
-  return false;
+  return RefuseAngularStep(m, status_label, form.DecimalSeparator) ||
+         !PrepareSectionAndLimits(m, form, status_label);
 }
 
 std::vector<SurfaceRow> SurfaceRowsOf(const InteractionSurface& surface) {

@@ -9,10 +9,7 @@
 
 namespace flexiscan {
 
-namespace {
-
-// Refuses an angular step with which the sweep would never reach its end.
-bool RefuseAngularStep(SectionModel& m, MainForm& form) {
+bool RefuseAngularStep(SectionModel& m, std::string& status_label, char decimal_separator) {
   const char* message = nullptr;
   if (!(m.Alfa > 0)) {
     message = kAlfaNotPositive;
@@ -21,10 +18,12 @@ bool RefuseAngularStep(SectionModel& m, MainForm& form) {
   } else {
     return false;
   }
-  form.LabelStatusELU = message + FormatGeneral(m.Alfa, 8, form.DecimalSeparator);
+  status_label = message + FormatGeneral(m.Alfa, 8, decimal_separator);
   m.DadosCompletos = false;
   return true;
 }
+
+namespace {
 
 void StartReport(MainForm& form) {
   form.Serie1.clear();
@@ -72,7 +71,7 @@ UltimateTabRun ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint,
                         std::stop_token stop) {
   UltimateTabRun run;
   run.refused = true;
-  if (RefuseAngularStep(m, form)) return run;
+  if (RefuseAngularStep(m, form.LabelStatusELU, form.DecimalSeparator)) return run;
   RunAxialLimitsStage(m, form, LimitsOf::Ultimate);
   if (!m.DadosCompletos) return run;
   run.refused = false;

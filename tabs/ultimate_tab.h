@@ -17,6 +17,10 @@ inline constexpr const char* kAlfaNotPositive =
 inline constexpr const char* kAlfaTooSmall =
     "Passo angular pequeno demais para avançar o ângulo. Alfa=";
 
+// Refuses an angular step with which a sweep would never reach its end: the message and the
+// step in `status_label`, DadosCompletos cleared. True when refused.
+bool RefuseAngularStep(SectionModel& model, std::string& status_label, char decimal_separator);
+
 // The memo line of one envelope point: the angle with up to 15 digits, the rest with 5.
 std::string EnvelopeMemoLine(const EnvelopePoint& point, char decimal_separator);
 
