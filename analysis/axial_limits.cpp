@@ -1,5 +1,7 @@
 #include "analysis/axial_limits.h"
 
+#include <cmath>
+
 #include "mechanics/laws.h"
 #include "model/number_text.h"
 
@@ -31,14 +33,37 @@ void ComputeAxialLimits(SectionModel& m, double tendon_tension_strain) {
   m.Nmin = limits.Nmin;
 }
 
+namespace {
+
+// Nd past `limit` on the side `sign` (+1 above Nmax, -1 below Nmin) as the refusal counts it.
+bool Past(double Nd, double limit, int sign, Refusal refusal, double margin) {
+  const double beyond = sign * (Nd - limit);
+  switch (refusal) {
+    case Refusal::Strict:
+      return beyond > 0;
+    case Refusal::BeyondServiceTolerance:
+      return beyond > margin;
+  }
+  return true;
+}
+
+}  // namespace
+
+int AxialForceRefused(const AxialLimits& limits, double Nd, Refusal refusal) {
+  const double margin = 1e-4 * std::abs(limits.Nmax);
+  if (Past(Nd, limits.Nmin, -1, refusal, margin)) return -1;
+  if (Past(Nd, limits.Nmax, +1, refusal, margin)) return +1;
+  return 0;
+}
+
 void CheckAxialForce(SectionModel& m, double Nd, Refusal refusal, char sep,
                      std::string& status_label) {
-  const bool inclusive = refusal == Refusal::Inclusive;
-  if (Nd > m.Nmax || (inclusive && Nd == m.Nmax)) {
+  const double margin = 1e-4 * std::abs(m.Nmax);
+  if (Past(Nd, m.Nmax, +1, refusal, margin)) {
     status_label = kCompressionRupture + FormatGeneral(m.Nmax, 8, sep);
     m.DadosCompletos = false;
   }
-  if (Nd < m.Nmin || (inclusive && Nd == m.Nmin)) {
+  if (Past(Nd, m.Nmin, -1, refusal, margin)) {
     status_label = kTensionRupture + FormatGeneral(m.Nmin, 8, sep);
     m.DadosCompletos = false;
   }

@@ -26,10 +26,18 @@ AxialLimits AxialLimitsOf(const SectionModel& model, double tendon_tension_strai
 // The same, written to the model's AsTotal, SigmaCd, Nmax and Nmin.
 void ComputeAxialLimits(SectionModel& model, double tendon_tension_strain);
 
-enum class Refusal { Strict, Inclusive };
+enum class Refusal {
+  Strict,  // beyond a limit
+  // Beyond a limit by more than 1e-4 |Nmax|, the service search's own force tolerance: a
+  // target it can match is not refused for a difference it would not see.
+  BeyondServiceTolerance,
+};
 
-// Refuses Nd above Nmax or below Nmin (or at them, when inclusive): the rupture message
-// goes to `status_label` and DadosCompletos is cleared. Both tests always run.
+// Whether Nd is refused below Nmin (-1), above Nmax (+1), or not (0).
+int AxialForceRefused(const AxialLimits& limits, double Nd, Refusal refusal);
+
+// Refuses Nd as AxialForceRefused says: the rupture message goes to `status_label` and
+// DadosCompletos is cleared. Both tests always run.
 void CheckAxialForce(SectionModel& model, double Nd, Refusal refusal, char decimal_separator,
                      std::string& status_label);
 

@@ -7,6 +7,7 @@
 #include "analysis/crack_checks.h"
 #include "analysis/service.h"
 #include "analysis/ultimate_envelope.h"
+#include "analysis/ultimate_strain_limits.h"
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
 
@@ -18,6 +19,8 @@ namespace {
 // that the envelope's direction turns by well under half a turn between two of them.
 constexpr int kScanAngles = 24;
 constexpr int kMaxRefinements = 60;
+// Steps of the constant-eccentricity search: enough to close a bracket of 600 decades.
+constexpr int kMaxEccentricSteps = 400;
 
 struct Vec2 {
   double x = 0, y = 0;  // Mxx, Myy
@@ -35,6 +38,16 @@ Vec2 Unit(Vec2 v) {
   const double length = std::hypot(scaled.x, scaled.y);
   return {scaled.x / length, scaled.y / length};
 }
+
+// The length of a vector times a positive factor, the factor applied before the length is
+// taken so that huge moments keep a value wherever the product has one.
+double LengthTimes(Vec2 v, double factor) {
+  const double scale = std::max(std::abs(v.x), std::abs(v.y));
+  if (scale == 0) return 0;
+  return scale * factor * std::hypot(v.x / scale, v.y / scale);
+}
+
+double Length(Vec2 v) { return LengthTimes(v, 1); }
 
 // A point of the envelope with the angle and plane it came from.
 struct SlicePoint {
@@ -177,7 +190,7 @@ SliceAnswer AnswerAtSlice(EnvelopeSlice& slice, Vec2 Md) {
       return answer;
     }
     answer.resisting = from_origin.front();
-    answer.eta = std::hypot(Md.x, Md.y) / answer.resisting->t;
+    answer.eta = LengthTimes(Md, 1 / answer.resisting->t);
     answer.inside = answer.eta <= 1;
     return answer;
   }
@@ -228,65 +241,187 @@ CombinationCheck ConstantN(const SectionModel& m, const PreparedSection& s,
   return check;
 }
 
-// Constant eccentricity: λ > 0 puts λ·(N, Md) on the ultimate surface and η = 1/λ. With the
-// utilisation at constant N of the scaled point, g(λ) = η_N(λ) - 1 rises through zero there;
-// where η_N is not defined (the slice leaves the origin out) only its sign is known.
+// The largest multiplier of the row's axial force that reaches the limit of its sign.
+double LambdaToLimit(const AxialLimits& limits, double N) {
+  return (N > 0 ? limits.Nmax : limits.Nmin) / N;
+}
+
+// Whether the slice at N encloses the origin of the moment plane; no envelope encloses nothing.
+bool SliceEnclosesOrigin(const SectionModel& m, const PreparedSection& s, double N,
+                         UltimateCheckCounts* counts) {
+  EnvelopeSlice slice(m, s, N, counts);
+  return AnswerAtSlice(slice, {0, 0}).origin_inside;
+}
+
+// The envelope point nearest the origin: a scan, then golden sections in the angle around the
+// nearest scanned point.
+std::optional<SlicePoint> NearestToOrigin(EnvelopeSlice& slice) {
+  const std::vector<SlicePoint>& scan = slice.Scan();
+  if (scan.empty()) return std::nullopt;
+  auto distance = [](const SlicePoint& p) { return Length(p.M()); };
+  SlicePoint best = *std::min_element(scan.begin(), scan.end(),
+      [&](const SlicePoint& a, const SlicePoint& b) { return distance(a) < distance(b); });
+  const double ratio = (std::sqrt(5.0) - 1) / 2;
+  double a = best.angle - 360.0 / kScanAngles, b = best.angle + 360.0 / kScanAngles;
+  for (int i = 0; i < kMaxRefinements; ++i) {
+    const double c = b - ratio * (b - a), d = a + ratio * (b - a);
+    const std::optional<SlicePoint> pc = slice.At(c), pd = slice.At(d);
+    const double fc = pc ? distance(*pc) : INFINITY, fd = pd ? distance(*pd) : INFINITY;
+    if (pc && fc < distance(best)) best = *pc;
+    if (pd && fd < distance(best)) best = *pd;
+    if (fc <= fd) b = d; else a = c;
+  }
+  if (best.angle < 0) best.angle += 360;
+  return best;
+}
+
+// A row without moment at constant eccentricity: its resisting point is where the N axis
+// leaves the surface, the largest λ·N at which the slice still encloses the origin. The
+// enclosure is scanned from the axial limit down, so the largest such λ is taken, then the
+// crossing is bisected; the plane reported is the slice's point nearest the origin there.
+CombinationCheck AxialRow(const SectionModel& m, const PreparedSection& s,
+                          const AxialLimits& limits, const Combination& row,
+                          UltimateCheckCounts* counts) {
+  CombinationCheck check;
+  const double lambda_max = LambdaToLimit(limits, row.N);
+  auto encloses = [&](double lambda) {
+    return SliceEnclosesOrigin(m, s, lambda * row.N, counts);
+  };
+  constexpr int kAxialScan = 32;
+  double low = 0, high = lambda_max;
+  for (int k = kAxialScan; k >= 1 && low == 0; --k) {
+    const double lambda = lambda_max * k / kAxialScan;
+    if (encloses(lambda)) low = lambda; else high = lambda;
+  }
+  for (double fraction : {1.0 / 1024, 1.0 / 32768}) {  // a crossing close to N = 0
+    if (low != 0) break;
+    const double lambda = lambda_max * fraction;
+    if (encloses(lambda)) low = lambda; else high = lambda;
+  }
+  if (low == 0) {
+    check.motivo = kOriginOutsideEnvelope;
+    return check;
+  }
+  for (int i = 0; i < kMaxRefinements && high - low > 1e-3 * kUtilisationAccuracy * high; ++i) {
+    const double lambda = (low + high) / 2;
+    if (encloses(lambda)) low = lambda; else high = lambda;
+  }
+  // The enclosing end: its point is inside the surface, so η errs on the safe side.
+  EnvelopeSlice slice(m, s, low * row.N, counts);
+  const std::optional<SlicePoint> nearest = NearestToOrigin(slice);
+  if (!nearest) {
+    check.motivo = kEnvelopeNotFound;
+    return check;
+  }
+  check.utilizacao = 1 / low;
+  check.NR = low * row.N;
+  check.MRxx = check.MRyy = 0;
+  SetPlane(check, *nearest);
+  // The verdict rests on the row itself as well as on the crossing.
+  check.verificado = low >= 1 && (lambda_max < 1 ? false : encloses(1));
+  if (!check.verificado) check.motivo = kOutsideEnvelope;
+  return check;
+}
+
+// The slice at λ·N read along the ray of the design moment: whether λ·Md lies inside it and
+// how far it lies from the crossing of the ray nearest to it, as a signed relative distance g
+// (negative inside, positive outside; continuous through the surface, where g = 0).
+struct EccentricTrial {
+  double lambda = 0, g = 0;
+  double reach = 0;  // |λ·Md|
+  bool inside = false;
+  std::optional<RayCrossing> nearest;
+};
+
+std::optional<EccentricTrial> TrialAt(const SectionModel& m, const PreparedSection& s,
+                                      const Combination& row, double lambda,
+                                      UltimateCheckCounts* counts) {
+  const Vec2 Md{row.Mxx, row.Myy};
+  const double reach = LengthTimes(Md, lambda);
+  EccentricTrial trial{lambda, 1, reach, false, std::nullopt};
+  if (!std::isfinite(reach)) return trial;
+  EnvelopeSlice slice(m, s, lambda * row.N, counts);
+  if (slice.Scan().size() < 3) return std::nullopt;
+  const std::vector<RayCrossing> crossings = RayCrossings(slice, {0, 0}, Unit(Md));
+  // A closed curve is crossed an odd number of times beyond a point inside it.
+  const auto beyond = std::count_if(crossings.begin(), crossings.end(),
+                                    [reach](const RayCrossing& c) { return c.t > reach; });
+  trial.inside = beyond % 2 == 1;
+  for (const RayCrossing& c : crossings)
+    if (!trial.nearest || std::abs(c.t - reach) < std::abs(trial.nearest->t - reach))
+      trial.nearest = c;
+  if (trial.nearest) {
+    const double gap = std::abs(reach - trial.nearest->t) / std::max(reach, trial.nearest->t);
+    trial.g = trial.inside ? -gap : gap;
+  } else {
+    trial.g = trial.inside ? -1 : 1;
+  }
+  return trial;
+}
+
+// The next multiplier to try inside the bracket. Below the first trial inside, the crossing
+// seen from the outer end gives the guess (it scales the moments straight to the envelope,
+// even from hundreds of decades away); then the Illinois step on g, safeguarded by the
+// geometric mean while the bracket spans orders of magnitude and by the midpoint otherwise.
+double NextLambda(const EccentricTrial& low, double g_low, const EccentricTrial& high,
+                  double g_high, int step) {
+  if (low.lambda == 0) {
+    const double guess = high.nearest && high.reach > 0
+                             ? high.lambda * (high.nearest->t / high.reach)
+                             : high.lambda / 16;
+    return guess > 0 && guess < high.lambda / 2 ? guess : high.lambda / 2;
+  }
+  const bool wide = high.lambda / low.lambda > 16;
+  double lambda = high.lambda - g_high * (high.lambda - low.lambda) / (g_high - g_low);
+  if (wide && step % 2 == 1) lambda = std::sqrt(low.lambda * high.lambda);
+  if (!(lambda > low.lambda && lambda < high.lambda))
+    lambda = wide ? std::sqrt(low.lambda * high.lambda) : (low.lambda + high.lambda) / 2;
+  return lambda;
+}
+
+// Constant eccentricity: λ > 0 puts λ·(N, Md) on the ultimate surface and η = 1/λ. The
+// verdict rests on the row itself (λ = 1) being inside as well; the plane reported is that of
+// the envelope's crossing nearest λ·Md in the slice at the λ reported.
 CombinationCheck ConstantEccentricity(const SectionModel& m, const PreparedSection& s,
                                       const AxialLimits& limits, const Combination& row,
                                       UltimateCheckCounts* counts) {
   const Vec2 Md{row.Mxx, row.Myy};
-  const bool no_moment = Md.x == 0 && Md.y == 0;
-  const double lambda_max = (row.N > 0 ? limits.Nmax : limits.Nmin) / row.N;
+  const double lambda_max = LambdaToLimit(limits, row.N);
   // Without an axial force (or one too small to scale to a limit) only the moments can grow.
   if (row.N == 0 || !std::isfinite(lambda_max)) return ConstantN(m, s, limits, row, counts);
   CombinationCheck check;
-  if (no_moment || !(lambda_max > 0)) {
-    if (!(lambda_max > 0)) {
-      check.motivo = kNdOutsideLimits;
-      return check;
-    }
-    check.utilizacao = 1 / lambda_max;
-    check.verificado = *check.utilizacao <= 1;
-    check.NR = lambda_max * row.N;
-    check.MRxx = check.MRyy = 0;
-    if (!check.verificado) check.motivo = kOutsideEnvelope;
+  if (!(lambda_max > 0)) {
+    check.motivo = kNdOutsideLimits;
     return check;
   }
+  if (Md.x == 0 && Md.y == 0) return AxialRow(m, s, limits, row, counts);
 
-  struct Trial {
-    double lambda = 0, g = 0;
-    std::optional<RayCrossing> hit;
+  auto not_found = [&check] {
+    check.motivo = kEnvelopeNotFound;
+    return check;
   };
-  auto trial = [&](double lambda) -> std::optional<Trial> {
-    const Vec2 scaled{lambda * Md.x, lambda * Md.y};
-    if (!std::isfinite(scaled.x) || !std::isfinite(scaled.y)) return Trial{lambda, 1, {}};
-    EnvelopeSlice slice(m, s, lambda * row.N, counts);
-    const SliceAnswer answer = AnswerAtSlice(slice, scaled);
-    if (!answer.found) return std::nullopt;
-    Trial t{lambda, answer.inside ? -1.0 : 1.0, answer.resisting};
-    if (answer.resisting) t.g = answer.eta - 1;
-    return t;
-  };
-  Trial low{0, -1, std::nullopt}, high{lambda_max, 1, std::nullopt};
-  int stuck_side = 0;
+  EccentricTrial low{0, -1, 0, true, std::nullopt}, high{lambda_max, 1, INFINITY, false, std::nullopt};
+  std::optional<EccentricTrial> at_row;  // the row itself, when within the limits
+  if (lambda_max >= 1) {
+    at_row = TrialAt(m, s, row, 1, counts);
+    if (!at_row) return not_found();
+    (at_row->inside ? low : high) = *at_row;
+  }
   double g_low = low.g, g_high = high.g;  // the Illinois weights
-  for (int i = 0; i < kMaxRefinements; ++i) {
+  int stuck_side = 0;
+  for (int step = 0; step < kMaxEccentricSteps; ++step) {
     if (high.lambda - low.lambda <= kUtilisationAccuracy * high.lambda) break;
-    double lambda = high.lambda - g_high * (high.lambda - low.lambda) / (g_high - g_low);
-    if (!(lambda > low.lambda && lambda < high.lambda)) lambda = (low.lambda + high.lambda) / 2;
-    const std::optional<Trial> t = trial(lambda);
-    if (!t) {
-      check.motivo = kEnvelopeNotFound;
-      return check;
-    }
-    if (std::abs(t->g) <= kUtilisationAccuracy && t->hit) {
+    const std::optional<EccentricTrial> t =
+        TrialAt(m, s, row, NextLambda(low, g_low, high, g_high, step), counts);
+    if (!t) return not_found();
+    if (std::abs(t->g) <= kUtilisationAccuracy && t->nearest) {
       low = high = *t;
       break;
     }
-    if (t->g < 0) {
+    if (t->inside) {
       low = *t;
       g_low = t->g;
-      if (stuck_side == -1) g_high /= 2;
+      if (stuck_side == -1) g_high /= 2;  // the same end twice: halve the other's weight
       stuck_side = -1;
     } else {
       high = *t;
@@ -295,20 +430,53 @@ CombinationCheck ConstantEccentricity(const SectionModel& m, const PreparedSecti
       stuck_side = 1;
     }
   }
-  // The bracket is tight, or a trial met the surface: the resisting point is taken from the
-  // trial nearer the surface that has one (η_N can change steeply with λ near Nmax, so its
-  // value says nothing about the distance in λ, which the bracket bounds).
   const bool tight = high.lambda - low.lambda <= kUtilisationAccuracy * high.lambda;
-  const Trial& best = !low.hit || (high.hit && std::abs(high.g) < std::abs(low.g)) ? high : low;
-  const double lambda = tight && low.lambda > 0 ? (low.lambda + high.lambda) / 2 : best.lambda;
-  check.utilizacao = 1 / lambda;
-  check.verificado = lambda >= 1;
-  check.NR = lambda * row.N;
-  check.MRxx = lambda * Md.x;
-  check.MRyy = lambda * Md.y;
-  if (best.hit) SetPlane(check, best.hit->at);
+  if (!tight || low.lambda == 0) return not_found();
+  // The resisting point: the crossing nearest λ·Md in the slice at the λ reported.
+  const double lambda = (low.lambda + high.lambda) / 2;
+  const std::optional<EccentricTrial> final_trial =
+      low.lambda == high.lambda ? std::optional(low) : TrialAt(m, s, row, lambda, counts);
+  if (!final_trial || !final_trial->nearest) return not_found();
+  // On the ray itself; the plane's forces lie within the confirmation's tolerance of it.
+  check.utilizacao = 1 / final_trial->lambda;
+  check.NR = final_trial->lambda * row.N;
+  check.MRxx = final_trial->lambda * Md.x;
+  check.MRyy = final_trial->lambda * Md.y;
+  SetPlane(check, final_trial->nearest->at);
+  check.verificado = final_trial->lambda >= 1 && at_row && at_row->inside;
   if (!check.verificado) check.motivo = kOutsideEnvelope;
   return check;
+}
+
+// How close the forces of a reported plane must come to the resisting point reported with
+// it: the service search's own tolerance.
+ForceTolerance ResistingPointTolerance(const PreparedSection& s, const AxialLimits& limits) {
+  TurnedSection turned;
+  TurnSection(s, 0, turned);
+  const double height0 = turned.Altura;
+  TurnSection(s, 90, turned);
+  return ServiceTolerance(limits.Nmax, height0, turned.Altura);
+}
+
+// A resisting point must be the forces of its plane, and every number reported must have a
+// value: evaluated once more, independently of the search that found it.
+void ConfirmResistingPoint(const PreparedSection& s, const AxialLimits& limits,
+                           CombinationCheck& check) {
+  const bool finite = !check.utilizacao || std::isfinite(*check.utilizacao);
+  if (finite && (!check.NR || !check.Angulo)) return;
+  bool carried = false;
+  if (finite) {
+    TurnedSection turned;
+    TurnSection(s, *check.Angulo, turned);
+    const PlaneResult plane = Evaluate(s, turned, *check.Eps1, *check.Eps2,
+                                       {.cleaning = StrainCleaning::AsGiven, .cut = MomentCut::None});
+    carried = CarriesTargets({plane.Forca, plane.Mxx, plane.Myy},
+                             {*check.NR, *check.MRxx, *check.MRyy},
+                             ResistingPointTolerance(s, limits));
+  }
+  if (carried) return;
+  check = CombinationCheck{};
+  check.motivo = kResistingPointNotConfirmed;
 }
 
 }  // namespace
@@ -317,8 +485,11 @@ CombinationCheck CheckUltimateCombination(const SectionModel& m, const AxialLimi
                                           const Combination& row, UltimateMode mode,
                                           UltimateCheckCounts* counts) {
   const PreparedSection s = PrepareSection(m);
-  return mode == UltimateMode::ConstantN ? ConstantN(m, s, limits, row, counts)
-                                         : ConstantEccentricity(m, s, limits, row, counts);
+  CombinationCheck check = mode == UltimateMode::ConstantN
+                               ? ConstantN(m, s, limits, row, counts)
+                               : ConstantEccentricity(m, s, limits, row, counts);
+  ConfirmResistingPoint(s, limits, check);
+  return check;
 }
 
 CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimits& limits,
@@ -329,10 +500,11 @@ CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimit
     check.motivo = std::move(reason);
     return check;
   };
-  // The service check's own refusals, at or beyond the axial limits.
+  // The service check's own refusals, beyond the axial limits.
   const char sep = settings.decimal_separator;
-  if (row.N >= limits.Nmax) return fail(kCompressionRupture + FormatGeneral(limits.Nmax, 8, sep));
-  if (row.N <= limits.Nmin) return fail(kTensionRupture + FormatGeneral(limits.Nmin, 8, sep));
+  const int refused = AxialForceRefused(limits, row.N, Refusal::BeyondServiceTolerance);
+  if (refused > 0) return fail(kCompressionRupture + FormatGeneral(limits.Nmax, 8, sep));
+  if (refused < 0) return fail(kTensionRupture + FormatGeneral(limits.Nmin, 8, sep));
   const std::optional<double> fctm = FctmELS(m.Fck);
   if (!fctm) return fail(kFckNotPositive);
 
@@ -364,6 +536,9 @@ CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimit
   check.ELS_D = report.decompression_ok;
 
   std::vector<std::string> reasons;
+  // Forces the section cannot carry at all fail whatever the crack widths say.
+  if (BeyondUltimateLimits(m, s, turned, {search.Eps1, search.Eps2}))
+    reasons.emplace_back(kBeyondUltimate);
   if (!(wk_max <= settings.wk_lim)) reasons.emplace_back(kCrackWidthExceeded);
   if (settings.require_ELS_F && !report.formation_ok) reasons.emplace_back(kFormationNotMet);
   if (settings.require_ELS_D && !report.decompression_ok) reasons.emplace_back(kDecompressionNotMet);

@@ -20,6 +20,9 @@ inline constexpr const char* kNdOutsideLimits = "Nd fora dos limites";
 inline constexpr const char* kOriginOutsideEnvelope = "origem fora da envoltória";
 inline constexpr const char* kOutsideEnvelope = "fora da envoltória";
 inline constexpr const char* kEnvelopeNotFound = "envoltória sem convergência";
+inline constexpr const char* kResistingPointNotConfirmed =
+    "ponto resistente não confirmado pelo seu plano";
+inline constexpr const char* kBeyondUltimate = "deformações além dos limites últimos";
 inline constexpr const char* kCrackWidthExceeded = "wk,max > wk,lim";
 inline constexpr const char* kFormationNotMet = "ELS-F não atendido";
 inline constexpr const char* kDecompressionNotMet = "ELS-D não atendido";

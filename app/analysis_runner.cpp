@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <exception>
+#include <new>
 
 #include <QMetaObject>
+
+#include "tabs/status_texts.h"
 
 namespace flexiscan::app {
 
@@ -46,6 +49,8 @@ void AnalysisRunner::Start(const SectionModel& model, const MainForm& form, Job 
     } catch (const CellError& failure) {
       bad_cell = std::make_shared<const CellError>(failure);
       error = QString::fromUtf8(failure.what());
+    } catch (const std::bad_alloc&) {
+      error = QString::fromUtf8(kOutOfMemory);
     } catch (const std::exception& failure) {
       error = QString::fromUtf8(failure.what());
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <numeric>
 #include <tuple>
 #include <optional>
@@ -750,6 +751,7 @@ QWidget* TFrmMainFrm::BuildStrainStateTab() {
   QLineEdit* result = AddEdit(c, "EdtProcResult", &MainForm::EdtProcResult, 16, 70, 520);
   result->setReadOnly(true);
   c->Stretch(result);
+  c->Stretch(AddStatusLabel(c, "LabelAvisoProcurar", &MainForm::LabelAvisoProcurar, 16, 100));
   c->FitHeight();
   static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
   return page;
@@ -1325,6 +1327,8 @@ void TFrmMainFrm::RunClick(const std::function<void()>& handler) {
   } catch (const CellError& failure) {
     bad_cell = failure;
     error = QString::fromUtf8(failure.what());
+  } catch (const std::bad_alloc&) {
+    error = QString::fromUtf8(kOutOfMemory);
   } catch (const std::exception& failure) {
     error = QString::fromUtf8(failure.what());
   }

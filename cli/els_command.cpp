@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
+#include "analysis/ultimate_strain_limits.h"
 #include "tabs/service_tab.h"
 
 namespace flexiscan::cli {
@@ -37,6 +38,7 @@ nlohmann::json RunJson(const Context& context, const ServiceTabRun& run) {
           {"tendons", WidthsJson(run.cracks.tendons)},
           {"ELS-F", run.cracks.formation_ok},
           {"ELS-D", run.cracks.decompression_ok},
+          {"alem_do_elu", run.alem_do_elu},
           {"status", context.form.LabelStatusProcurar2},
           {"memo", context.form.MemoProcurar2}};
 }
@@ -56,6 +58,10 @@ int RunEls(Context& context, const ElsOptions& options) {
     for (const std::string& line : form.MemoProcurar2) std::cout << line << '\n';
   if (!form.LabelStatusProcurar2.empty()) std::cerr << form.LabelStatusProcurar2 << '\n';
   if (!run.reported) return Refuse(kSearchStuck);
+  if (run.alem_do_elu) {
+    std::cerr << kBeyondUltimateLimits << '\n';
+    return kExitCheckFailed;
+  }
   return kExitOk;
 }
 
@@ -70,7 +76,9 @@ void AddElsCommand(CLI::App& app, Context& context) {
       "by the crack widths of the bars and tendons and the crack-formation (ELS-F) and\n"
       "decompression (ELS-D) checks; prints the memo lines. Only a plane whose forces match\n"
       "the targets is reported; a search that found none prints its two memo lines and exits\n"
-      "with status 1, and targets that no plane can carry are refused (status 1)");
+      "with status 1, and targets that no plane can carry are refused (status 1). A plane\n"
+      "beyond the ultimate strain limits is reported with a last line saying so (also on\n"
+      "stderr) and exits with status 3");
   command->add_option("--n", options->n, "service axial force N in kN (default: the tab's text, 0)")
       ->type_name("N");
   command->add_option("--mxx", options->mxx, "service moment Mxx in kN.cm (default 0)")
@@ -79,7 +87,8 @@ void AddElsCommand(CLI::App& app, Context& context) {
       ->type_name("M");
   command->add_flag("--json", options->json,
                     "print one JSON object (plane, curvature, iterations, stress and crack\n"
-                    "width of every bar and tendon, the two verdicts, status, memo lines) instead");
+                    "width of every bar and tendon, the two verdicts, alem_do_elu: the plane lies\n"
+                    "beyond the ultimate limits, status, memo lines) instead");
   command->callback([&context, options] {
     context.action = [&context, options] { return RunEls(context, *options); };
   });

@@ -131,6 +131,7 @@ struct MainForm {
   // "Calcular Solicitacoes" tab.
   std::string EdtProcEps1 = "0", EdtProcEps2 = "0", EdtProcAlfa = "0";
   std::string EdtProcResult;
+  std::string LabelAvisoProcurar;  // a plane beyond the ultimate limits says so here
 
   // "Verificação" tab: a table of load combinations checked in one run. The table is the
   // window's, not the project's: opening a project keeps it.

@@ -356,6 +356,8 @@ void AddStrainState(ReportContent& report, const SectionModel& model, const Main
   if (!AddUnreported(section, run, form.LabelStatusELU)) {
     section.blocks.push_back(Paragraph{
         .lines = {"Resultado (N em kN, momentos em kN.cm, ângulo em graus):", form.EdtProcResult}});
+    if (!form.LabelAvisoProcurar.empty())
+      section.blocks.push_back(Paragraph{.lines = {form.LabelAvisoProcurar}, .bold = true});
     if (const auto plane = PlaneOfResult(form, ResultTab::StrainState, 0))
       section.blocks.push_back(SectionFigure(model, form, plane, "Seção com o plano de deformação"));
   }

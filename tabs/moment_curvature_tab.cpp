@@ -17,7 +17,8 @@ void AppendMomCurvLines(const MomentCurvaturePoint& p, char sep, std::vector<std
 }
 
 std::string MomCurvFinalStatus(const MomentCurvatureCurve& curve, char sep) {
-  if (curve.end == CurveEnd::NdOutOfReach) return kStatusIdle;
+  if (curve.end == CurveEnd::NdOutOfReach)
+    return curve.points.empty() ? std::string(kStatusIdle) + kEmptyCurveNote : kStatusIdle;
   if (curve.end == CurveEnd::Cancelled) return kStatusCancelled;
   if (!std::isfinite(curve.end_Curvatura)) return std::string(kStatusIdle) + kMomCurvNoValueNote;
   return std::string(kStatusIdle) +

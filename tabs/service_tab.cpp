@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/axial_limits.h"
+#include "analysis/ultimate_strain_limits.h"
 #include "model/number_text.h"
 #include "mechanics/resultantes.h"
 #include "model/prepara_secao.h"
@@ -65,7 +66,7 @@ ServiceTabRun ButCalc2Click(SectionModel& m, MainForm& form, const Repaint&) {
   ReadSectionTables(m, form, label);
   if (!m.DadosCompletos) return run;
   ComputeAxialLimits(m, kServiceTendonTensionStrain);
-  CheckAxialForce(m, NAlvo, Refusal::Inclusive, sep, label);
+  CheckAxialForce(m, NAlvo, Refusal::BeyondServiceTolerance, sep, label);
   if (!m.DadosCompletos) return run;
 
   const std::optional<double> fctm = FctmELS(m.Fck);
@@ -83,7 +84,12 @@ ServiceTabRun ButCalc2Click(SectionModel& m, MainForm& form, const Repaint&) {
   run.cracks = RelatorioFissuras(m, form, TurnedOf(m), {run.search.Eps1, run.search.Eps2}, *fctm);
   // A search that found no plane says so instead of reporting one.
   run.reported = run.search.outcome == SearchOutcome::Converged;
-  if (!run.reported) form.MemoProcurar2 = {kSearchStuck, kMayFailUltimate};
+  if (!run.reported) {
+    form.MemoProcurar2 = {kSearchStuck, kMayFailUltimate};
+    return run;
+  }
+  run.alem_do_elu = BeyondUltimateLimits(m, run.search.Angulo, {run.search.Eps1, run.search.Eps2});
+  if (run.alem_do_elu) form.MemoProcurar2.push_back(kBeyondUltimateLimits);
   return run;
 }
 

@@ -27,11 +27,16 @@ CrackReport RelatorioFissuras(const SectionModel& model, MainForm& form, const T
 struct ServiceTabRun : TabRun {
   ServiceSearch search;
   CrackReport cracks;
+  // The plane reported lies beyond the ultimate limits: the memo ends with
+  // kBeyondUltimateLimits.
+  bool alem_do_elu = false;
 };
 
-// The click of "Calcular" on the "Verificar Solic. ELS" tab. Refused for bad input, a singular
+// The click of "Calcular" on the "Verificar Solic. ELS" tab. Refused for bad input, an axial
+// force beyond a limit by more than the search's own tolerance (1e-4 Nmax), a singular
 // difference matrix and targets no plane carries (the reason in LabelStatusProcurar2); a search
-// that found no plane (StepCap, Stalled) is no result: its memo says so. It shows no busy status.
+// that found no plane (StepCap, Stalled) is no result: its memo says so. A plane beyond the
+// ultimate limits is reported with a last memo line saying so. It shows no busy status.
 ServiceTabRun ButCalc2Click(SectionModel& model, MainForm& form, const Repaint& repaint);
 
 }  // namespace flexiscan

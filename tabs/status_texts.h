@@ -12,9 +12,22 @@ inline constexpr const char* kStatusIdle = "Status: Ocioso";
 // A run stopped on the user's request; what it found so far stays on the tab.
 inline constexpr const char* kStatusCancelled = "Status: Cancelado";
 
+// What a run that ran out of memory says instead of its result; nothing it would have
+// written is written.
+inline constexpr const char* kOutOfMemory =
+    "Memória insuficiente: a operação foi interrompida e nada foi gravado.";
+
 // Said after kStatusIdle by the "ELU" tab when some angles gave up their search.
 inline constexpr const char* kUnconvergedAngleNote = " ângulo sem convergência)";
 inline constexpr const char* kUnconvergedAnglesNote = " ângulos sem convergência)";
+
+// Said after kStatusIdle when a run ended without a single point, which is no result: the
+// axial force is met by no plane of the ultimate limits (or of the curve's first step), as at
+// an axial limit itself or where no steel or concrete can carry it.
+inline constexpr const char* kEmptyEnvelopeNote =
+    " (envoltória vazia: em nenhum ângulo um plano último tem força igual a Nd)";
+inline constexpr const char* kEmptyCurveNote =
+    " (curva vazia: nenhum plano do primeiro passo tem força igual a Nd)";
 
 // Said after kStatusIdle by the "Momento-Curvatura" tab when the curve was cut short: a step
 // did not converge, a plane's forces lost their numeric value, or the curvature itself did.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/ultimate_strain_limits.h"
 #include "geometry/geometry.h"
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
@@ -17,8 +18,10 @@ double MomentVectorAngle(double Mxx, double Myy, double plane_angle) {
   return angle;
 }
 
-TabRun ButProcurarClick(SectionModel& m, MainForm& form, const Repaint&) {
-  TabRun run{.reported = false, .refused = true};
+StrainStateRun ButProcurarClick(SectionModel& m, MainForm& form, const Repaint&) {
+  StrainStateRun run;
+  run.refused = true;
+  form.LabelAvisoProcurar.clear();
   PreparaSecao(m, form, form.LabelStatusELU);
   if (!m.DadosCompletos) return run;
   const char sep = form.DecimalSeparator;
@@ -46,7 +49,14 @@ TabRun ButProcurarClick(SectionModel& m, MainForm& form, const Repaint&) {
   auto g6 = [sep](double v) { return FormatGeneral(v, 6, sep); };
   form.EdtProcResult = "Força=" + g6(m.Forca) + "; Mxx = " + g6(m.Mxx) + "; Myy = " + g6(m.Myy) +
                        "; Angulo do Vetor Momento =" + g6(m.Angulo);
-  return {.reported = true, .refused = false};
+  run.reported = true;
+  run.refused = false;
+  run.Angulo = angle;
+  run.Eps1 = m.Eps1;
+  run.Eps2 = m.Eps2;
+  run.alem_do_elu = BeyondUltimateLimits(m, angle, {m.Eps1, m.Eps2});
+  if (run.alem_do_elu) form.LabelAvisoProcurar = kBeyondUltimateLimits;
+  return run;
 }
 
 }  // namespace flexiscan

@@ -12,8 +12,13 @@ namespace flexiscan {
 // writes EdtProcResult. Throws ConversionError for a field that is not a number. Strains
 // whose difference overflows, and forces without a numeric value, are refused with a message
 // in LabelStatusELU (DadosCompletos cleared, the result left as it was). It is quick and shows
-// no busy status.
-TabRun ButProcurarClick(SectionModel& model, MainForm& form, const Repaint& repaint);
+// no busy status. A plane beyond the ultimate limits is reported all the same, with
+// kBeyondUltimateLimits in LabelAvisoProcurar (emptied by every run).
+struct StrainStateRun : TabRun {
+  double Angulo = 0, Eps1 = 0, Eps2 = 0;  // the plane evaluated, its strains as cleaned
+  bool alem_do_elu = false;
+};
+StrainStateRun ButProcurarClick(SectionModel& model, MainForm& form, const Repaint& repaint);
 
 inline constexpr const char* kStrainsTooLarge =
     "Deformações grandes demais: a diferença entre Eps1 e Eps2 não tem valor numérico!";

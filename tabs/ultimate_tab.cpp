@@ -93,6 +93,8 @@ UltimateTabRun ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint,
     form.SeriePonto.push_back(DesignPoint(form));
     form.LabelStatusELU =
         summary.cancelled ? std::string(kStatusCancelled) : FinalStatusELU(summary.unconverged);
+    if (!summary.cancelled && summary.points == 0 && summary.unconverged == 0)
+      form.LabelStatusELU += kEmptyEnvelopeNote;
     if (repaint) repaint();
   });
   // An envelope without a single point is no result.

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "analysis/ultimate_envelope.h"
+#include "analysis/ultimate_strain_limits.h"
+#include "mechanics/resultantes.h"
 #include "model/prepara_secao.h"
 #include "support.h"
 #include "tabs/service_tab.h"
@@ -17,12 +20,25 @@
 namespace flexiscan {
 namespace {
 
+// A T beam 80 cm wide and 60 cm deep, with its heavier steel at the bottom: neither its
+// concrete nor its bars are symmetric about the centroidal x axis.
+void SetTBeam(MainForm& form) {
+  test::SetPolygon(form, {{"30", "0"}, {"50", "0"}, {"50", "48"}, {"80", "48"}, {"80", "60"},
+                          {"0", "60"}, {"0", "48"}, {"30", "48"}});
+  test::SetPassiveBars(form, {{"34", "4"}, {"40", "4"}, {"46", "4"}, {"5", "56"}, {"75", "56"}});
+  for (int r = 1; r <= 5; ++r) form.PlanArmPas.Cell(BarColumn::As, r) = r <= 3 ? "2" : "0.5";
+}
+
+enum class Shape { Rectangle, LShape, TBeam };
+
 struct Section {
   test::Program p;
   AxialLimits limits;
 
-  explicit Section(bool l_shape = false) {
-    if (l_shape) test::SetLShape(p.form);
+  explicit Section(bool l_shape = false) : Section(l_shape ? Shape::LShape : Shape::Rectangle) {}
+  explicit Section(Shape shape) {
+    if (shape == Shape::LShape) test::SetLShape(p.form);
+    if (shape == Shape::TBeam) SetTBeam(p.form);
     PreparaSecao(p.model, p.form, p.form.LabelStatusELU);
     EXPECT_TRUE(p.model.DadosCompletos);
     ComputeAxialLimits(p.model, p.model.EpsSu);
@@ -43,6 +59,34 @@ struct Section {
     observer.point_found = [&](const EnvelopePoint& point) { points.push_back(point); };
     SweepEnvelope(p.model, observer, 1);
     return points;
+  }
+
+  // Whether the envelope swept at N (every 2°) encloses the origin, by the crossings of its
+  // polygon with a ray from the origin in a direction no symmetry favours.
+  bool SweptEnvelopeEnclosesOrigin(double n) {
+    const std::vector<EnvelopePoint> e = Envelope(n, 2);
+    const double dx = 0.8, dy = 0.6;
+    int crossings = 0;
+    for (size_t i = 0; i + 1 < e.size(); ++i) {
+      const EnvelopePoint &a = e[i], &b = e[i + 1];
+      const double side_a = dx * a.Myy - dy * a.Mxx, side_b = dx * b.Myy - dy * b.Mxx;
+      if ((side_a > 0) == (side_b > 0)) continue;
+      const double f = side_a / (side_a - side_b);
+      const double x = a.Mxx + f * (b.Mxx - a.Mxx), y = a.Myy + f * (b.Myy - a.Myy);
+      if (x * dx + y * dy > 0) ++crossings;
+    }
+    return crossings % 2 == 1;
+  }
+
+  // The forces of the plane a check reports, evaluated on their own, are its resisting point.
+  void ExpectPlaneCarriesResistingPoint(const CombinationCheck& check) {
+    ASSERT_TRUE(check.Angulo && check.NR);
+    SectionModel m = p.model;
+    ResultantesPlano(m, *check.Angulo, *check.Eps1, *check.Eps2);
+    const double height = 60;  // the largest of the three sections' heights
+    EXPECT_NEAR(m.Forca, *check.NR, 1e-4 * limits.Nmax);
+    EXPECT_NEAR(m.Mxx, *check.MRxx, 1e-4 * limits.Nmax * height);
+    EXPECT_NEAR(m.Myy, *check.MRyy, 1e-4 * limits.Nmax * height);
   }
 };
 
@@ -159,6 +203,103 @@ TEST(DesignCheckUltimate, ConstantEccentricityMeetsTheSurfaceOnTheRay) {
   }
 }
 
+// An unsymmetric section's uniform plane at Nmax carries moments, so the surface meets the N
+// axis below Nmax: a row without moment at constant eccentricity resists up to that crossing,
+// found here by bisection on whether the swept envelope encloses the origin.
+TEST(DesignCheckUltimate, AnAxialRowAtConstantEccentricityResistsUpToTheNAxisCrossing) {
+  for (Shape shape : {Shape::LShape, Shape::TBeam}) {
+    SCOPED_TRACE(static_cast<int>(shape));
+    Section section(shape);
+    double inside = 0, outside = section.limits.Nmax;
+    for (int i = 0; i < 30; ++i) {
+      const double n = (inside + outside) / 2;
+      (section.SweptEnvelopeEnclosesOrigin(n) ? inside : outside) = n;
+    }
+    const double crossing = (inside + outside) / 2;
+    EXPECT_LT(crossing, section.limits.Nmax - 1);
+    for (double f : {0.99, 1.003, 1.01}) {
+      SCOPED_TRACE(f);
+      const CombinationCheck check =
+          section.Ultimate(f * crossing, 0, 0, UltimateMode::ConstantEccentricity);
+      ASSERT_TRUE(check.utilizacao) << check.motivo;
+      EXPECT_NEAR(*check.utilizacao, f, 1e-3);
+      EXPECT_EQ(check.verificado, f < 1);
+      EXPECT_NEAR(*check.NR, crossing, 1e-3 * crossing);
+      section.ExpectPlaneCarriesResistingPoint(check);
+    }
+  }
+}
+
+// Whatever the row and the mode, the plane reported carries the resisting point reported.
+TEST(DesignCheckUltimate, EveryResistingPointIsTheForcesOfItsPlane) {
+  for (Shape shape : {Shape::LShape, Shape::TBeam}) {
+    Section section(shape);
+    const double reach = *section.Ultimate(0, 1, 0).MRxx;  // a moment of the envelope's size
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> n(section.limits.Nmin, section.limits.Nmax);
+    std::uniform_real_distribution<double> moment(-1.5 * reach, 1.5 * reach);
+    std::uniform_real_distribution<double> top(0.9, 1);  // rows near Nmax, where it went wrong
+    for (int i = 0; i < 24; ++i) {
+      const double nd = i % 3 == 0 ? top(random) * section.limits.Nmax : n(random);
+      const double scale = i % 3 == 0 ? 0.05 : 1;
+      const double mxx = scale * moment(random), myy = scale * moment(random);
+      for (UltimateMode mode : {UltimateMode::ConstantN, UltimateMode::ConstantEccentricity}) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(shape) << ": " << nd << ", " << mxx
+                                          << ", " << myy << " mode " << static_cast<int>(mode));
+        const CombinationCheck check = section.Ultimate(nd, mxx, myy, mode);
+        if (check.NR) section.ExpectPlaneCarriesResistingPoint(check);
+      }
+    }
+  }
+}
+
+// Huge moments still give the right η, never an infinite one: η is homogeneous in the moment
+// at constant N, and at constant eccentricity such a row meets the surface next to N = 0.
+TEST(DesignCheckUltimate, HugeMomentsGiveAFiniteAndRightUtilisation) {
+  Section section;
+  const double at_800 = *section.Ultimate(800, 1, 1).utilizacao;
+  const double at_0_diagonal = *section.Ultimate(0, 1, 1).utilizacao;
+  const double at_0_x = *section.Ultimate(0, 1, 0).utilizacao;
+  struct Case {
+    double n, mxx, myy;
+    UltimateMode mode;
+    double expected;
+  } cases[] = {
+      {800, 1.7e308, 1.7e308, UltimateMode::ConstantN, 1.7e308 * at_800},
+      {800, 1e308, 1e308, UltimateMode::ConstantEccentricity, 1e308 * at_0_diagonal},
+      {800, 1.7e308, 1.7e308, UltimateMode::ConstantEccentricity, 1.7e308 * at_0_diagonal},
+      {1e-9, 1e12, 0, UltimateMode::ConstantEccentricity, 1e12 * at_0_x},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const CombinationCheck check = section.Ultimate(c.n, c.mxx, c.myy, c.mode);
+    ASSERT_TRUE(check.utilizacao) << check.motivo;
+    EXPECT_TRUE(std::isfinite(*check.utilizacao));
+    EXPECT_NEAR(*check.utilizacao / c.expected, 1, 1e-5);
+    EXPECT_FALSE(check.verificado);
+  }
+}
+
+// The planes of the envelope lie on the ultimate limits; pushed outwards (more curvature about
+// mid-height) they lie beyond them, pulled inwards they do not.
+TEST(UltimateStrainLimits, EnvelopePlanesAreOnTheLimits) {
+  for (Shape shape : {Shape::Rectangle, Shape::TBeam}) {
+    Section section(shape);
+    for (double nd : {-100.0, 300.0, 0.9 * section.limits.Nmax}) {
+      for (const EnvelopePoint& point : section.Envelope(nd, 45)) {
+        SCOPED_TRACE(::testing::Message() << nd << " at " << point.Angulo);
+        const SectionModel& m = section.p.model;
+        auto beyond = [&](double e1, double e2) {
+          return BeyondUltimateLimits(m, point.Angulo, {e1, e2});
+        };
+        EXPECT_FALSE(beyond(point.Eps1, point.Eps2));
+        EXPECT_TRUE(beyond(point.Eps1 + 0.05, point.Eps2 - 0.05));
+        EXPECT_FALSE(beyond(point.Eps1 - 0.05, point.Eps2 + 0.05));
+      }
+    }
+  }
+}
+
 // The ELS rows take the service tab's plane and crack report; the verdict follows the limit
 // and the requirements asked for.
 TEST(DesignCheckService, VerdictsFollowTheServiceReport) {
@@ -193,13 +334,49 @@ TEST(DesignCheckService, VerdictsFollowTheServiceReport) {
   }
 }
 
+// A target past an axial limit by less than the search's tolerance is searched, not refused.
+TEST(DesignCheckService, ATargetAtAnAxialLimitIsSearched) {
+  Section section;
+  const AxialLimits limits = AxialLimitsOf(section.p.model, kServiceTendonTensionStrain);
+  for (double n : {limits.Nmin - 5e-5 * limits.Nmax, limits.Nmax + 5e-5 * limits.Nmax}) {
+    const CombinationCheck check =
+        CheckServiceCombination(section.p.model, limits, {"", CombinationType::ELS, n, 0, 0}, {});
+    EXPECT_EQ(check.motivo.find("Ruptura"), std::string::npos) << check.motivo;
+  }
+}
+
+// Service forces past the section's ultimate capacity fail the row whatever wk,lim says,
+// below it they pass: the start-up section with bars of 0.5 cm², at the moment of its
+// envelope along Mxx scaled by f (the steel stays at fyd past its limit strain, so a plane
+// still carries half a per cent more).
+TEST(DesignCheckService, ForcesBeyondTheUltimateCapacityFail) {
+  Section section;
+  for (int r = 1; r <= 4; ++r) section.p.form.PlanArmPas.Cell(BarColumn::As, r) = "0.5";
+  PreparaSecao(section.p.model, section.p.form, section.p.form.LabelStatusELU);
+  ComputeAxialLimits(section.p.model, section.p.model.EpsSu);
+  section.limits = AxialLimitsOf(section.p.model, section.p.model.EpsSu);
+  const double capacity = *section.Ultimate(100, 1, 0).MRxx;
+  const AxialLimits limits = AxialLimitsOf(section.p.model, kServiceTendonTensionStrain);
+  DesignCheckSettings settings;
+  settings.wk_lim = 1e9;
+  for (double f : {0.95, 1.005}) {
+    SCOPED_TRACE(f);
+    const CombinationCheck check = CheckServiceCombination(
+        section.p.model, limits, {"", CombinationType::ELS, 100, f * capacity, 0}, settings);
+    ASSERT_TRUE(check.Eps1) << check.motivo;
+    EXPECT_EQ(check.verificado, f < 1) << check.motivo;
+    EXPECT_EQ(check.motivo, f < 1 ? "" : kBeyondUltimate);
+  }
+}
+
 TEST(DesignCheckService, TheServiceChecksOwnRefusalsFailTheRow) {
   Section section;
   const AxialLimits limits = AxialLimitsOf(section.p.model, kServiceTendonTensionStrain);
   struct Case {
     double n, mxx;
     std::string motivo;
-  } cases[] = {{limits.Nmax, 0, "Ruptura por compressão atingida. Força de compressão máxima=1625.1429"},
+  } cases[] = {{limits.Nmax * (1 + 2e-4), 0,
+                "Ruptura por compressão atingida. Força de compressão máxima=1625.1429"},
                {0, 1e7, kNoPlaneCarries}};
   for (const Case& c : cases) {
     const CombinationCheck check =

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ultimate_strain_limits.h"
 #include "tabs/service_tab.h"
 #include "io/text_file.h"
 #include "cli_runner.h"
@@ -83,7 +84,7 @@ TEST(ElsCli, RefusalsExitWithTheStatusMessage) {
   } cases[] = {
       {"els --n ''", "Dados incompletos\n"},
       {"els --n 2000", "Ruptura por compressão atingida. Força de compressão máxima=1625.1429\n"},
-      {"--decimal-comma els --n -173,91304347826087",
+      {"--decimal-comma els --n -174,1",
        "Ruptura por tração atingida. Força de tração máxima=-173,91304\n"},
       {"els --mxx 1e300", "Nenhum plano de deformação equilibra estas solicitações!\n"},
   };
@@ -98,6 +99,38 @@ TEST(ElsCli, ZeroForcesAreCarriedByTheUnstrainedSection) {
 
 TEST(ElsCli, TextThatIsNotANumberIsAUsageError) {
   test::ExpectUsageError("els --myy 1.5 --decimal-comma");
+}
+
+// A project of docs/examples.
+std::string ExamplePath(const std::string& name) {
+  return std::string(FLEXISCAN_TEST_DATA) + "/../../docs/examples/" + name;
+}
+
+// A plane beyond the ultimate strains is a result and a failed check: printed, said on stderr
+// and in the JSON, status 3. The forces of a strain plane say it on stderr alone.
+TEST(ElsCli, APlaneBeyondTheUltimateLimitsExitsWithStatus3) {
+  const std::string project = "--project " + ExamplePath("tendons.txt") + " ";
+  const test::CliResult els = RunCli(project + "els --json --n 0 --mxx 100000");
+  EXPECT_EQ(els.status, 3);
+  EXPECT_EQ(els.err, std::string(kBeyondUltimateLimits) + "\n");
+  const nlohmann::json j = nlohmann::json::parse(els.out);
+  EXPECT_TRUE(j["alem_do_elu"].get<bool>());
+  EXPECT_EQ(j["memo"].back(), kBeyondUltimateLimits);
+  EXPECT_FALSE(nlohmann::json::parse(RunCli(project + "els --json --n 0 --mxx 10000").out)
+                   ["alem_do_elu"].get<bool>());
+
+  struct Case {
+    const char* plane;
+    bool beyond;
+  } cases[] = {{"--eps1 -1e6 --eps2 -1e6", true}, {"--eps1 3.5 --eps2 -10", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plane);
+    const test::CliResult text = RunCli(project + "solicitacoes " + c.plane);
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.err, c.beyond ? std::string(kBeyondUltimateLimits) + "\n" : "");
+    const test::CliResult json = RunCli(project + "solicitacoes --json " + c.plane);
+    EXPECT_EQ(nlohmann::json::parse(json.out)["alem_do_elu"].get<bool>(), c.beyond);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "analysis/ultimate_strain_limits.h"
 #include "cli_runner.h"
 
 namespace flexiscan {
@@ -33,7 +34,8 @@ std::string WithCrLf(const std::string& text) {
 
 TEST(ProjectCli, ProjectBeforeOrAfterTheCommand) {
   // Uniform 3.5 per mille over the 20 x 40 concrete rectangle, no bars:
-  // N = 0.85 * (40 / 1.4 / 10) * 800 = 1942.857 kN.
+  // N = 0.85 * (40 / 1.4 / 10) * 800 = 1942.857 kN; past the ultimate strain EpsC2 = 2 of a
+  // section in full compression, which stderr says.
   for (const std::string& arguments :
        {"--project " + kPlainConcrete + " solicitacoes --eps1 3.5 --eps2 3.5",
         "solicitacoes --eps1 3.5 --project " + kPlainConcrete + " --eps2 3.5",
@@ -42,7 +44,7 @@ TEST(ProjectCli, ProjectBeforeOrAfterTheCommand) {
     const test::CliResult r = RunCli(arguments);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("Força=1942.86; Mxx = 0; Myy = 0;"));
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, std::string(kBeyondUltimateLimits) + "\n");
   }
 }
 

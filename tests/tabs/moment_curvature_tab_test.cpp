@@ -27,7 +27,8 @@ TEST(MomentCurvature, NoPointWithoutReinforcementAtZeroForce) {
   ButGoMomCurvClick(p.model, p.form, [] {});
   EXPECT_TRUE(p.form.MemoELS.empty());
   EXPECT_TRUE(p.form.Serie1.empty());
-  EXPECT_EQ(p.form.LabelStatusELS, kStatusIdle);
+  // An empty curve is no result, and says why.
+  EXPECT_EQ(p.form.LabelStatusELS, std::string(kStatusIdle) + kEmptyCurveNote);
 }
 
 TEST(MomentCurvature, TinyStrainsArePrintedAsZero) {

@@ -12,6 +12,7 @@
 #include "analysis/crack_checks_fixtures.h"
 #include "analysis/service.h"
 #include "analysis/service_fixtures.h"
+#include "analysis/ultimate_strain_limits.h"
 #include "mechanics/resultantes.h"
 #include "model/main_form.h"
 #include "model/number_text.h"
@@ -59,7 +60,9 @@ TEST(ServiceClick, TextThatIsNotANumberStopsBeforeTheSectionIsRead) {
   EXPECT_TRUE(tab.model.Polyg.empty());
 }
 
-TEST(ServiceClick, AxialForceAtEitherLimitIsRefused) {
+// Beyond a limit by more than the search's tolerance (1e-4 Nmax) a force is refused; at the
+// limit itself it is searched like any other.
+TEST(ServiceClick, AxialForceBeyondEitherLimitIsRefused) {
   // The limits of the start-up section, as the shared limits stage computes them.
   test::Program limits;
   PreparaSecao(limits.model, limits.form, limits.form.LabelStatusProcurar2);
@@ -72,8 +75,8 @@ TEST(ServiceClick, AxialForceAtEitherLimitIsRefused) {
     double n;
     const char* message;
   } cases[] = {
-      {Nmax, "Ruptura por compressão atingida. Força de compressão máxima=1625.1429"},
-      {Nmin, "Ruptura por tração atingida. Força de tração máxima=-173.91304"},
+      {Nmax + 0.2, "Ruptura por compressão atingida. Força de compressão máxima=1625.1429"},
+      {Nmin - 0.2, "Ruptura por tração atingida. Força de tração máxima=-173.91304"},
       {1e6, "Ruptura por compressão atingida. Força de compressão máxima=1625.1429"},
   };
   for (const Case& c : cases) {
@@ -82,6 +85,13 @@ TEST(ServiceClick, AxialForceAtEitherLimitIsRefused) {
     ASSERT_EQ(ParseNumber(tab.form.EdtELSNd), c.n);
     tab.Click();
     ExpectStopped(tab, c.message);
+  }
+  for (double n : {Nmax, Nmin}) {
+    SCOPED_TRACE(n);
+    ServiceTab tab(FormatGeneral(n, 17), "0", "0");
+    tab.Click();
+    EXPECT_EQ(tab.form.LabelStatusProcurar2, "");
+    EXPECT_TRUE(tab.model.DadosCompletos);
   }
 }
 
@@ -265,6 +275,39 @@ TEST(CrackReportLines, WithBarsAndTendonsInTheLocalesNumberForm) {
       "",
   };
   EXPECT_EQ(form.MemoProcurar2, expected);
+}
+
+// A plane beyond the ultimate strains (far past the tendons' example's capacity of about
+// 23 800 kN.cm) is reported with a last line saying so; one within them is not.
+TEST(ServiceClick, PlanesBeyondTheUltimateLimitsSaySo) {
+  struct Case {
+    const char *n, *mxx;
+    bool beyond;
+  } cases[] = {{"0", "100000", true}, {"0", "10000", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mxx);
+    ServiceTab tab(c.n, c.mxx, "0");
+    tab.Open("tendons.txt");
+    tab.form.EdtELSNd = c.n;
+    tab.form.EdtELSMxx = c.mxx;
+    tab.form.EdtELSMyy = "0";
+    const ServiceTabRun run = tab.Click();
+    ASSERT_TRUE(run.reported) << tab.form.LabelStatusProcurar2;
+    EXPECT_EQ(run.alem_do_elu, c.beyond);
+    EXPECT_EQ(tab.form.MemoProcurar2.back() == kBeyondUltimateLimits, c.beyond);
+  }
+}
+
+// The force of a plane at -10 per mille, past Nmin in its last digits only, is searched and
+// carried, not refused.
+TEST(ServiceClick, ATargetAtTheTensionLimitIsCarried) {
+  ServiceTab tab("-649.055", "6627.04", "0");
+  tab.Open("tendons.txt");
+  tab.form.EdtELSNd = "-649.055";
+  tab.form.EdtELSMxx = "6627.04";
+  tab.form.EdtELSMyy = "0";
+  const ServiceTabRun run = tab.Click();
+  EXPECT_TRUE(run.reported) << tab.form.LabelStatusProcurar2;
 }
 
 }  // namespace

@@ -41,7 +41,10 @@ TEST(UltimateRun, NdAtTheAxialLimitsIsAccepted) {
     run.form.EdtELUNd = FormatGeneral(nd, 17);
     run.Click();
     EXPECT_TRUE(run.model.DadosCompletos);
-    EXPECT_EQ(run.form.LabelStatusELU, kStatusIdle);
+    // At a limit the envelope may hold points or none; an empty one says why.
+    EXPECT_EQ(run.form.LabelStatusELU, run.form.MemoELU.empty()
+                                           ? std::string(kStatusIdle) + kEmptyEnvelopeNote
+                                           : std::string(kStatusIdle));
     EXPECT_EQ(run.form.ProgressBarELU, 100);
     ASSERT_EQ(run.form.SeriePonto.size(), 1u);  // the design point, whatever the envelope
   }
