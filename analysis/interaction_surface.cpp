@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -81,6 +83,19 @@ bool SweepLevel(SectionModel& m, SurfaceLevel& level, unsigned threads, std::sto
 
 }  // namespace
 
+std::uint64_t SweepAngleCount(double Alfa) {
+  constexpr double kExactBelow = 1e7;
+  if (!(360.0 + Alfa > 360.0)) return 0;
+  if (360.0 / Alfa >= kExactBelow) return static_cast<std::uint64_t>(360.0 / Alfa) + 1;
+  std::uint64_t count = 0;
+  for (double angle = 0; angle <= 360; angle += Alfa) ++count;
+  return count;
+}
+
+std::uint64_t SurfacePointCount(double Alfa, int K) {
+  return static_cast<std::uint64_t>(std::max(K, 0)) * SweepAngleCount(Alfa);
+}
+
 double CosineLevel(double Nmin, double Nmax, int k, int K) {
   const double pi = 3.14159265358979323846;
   return Nmin + (Nmax - Nmin) * (1 - std::cos(pi * k / (K - 1))) / 2;
@@ -113,6 +128,7 @@ InteractionSurface SweepInteractionSurface(const SectionModel& m, int K, unsigne
   surface.levels.resize(static_cast<size_t>(K));
   auto inside = [&](double N) { return N > low && N <= high; };
   for (int k = 1; k < K - 1; ++k) {
+    surface.levels[k].points.reserve(angles.size());  // a point per angle at most
     surface.levels[k].N = CosineLevel(Nmin, Nmax, k, K);
     if (!inside(surface.levels[k].N)) surface.spacing_narrowed = true;
   }
@@ -134,14 +150,24 @@ InteractionSurface SweepInteractionSurface(const SectionModel& m, int K, unsigne
   const unsigned sweep_threads = std::max(1u, threads / workers);
   std::atomic<int> next{1};
   std::atomic<bool> cancelled{false};
+  // An exception must not leave a worker's thread (that would end the process): the first
+  // one is kept, the other workers take no further level, and it is thrown after the join.
+  std::mutex failure_mutex;
+  std::exception_ptr failure;
   auto work = [&] {
-    SectionModel level_model = m;  // a copy of its own, for the Nd of each level
-    for (int k = next++; k < K - 1; k = next++) {
-      if (stop.stop_requested() ||
-          !SweepLevel(level_model, surface.levels[k], sweep_threads, stop)) {
-        cancelled = true;
-        return;
+    try {
+      SectionModel level_model = m;  // a copy of its own, for the Nd of each level
+      for (int k = next++; k < K - 1; k = next++) {
+        if (stop.stop_requested() ||
+            !SweepLevel(level_model, surface.levels[k], sweep_threads, stop)) {
+          cancelled = true;
+          return;
+        }
       }
+    } catch (...) {
+      next = K;
+      const std::lock_guard lock(failure_mutex);
+      if (!failure) failure = std::current_exception();
     }
   };
   if (workers > 1) {
@@ -150,6 +176,7 @@ InteractionSurface SweepInteractionSurface(const SectionModel& m, int K, unsigne
   } else {
     work();
   }
+  if (failure) std::rethrow_exception(failure);
   surface.cancelled = cancelled;
   for (const SurfaceLevel& level : surface.levels)
     surface.missing += static_cast<int>(level.missing_angles.size());

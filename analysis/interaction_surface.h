@@ -3,6 +3,7 @@
 // plain computation over the section model; `superficie` exports it.
 #pragma once
 
+#include <cstdint>
 #include <stop_token>
 #include <vector>
 
@@ -13,6 +14,10 @@
 namespace flexiscan {
 
 inline constexpr int kDefaultSurfaceLevels = 41;
+
+// The most points a surface may have, counted as levels × angles of the sweep: about 1 GB of
+// points, rows and mesh at the most. A finer surface is an angular step typed by mistake.
+inline constexpr std::uint64_t kMaxSurfacePoints = 5'000'000;
 
 // One level of axial force.
 struct SurfaceLevel {
@@ -44,6 +49,14 @@ struct InteractionSurface {
 // Nmin + (Nmax − Nmin)·(1 − cos(πk/(K−1)))/2. Needs K >= 2.
 double CosineLevel(double Nmin, double Nmax, int k, int K);
 
+// The angles a sweep at the angular step Alfa visits, 0 and 360° included when it reaches
+// them: exact as long as it is below ten million; above, 360/Alfa + 1 (the accumulation is not
+// run). 0 when Alfa cannot advance the sweep.
+std::uint64_t SweepAngleCount(double Alfa);
+
+// The size of the surface at K levels as kMaxSurfacePoints counts it: K × SweepAngleCount.
+std::uint64_t SurfacePointCount(double Alfa, int K);
+
 // The surface at K levels (K >= 2, else std::invalid_argument). Needs a prepared section; reads
 // the model only (Alfa, the tolerance, the tension pivot the sweeps start from; not its Nd).
 //
@@ -53,6 +66,8 @@ double CosineLevel(double Nmin, double Nmax, int k, int K);
 // over that range instead, which keeps their order and spacing and leaves no angle without a
 // point. The levels are independent and run on `threads` threads (0: one per core); the result
 // is the same whatever their number. A requested `stop` leaves the levels not yet swept empty.
+// An exception in a level's sweep (std::bad_alloc, say) stops the other levels and is thrown
+// here. The size is not checked: the callers refuse more than kMaxSurfacePoints first.
 InteractionSurface SweepInteractionSurface(const SectionModel& m,
                                            int levels = kDefaultSurfaceLevels,
                                            unsigned threads = 0, std::stop_token stop = {});

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -29,8 +30,26 @@ struct Context {
   std::optional<std::string> project;  // --project FILE, loaded by LoadProject
 };
 
+// A message on stderr, one line, through TerminalText: text from the user's files (names,
+// cells quoted in messages) cannot act on the terminal.
+void PrintMessage(std::string_view message);
+
 // A refused analysis: the status-label message goes to stderr.
 int Refuse(const std::string& status_message);
+
+// An input file of the command, with the option that names it.
+struct InputFile {
+  const char* option;
+  std::string path;
+};
+
+// Refuses to write the output `path` of `option` over one of the command's inputs: the
+// project of --project, and `more` (the table of --combinacoes, say). The same file is the same
+// device and inode when both exist (links, other spellings of the path), else the same
+// canonical path. Returns kExitUsage after a message naming both, before anything is computed
+// or written, or kExitOk (an empty `path` too: no file asked for).
+int RefuseOutputOverInput(const Context& context, const char* option, const std::string& path,
+                          const std::vector<InputFile>& more = {});
 
 // The exit of a handler's run that reported nothing (`!run.reported`): a refusal prints its
 // status message as Refuse does; a run that found nothing prints the axial limits and its
@@ -44,6 +63,10 @@ void WriteChartIfAsked(const MainForm& form, const std::string& path);
 // The memo lines on stdout; the axial limits and the final status on stderr.
 int PrintMemoAndLimits(const std::vector<std::string>& memo, const MainForm& form,
                        const std::string& status, int exit_status = kExitOk);
+
+// Accepts a whole decimal integer only (an optional sign and digits), as the project file and
+// the window take one: CLI11 alone would read "0x10" as 16 and "0b11" as 3.
+CLI::Validator DecimalInteger();
 
 void AddSolicitacoesCommand(CLI::App& app, Context& context);
 void AddEluCommand(CLI::App& app, Context& context);

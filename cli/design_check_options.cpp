@@ -1,8 +1,5 @@
 #include "cli/design_check_options.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "io/combinations_csv.h"
 #include "io/text_file.h"
 
@@ -35,13 +32,9 @@ CLI::Option* AddDesignCheckOptions(CLI::App& command, DesignCheckOptions& option
 }
 
 Combinations ReadCombinationsFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw flexiscan::FileError("Não foi possível abrir o arquivo '" + path + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw flexiscan::FileError("Não foi possível ler o arquivo '" + path + "'");
+  const std::string text = ReadWholeFile(path, kLargestCombinationsFile);
   try {
-    return ReadCombinationsCsv(text.str());
+    return ReadCombinationsCsv(text);
   } catch (const CombinationsCsvError& error) {
     throw flexiscan::FileError(path + ": " + error.what());
   }

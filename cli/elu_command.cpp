@@ -49,6 +49,7 @@ nlohmann::json RunJson(const Context& context, const std::vector<EnvelopePoint>&
 }
 
 int RunElu(Context& context, const EluOptions& options) {
+  if (const int s = RefuseOutputOverInput(context, "--svg", options.svg); s != kExitOk) return s;
   MainForm& form = context.form;
   if (options.nd) form.EdtELUNd = *options.nd;
   if (options.mxx) form.EdtELUMxx = *options.mxx;

@@ -1,5 +1,8 @@
 // flexiscan-cli: the analyses of the desktop program, run headless on the same engine.
 #include <iostream>
+#include <new>
+#include <sstream>
+#include <string>
 
 #include "io/text_file.h"
 #include "cli/commands.h"
@@ -7,12 +10,9 @@
 
 namespace flexiscan::cli {
 
-int Refuse(const std::string& status_message) {
-  std::cerr << status_message << '\n';
-  return kExitRefused;
-}
-
 namespace {
+
+constexpr const char* kOutOfMemory = "Memória insuficiente para concluir o comando";
 
 constexpr const char* kDescription =
     "Flexiscan command line: analyses one concrete cross-section (the start-up section of the\n"
@@ -31,9 +31,21 @@ constexpr const char* kDescription =
     "  2  a usage error, a text that is not a number, or a file error (message on stderr,\n"
     "     nothing on stdout; relatorio leaves no file);\n"
     "  3  (verificar, relatorio --combinacoes) the check ran and at least one combination\n"
-    "     fails (relatorio has written the report).";
+    "     fails (relatorio has written the report).\n\n"
+    "A command that runs out of memory says so and exits with status 1. Files are written\n"
+    "whole or not at all: a temporary file beside the target, renamed over it when complete,\n"
+    "and removed when SIGINT, SIGTERM or SIGHUP ends the program first; a file-size limit\n"
+    "(ulimit -f) is a file error. No output file may be one of the command's input files.";
 
-int Run(int argc, char** argv) {
+// Everything written to stdout has to reach it: a full disk or a file-size limit on a
+// redirected stdout is a file error, not a silent cut.
+int FlushResult(int status) {
+  if (std::cout.flush()) return status;
+  PrintMessage("Não foi possível gravar a saída padrão");
+  return kExitUsage;
+}
+
+int RunCommand(int argc, char** argv) {
   Context context;
   CLI::App app{kDescription, "flexiscan-cli"};
   app.require_subcommand(1);
@@ -54,20 +66,37 @@ int Run(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error, std::cout, std::cerr);
+    // The messages quote the arguments, which may hold anything: each line is made safe.
+    std::ostringstream messages;
+    const int status = app.exit(error, std::cout, messages);
+    std::istringstream lines(messages.str());
+    for (std::string line; std::getline(lines, line);) PrintMessage(line);
     return status == 0 ? kExitOk : kExitUsage;
   }
   context.form.DecimalSeparator = context.decimal_comma ? ',' : '.';
   FormCreate(context.model, context.form);
   try {
     if (const int status = LoadProject(context); status != kExitOk) return status;
-    return context.action ? context.action() : kExitOk;
+    return FlushResult(context.action ? context.action() : kExitOk);
   } catch (const ConversionError& error) {
-    std::cerr << error.what() << '\n';
+    PrintMessage(error.what());
     return kExitUsage;
   } catch (const FileError& error) {
-    std::cerr << error.what() << '\n';
+    PrintMessage(error.what());
     return kExitUsage;
+  }
+}
+
+// Out of memory anywhere, the parsing and the report included: a message instead of an abort.
+// Whatever was being written is removed by the safe writer as the exception unwinds.
+int Run(int argc, char** argv) {
+  IgnoreFileSizeSignal();
+  try {
+    return RunCommand(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cout.clear();
+    PrintMessage(kOutOfMemory);
+    return kExitRefused;
   }
 }
 

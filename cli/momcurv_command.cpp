@@ -49,6 +49,7 @@ nlohmann::json CurveJson(const Context& context, const MomentCurvatureCurve& cur
 }
 
 int RunMomCurv(Context& context, const MomCurvOptions& options) {
+  if (const int s = RefuseOutputOverInput(context, "--svg", options.svg); s != kExitOk) return s;
   MainForm& form = context.form;
   if (options.nd) form.EdtMomCurvNd = *options.nd;
   const MomentCurvatureTabRun run = ButGoMomCurvClick(context.model, form, {});

@@ -1,6 +1,6 @@
 // `--project FILE` for every command, and `save-default FILE`.
-#include <iostream>
 #include <memory>
+#include <string>
 
 #include "io/project_file.h"
 #include "cli/commands.h"
@@ -21,6 +21,7 @@ void AddProjectOption(CLI::App& app, Context& context) {
       "read, checked and written anew)");
   command->add_option("FILE", *path, "the project file to write")->required();
   command->callback([&context, path] {
+    // Rewriting the project of --project is what the command is for: no output check.
     context.action = [&context, path] {
       GravaProjeto(context.model, context.form, *path);
       return kExitOk;
@@ -35,12 +36,12 @@ int LoadProject(Context& context) {
   const std::string& path = *context.project;
   try {
     if (OpenProject(context.model, context.form, path) == OpenResult::NotAProjectFile) {
-      std::cerr << "O arquivo '" << path << "' não é um projeto do Flexiscan: a primeira linha "
-                << "não é \"" << kProjectHeader << "\"\n";
+      PrintMessage("O arquivo '" + path + "' não é um projeto do Flexiscan: a primeira linha " +
+                   "não é \"" + std::string(kProjectHeader) + "\"");
       return kExitUsage;
     }
   } catch (const FileError& error) {
-    std::cerr << error.what() << '\n';
+    PrintMessage(error.what());
     return kExitUsage;
   }
   return kExitOk;

@@ -53,6 +53,10 @@ void SetIfGiven(std::string& field, const std::optional<std::string>& value) {
 }
 
 int RunRelatorio(Context& context, const RelatorioOptions& options) {
+  if (const int status = RefuseOutputOverInput(context, "--pdf", options.pdf,
+                                               {{"--combinacoes", options.check.combinations_path}});
+      status != kExitOk)
+    return status;
   SectionModel& model = context.model;
   MainForm& form = context.form;
   // The fonts need a Gui application; without a display it runs on the offscreen platform.

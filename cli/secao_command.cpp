@@ -24,6 +24,8 @@ struct SecaoOptions {
 };
 
 int RunSecao(Context& context, const SecaoOptions& options) {
+  if (const int status = RefuseOutputOverInput(context, "--svg", options.svg); status != kExitOk)
+    return status;
   const MainForm& form = context.form;
   const char sep = form.DecimalSeparator;
   std::optional<StrainPlaneInput> plane;
@@ -77,6 +79,7 @@ void AddSecaoCommand(CLI::App& app, Context& context) {
                     "number the polygon's vertices as the rows of its table");
   command->add_option("--width", options->width, "width of the picture in pixels (default 800)")
       ->type_name("PX")
+      ->check(DecimalInteger())
       ->check(CLI::Range(100, 10000));
   command->callback([&context, options, eps1] {
     options->plane = eps1->count() > 0;

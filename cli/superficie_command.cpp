@@ -1,8 +1,12 @@
 // `superficie`: the ultimate interaction surface N–Mxx–Myy, as CSV or JSON, and as a closed
 // OBJ mesh.
+#include <array>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,38 +46,84 @@ void PrintNotes(const InteractionSurface& surface, char sep) {
   }
 }
 
-nlohmann::json RunJson(const SectionModel& m, const InteractionSurface& surface,
-                       const std::vector<SurfaceRow>& rows, const std::string& status) {
-  nlohmann::json points = nlohmann::json::array();
-  for (const SurfaceRow& r : rows)
-    points.push_back({{"nivel", r.nivel},
-                      {"N", r.N},
-                      {"Angulo", r.Angulo},
-                      {"Eps1", r.Eps1},
-                      {"Eps2", r.Eps2},
-                      {"Mxx", r.Mxx},
-                      {"Myy", r.Myy}});
-  nlohmann::json missing = nlohmann::json::array();
+// A JSON value as nlohmann writes it: numbers in their shortest exact form, null when not
+// finite; strings escaped.
+template <typename T>
+std::string JsonValue(const T& value) {
+  return nlohmann::json(value).dump();
+}
+
+// The members of one object, in the order nlohmann keeps them (sorted by name).
+template <std::size_t N>
+using Members = std::array<std::pair<const char*, std::string>, N>;
+
+// "key": [ objects ] as nlohmann's dump(2) lays it out inside the top object, one object
+// printed at a time, so that no tree of all points is ever built.
+template <std::size_t N>
+void PrintObjects(const char* key, std::size_t count,
+                  const std::function<Members<N>(std::size_t)>& object, bool last) {
+  std::cout << "  \"" << key << "\": ";
+  if (count == 0) {
+    std::cout << "[]" << (last ? "\n" : ",\n");
+    return;
+  }
+  std::cout << "[\n";
+  for (std::size_t i = 0; i < count; ++i) {
+    const Members<N> members = object(i);
+    std::cout << "    {\n";
+    for (std::size_t m = 0; m < N; ++m)
+      std::cout << "      \"" << members[m].first << "\": " << members[m].second
+                << (m + 1 < N ? ",\n" : "\n");
+    std::cout << "    }" << (i + 1 < count ? ",\n" : "\n");
+  }
+  std::cout << "  ]" << (last ? "\n" : ",\n");
+}
+
+// The JSON object of the run, the same text as nlohmann's dump(2) of the whole tree.
+void PrintJson(const SectionModel& m, const InteractionSurface& surface,
+               const std::vector<SurfaceRow>& rows, const std::string& status) {
+  std::cout << "{\n"
+            << "  \"Nmax\": " << JsonValue(m.Nmax) << ",\n"
+            << "  \"Nmin\": " << JsonValue(m.Nmin) << ",\n"
+            << "  \"niveis\": " << JsonValue(surface.levels.size()) << ",\n";
+  PrintObjects<7>("pontos", rows.size(),
+                  [&rows](std::size_t i) -> Members<7> {
+                    const SurfaceRow& r = rows[i];
+                    return {{{"Angulo", JsonValue(r.Angulo)},
+                             {"Eps1", JsonValue(r.Eps1)},
+                             {"Eps2", JsonValue(r.Eps2)},
+                             {"Mxx", JsonValue(r.Mxx)},
+                             {"Myy", JsonValue(r.Myy)},
+                             {"N", JsonValue(r.N)},
+                             {"nivel", JsonValue(r.nivel)}}};
+                  },
+                  false);
+  std::vector<std::pair<std::size_t, double>> missing;  // level and angle
   for (std::size_t k = 0; k < surface.levels.size(); ++k)
-    for (double angle : surface.levels[k].missing_angles)
-      missing.push_back({{"nivel", k}, {"N", surface.levels[k].N}, {"Angulo", angle}});
-  return {{"Nmax", m.Nmax},
-          {"Nmin", m.Nmin},
-          {"niveis", surface.levels.size()},
-          {"status", status},
-          {"pontos", std::move(points)},
-          {"sem_ponto", std::move(missing)}};
+    for (double angle : surface.levels[k].missing_angles) missing.push_back({k, angle});
+  PrintObjects<3>("sem_ponto", missing.size(),
+                  [&](std::size_t i) -> Members<3> {
+                    const auto [k, angle] = missing[i];
+                    return {{{"Angulo", JsonValue(angle)},
+                             {"N", JsonValue(surface.levels[k].N)},
+                             {"nivel", JsonValue(k)}}};
+                  },
+                  false);
+  std::cout << "  \"status\": " << JsonValue(status) << "\n}\n";
 }
 
 int RunSuperficie(Context& context, const SuperficieOptions& options) {
   SectionModel& m = context.model;
   MainForm& form = context.form;
+  if (const int status = RefuseOutputOverInput(context, "--obj", options.obj); status != kExitOk)
+    return status;
   if (!options.obj.empty() && options.levels < 3) {
-    std::cerr << "--obj: a malha fechada precisa de pelo menos 3 níveis (um anel entre as duas "
-                 "tampas)\n";
+    PrintMessage("--obj: a malha fechada precisa de pelo menos 3 níveis (um anel entre as duas "
+                 "tampas)");
     return kExitUsage;
   }
-  if (PrepareSurfaceSection(m, form, form.LabelStatusELU)) return Refuse(form.LabelStatusELU);
+  if (PrepareSurfaceSection(m, form, options.levels, form.LabelStatusELU))
+    return Refuse(form.LabelStatusELU);
 
   const InteractionSurface surface = SweepInteractionSurface(m, options.levels);
   const std::string status = SurfaceFinalStatus(surface.missing);
@@ -92,10 +142,12 @@ int RunSuperficie(Context& context, const SuperficieOptions& options) {
     ExportSurfaceObj(mesh, options.obj);  // before stdout, so a file error leaves it empty
   }
 
+  // Row by row: the text of a large surface is never held whole.
   if (options.json)
-    std::cout << RunJson(m, surface, rows, status).dump(2) << '\n';
+    PrintJson(m, surface, rows, status);
   else
-    std::cout << SurfaceCsv(rows, form.DecimalSeparator == ',');
+    WriteSurfaceCsv(rows, form.DecimalSeparator == ',',
+                    [](std::string_view line) { std::cout << line; });
   PrintNotes(surface, form.DecimalSeparator);
   return PrintMemoAndLimits({}, form, status);
 }
@@ -110,11 +162,15 @@ void AddSuperficieCommand(CLI::App& app, Context& context) {
       "from Nmin to Nmax (closer together near both ends), closed by the uniform planes of the\n"
       "two axial limits; prints one CSV row per point (nivel, N, Angulo, Eps1, Eps2, Mxx, Myy;\n"
       "kN, degrees, per mille, kN.cm); Nmax, Nmin, the angles without a point and the final\n"
-      "status go to stderr");
+      "status go to stderr. A surface of more than " +
+          std::to_string(kMaxSurfacePoints) +
+          " points (K times the angles of the\n"
+          "sweep at the angular step Alfa) is refused with status 1");
   command->add_option("--niveis", options->levels,
                       "number K of axial-force levels, the two caps included (2 to 2001,\n"
                       "default 41)")
       ->type_name("K")
+      ->check(DecimalInteger())
       ->check(CLI::Range(2, kMaxSurfaceLevels));
   command->add_flag("--json", options->json,
                     "print one JSON object (limits, status, points, angles without a point)\n"

@@ -1,4 +1,6 @@
 // `verificar`: the design check of a CSV table of load combinations.
+#include <array>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/design_check_options.h"
 #include "io/combinations_csv.h"
+#include "io/terminal_text.h"
 #include "tabs/design_check_tab.h"
 
 namespace flexiscan::cli {
@@ -21,17 +24,40 @@ struct VerificarOptions {
   bool json = false;
 };
 
-void PrintTable(const MainForm& form) {
+// The result cells that hold numbers, after verificado and motivo: utilizacao to wk_max.
+constexpr std::size_t kFirstNumberCell = 2, kNumberCells = 8;
+static_assert(std::string_view(kCheckColumns[kFirstResultColumn + kFirstNumberCell]) ==
+              "utilizacao");
+static_assert(std::string_view(kCheckColumns[kFirstResultColumn + kFirstNumberCell +
+                                             kNumberCells - 1]) == "wk_max");
+constexpr std::size_t kNomeColumn = 0, kMotivoColumn = kFirstResultColumn + 1;
+static_assert(std::string_view(kCheckColumns[kMotivoColumn]) == "motivo");
+
+// The table on stdout: the names and reasons (text from the file) escaped for the terminal
+// and kept from being read as formulas, a number without a finite value left empty.
+void PrintTable(const MainForm& form, const std::vector<CombinationCheck>& checks) {
   const char sep = form.DecimalSeparator == ',' ? ';' : ',';
   auto print_row = [sep](const std::vector<std::string>& cells) {
-    for (size_t i = 0; i < cells.size(); ++i)
-      std::cout << (i ? std::string(1, sep) : "") << CsvField(cells[i], sep);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (i) std::cout << sep;
+      if (i == kNomeColumn || i == kMotivoColumn)
+        std::cout << CsvTextField(TerminalText(cells[i]), sep);
+      else
+        std::cout << CsvField(cells[i], sep);
+    }
     std::cout << '\n';
   };
   print_row({kCheckColumns.begin(), kCheckColumns.end()});
   for (size_t i = 0; i < form.Combinacoes.size(); ++i) {
     std::vector<std::string> cells = CombinationCells(form.Combinacoes[i], form.DecimalSeparator);
-    const std::vector<std::string>& result = form.ResultadosVerificacao[i];
+    std::vector<std::string> result = form.ResultadosVerificacao[i];
+    if (i < checks.size() && result.size() == kCheckColumns.size() - kFirstResultColumn) {
+      const CombinationCheck& c = checks[i];
+      const std::array<std::optional<double>, kNumberCells> numbers = {
+          c.utilizacao, c.NR, c.MRxx, c.MRyy, c.Angulo, c.Eps1, c.Eps2, c.wk_max};
+      for (size_t k = 0; k < numbers.size(); ++k)
+        if (numbers[k] && !std::isfinite(*numbers[k])) result[kFirstNumberCell + k].clear();
+    }
     cells.insert(cells.end(), result.begin(), result.end());
     print_row(cells);
   }
@@ -68,7 +94,17 @@ void PrintJson(const MainForm& form, const std::vector<CombinationCheck>& checks
                     {"ELS-F", OrNull(c.ELS_F)},
                     {"ELS-D", OrNull(c.ELS_D)}});
   }
-  std::cout << nlohmann::json{{"combinacoes", rows}}.dump(2) << '\n';
+  // nlohmann writes a number without a finite value as null and escapes the C0 controls;
+  // the direction marks and C1 controls of a name are escaped here.
+  std::cout << JsonForTerminal(nlohmann::json{{"combinacoes", rows}}.dump(2)) << '\n';
+}
+
+// The summary line of the form, with each name cut to kLongestEcho characters: a name of
+// megabytes would bury it.
+std::string WorstUtilisationLine(const MainForm& form, const std::vector<CombinationCheck>& checks) {
+  Combinations rows = form.Combinacoes;
+  for (Combination& row : rows) row.nome = EchoedText(row.nome);
+  return WorstUtilisationText(rows, checks, form.DecimalSeparator);
 }
 
 int RunVerificar(Context& context, const VerificarOptions& options) {
@@ -80,10 +116,12 @@ int RunVerificar(Context& context, const VerificarOptions& options) {
   if (options.json)
     PrintJson(form, run.checks);
   else
-    PrintTable(form);
+    PrintTable(form, run.checks);
   std::cerr << "Nmax (kN) = " << form.EdtNmax << '\n'
-            << "Nmin (kN) = " << form.EdtNmin << '\n'
-            << form.LabelPiorUtilizacao << '\n';
+            << "Nmin (kN) = " << form.EdtNmin << '\n';
+  PrintMessage(run.checks.size() == form.Combinacoes.size()
+                   ? WorstUtilisationLine(form, run.checks)
+                   : form.LabelPiorUtilizacao);
   return run.all_pass() ? kExitOk : kExitCheckFailed;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "io/terminal_text.h"
 #include "model/number_text.h"
 
 namespace flexiscan {
@@ -14,6 +15,10 @@ constexpr std::array<std::string_view, 5> kColumns = {"nome", "tipo", "N", "Mxx"
 enum Column { kNome, kTipo, kN, kMxx, kMyy };
 
 const std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// A cell starting with one of these is a formula to a spreadsheet (tab and CR too, which some
+// strip before looking).
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
 
 [[noreturn]] void Refuse(int line, int column, const std::string& why) {
   throw CombinationsCsvError("linha " + std::to_string(line) + ", coluna " +
@@ -85,47 +90,52 @@ char ChooseSeparator(std::string_view text) {
   return ',';
 }
 
+// One field of a record. Its text views the table, or, for a quoted field with doubled
+// quotes or line breaks taken apart, the tokenizer's buffer: valid until the next field.
 struct Field {
-  std::string text;
+  std::string_view text;
   int line = 0;  // where the field starts
   bool quoted = false;
 };
 
-struct Record {
-  std::vector<Field> fields;
-  int last_line = 0;  // a quoted line break makes a record span lines
-
-  // Only blanks and separators, as spreadsheets write the empty rows of a sheet.
-  bool Blank() const {
-    return std::all_of(fields.begin(), fields.end(),
-                       [](const Field& f) { return !f.quoted && f.text.empty(); });
-  }
-};
-
-// Splits the text into records of fields, counting lines as it goes.
+// Splits the text into records of fields, counting lines as it goes. A record is handed over
+// field by field and never stored: a line of millions of separators costs no memory.
 class Tokenizer {
  public:
   Tokenizer(std::string_view text, char separator) : text_(text), separator_(separator) {}
 
-  bool Next(Record& record) {
-    if (AtEnd()) return false;
-    record.fields.clear();
-    for (;;) {
-      record.fields.push_back(ReadField(static_cast<int>(record.fields.size()) + 1));
-      record.last_line = line_;
-      if (AtEnd()) return true;
-      if (text_[pos_] != separator_) break;
+  bool AtEnd() const { return pos_ == text_.size(); }
+
+  // Where the next record starts, to read it again from there.
+  struct Mark {
+    size_t pos;
+    int line;
+  };
+  Mark Here() const { return {pos_, line_}; }
+  void Return(Mark mark) { pos_ = mark.pos, line_ = mark.line; }
+
+  // Reads one record, calling take(field, column) for each of its fields (columns from 1), and
+  // passes its line end. Returns the line where the record ends: a quoted line break makes a
+  // record span lines.
+  template <typename Take>
+  int Record(Take&& take) {
+    for (int column = 1;; ++column) {
+      const Field field = ReadField(column);
+      take(field, column);
+      const int last_line = line_;
+      if (AtEnd()) return last_line;
+      if (text_[pos_] != separator_) {
+        TakeLineEnd();
+        return last_line;
+      }
       ++pos_;
     }
-    TakeLineEnd();
-    return true;
   }
 
   // The number of the line after the text's last one, once every record has been read.
   int LineAfterEnd() const { return text_.empty() || IsLineEnd(text_.back()) ? line_ : line_ + 1; }
 
  private:
-  bool AtEnd() const { return pos_ == text_.size(); }
   // Blanks around a field; a tab is the separator itself in a tab-separated table.
   bool IsBlank(char c) const { return c == ' ' || (c == '\t' && separator_ != '\t'); }
   bool AtFieldEnd() const { return AtEnd() || text_[pos_] == separator_ || IsLineEnd(text_[pos_]); }
@@ -149,23 +159,33 @@ class Tokenizer {
     }
     field.quoted = true;
     ++pos_;
+    // Views the table until a doubled quote; from there on the text is gathered in `unquoted_`.
+    const size_t start = pos_;
+    bool gathered = false;
+    unquoted_.clear();
     for (;;) {
       if (AtEnd()) Refuse(field.line, column, "aspas sem fechamento");
       const char c = text_[pos_];
       if (c == '"') {
+        if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
+          if (!gathered) unquoted_.assign(text_.substr(start, pos_ - start));
+          gathered = true;
+          unquoted_ += '"';
+          pos_ += 2;
+          continue;
+        }
+        if (!gathered) field.text = text_.substr(start, pos_ - start);
         ++pos_;
-        if (AtEnd() || text_[pos_] != '"') break;
-        field.text += '"';
-        ++pos_;
-      } else if (IsLineEnd(c)) {
-        const size_t start = pos_;
-        TakeLineEnd();
-        field.text += text_.substr(start, pos_ - start);
-      } else {
-        field.text += c;
-        ++pos_;
+        break;
       }
+      const size_t from = pos_;
+      if (IsLineEnd(c))
+        TakeLineEnd();
+      else
+        ++pos_;
+      if (gathered) unquoted_ += text_.substr(from, pos_ - from);
     }
+    if (gathered) field.text = unquoted_;
     while (!AtEnd() && IsBlank(text_[pos_])) ++pos_;
     if (!AtFieldEnd()) Refuse(line_, column, "texto depois das aspas que fecham o campo");
     return field;
@@ -175,25 +195,37 @@ class Tokenizer {
   char separator_;
   size_t pos_ = 0;
   int line_ = 1;
+  std::string unquoted_;
 };
+
+// The messages quote at most kLongestEcho characters of a field, escaped for the terminal.
+std::string Echoed(std::string_view text) { return TerminalText(EchoedText(text)); }
 
 double ReadNumber(const Field& field, int column, char separator) {
   try {
-    try {
-      return ParseNumber(field.text, '.');
-    } catch (const ConversionError&) {
-      if (separator == ',' || field.text.find(',') == std::string::npos) throw;
-      return ParseNumber(field.text, ',');
-    }
-  } catch (const ConversionError& error) {
-    Refuse(field.line, column, error.what());
+    return ParseNumber(field.text, '.');
+  } catch (const ConversionError&) {
   }
+  if (separator != ',' && field.text.find(',') != std::string_view::npos) {
+    try {
+      return ParseNumber(field.text, ',');
+    } catch (const ConversionError&) {
+    }
+  }
+  Refuse(field.line, column, ConversionError(Echoed(field.text)).what());
 }
 
 CombinationType ReadType(const Field& field, int column) {
   if (const std::optional<CombinationType> type = TypeFromText(field.text)) return *type;
-  Refuse(field.line, column,
-         "tipo '" + std::string(Trim(field.text)) + "' desconhecido (use ELU ou ELS)");
+  Refuse(field.line, column, "tipo '" + Echoed(Trim(field.text)) + "' desconhecido (use ELU ou ELS)");
+}
+
+// A leading apostrophe that CsvTextField put before a formula's first character.
+std::string_view WithoutFormulaGuard(std::string_view name) {
+  if (name.size() >= 2 && name.front() == '\'' &&
+      kFormulaStarts.find(name[1]) != std::string_view::npos)
+    name.remove_prefix(1);
+  return name;
 }
 
 }  // namespace
@@ -205,10 +237,18 @@ Combinations ReadCombinationsCsv(std::string_view text) {
 
   const char separator = ChooseSeparator(text);
   Tokenizer tokens(text, separator);
-  Record record;
+  // Moves to the next record with more than blanks and separators (as spreadsheets write the
+  // empty rows of a sheet), left to be read; false at the end.
   const auto next_row = [&] {
-    while (tokens.Next(record))
-      if (!record.Blank()) return true;
+    while (!tokens.AtEnd()) {
+      const Tokenizer::Mark start = tokens.Here();
+      bool blank = true;
+      tokens.Record([&](const Field& f, int) { blank = blank && !f.quoted && f.text.empty(); });
+      if (!blank) {
+        tokens.Return(start);
+        return true;
+      }
+    }
     return false;
   };
   const auto refuse_empty = [&] {
@@ -216,44 +256,49 @@ Combinations ReadCombinationsCsv(std::string_view text) {
   };
 
   if (!next_row()) refuse_empty();
-  // role[i]: the column of the record that field i of a row holds, or -1 when ignored.
-  std::vector<int> role(record.fields.size(), -1);
+  // where[k]: the field (from 0) of a row that holds column k, or -1 while not found.
   std::array<int, kColumns.size()> where;
   where.fill(-1);
-  for (size_t i = 0; i < record.fields.size(); ++i) {
-    const Field& field = record.fields[i];
+  int header_fields = 0, header_line = 0;
+  tokens.Record([&](const Field& field, int column) {
+    if (column == 1) header_line = field.line;
+    header_fields = column;
     const std::string name = Lower(Trim(field.text));
     for (size_t k = 0; k < kColumns.size(); ++k) {
       if (name != Lower(kColumns[k])) continue;
       if (where[k] >= 0)
-        Refuse(field.line, static_cast<int>(i) + 1,
-               "coluna '" + std::string(kColumns[k]) + "' repetida");
-      where[k] = static_cast<int>(i);
-      role[i] = static_cast<int>(k);
+        Refuse(field.line, column, "coluna '" + std::string(kColumns[k]) + "' repetida");
+      where[k] = column - 1;
     }
-  }
+  });
   for (size_t k = 0; k < kColumns.size(); ++k)
     if (where[k] < 0)
-      Refuse(record.fields.front().line, static_cast<int>(record.fields.size()) + 1,
-             "falta a coluna '" + std::string(kColumns[k]) + "'");
-  const size_t last_needed = static_cast<size_t>(*std::max_element(where.begin(), where.end()));
+      Refuse(header_line, header_fields + 1, "falta a coluna '" + std::string(kColumns[k]) + "'");
+  const int last_needed = *std::max_element(where.begin(), where.end());
+  const auto role = [&](int field) {
+    for (size_t k = 0; k < kColumns.size(); ++k)
+      if (where[k] == field) return static_cast<int>(k);
+    return -1;
+  };
 
   Combinations rows;
   while (next_row()) {
-    const std::vector<Field>& fields = record.fields;
     Combination row;
-    for (size_t i = 0; i < role.size(); ++i) {
-      const int column = static_cast<int>(i) + 1;
-      if (i >= fields.size()) {
-        if (i <= last_needed) Refuse(record.last_line, column, "faltam valores");
-        break;
+    int fields = 0;
+    const int last_line = tokens.Record([&](const Field& field, int column) {
+      fields = column;
+      // More fields than the header has: the values have shifted, say a decimal comma in a
+      // comma-separated table. Empty ones are only trailing separators.
+      if (column > header_fields) {
+        if (field.quoted || !field.text.empty())
+          Refuse(field.line, column, "valor além das colunas do cabeçalho");
+        return;
       }
-      const Field& field = fields[i];
-      switch (role[i]) {
+      switch (role(column - 1)) {
         case kNome:
           if (!IsUtf8(field.text))
             Refuse(field.line, column, "o nome não está em UTF-8; salve o arquivo como CSV UTF-8");
-          row.nome = field.text;
+          row.nome = WithoutFormulaGuard(field.text);
           break;
         case kTipo:
           row.tipo = ReadType(field, column);
@@ -270,12 +315,8 @@ Combinations ReadCombinationsCsv(std::string_view text) {
         default:
           break;
       }
-    }
-    // More fields than the header has: the values have shifted, say a decimal comma in a
-    // comma-separated table. Empty ones are only trailing separators.
-    for (size_t i = role.size(); i < fields.size(); ++i)
-      if (fields[i].quoted || !fields[i].text.empty())
-        Refuse(fields[i].line, static_cast<int>(i) + 1, "valor além das colunas do cabeçalho");
+    });
+    if (fields <= last_needed) Refuse(last_line, fields + 1, "faltam valores");
     rows.push_back(std::move(row));
   }
   if (rows.empty()) refuse_empty();
@@ -292,7 +333,7 @@ std::string WriteCombinationsCsv(const Combinations& rows, bool decimal_comma) {
   }
   text += '\n';
   for (const Combination& row : rows) {
-    text += CsvField(row.nome, separator);
+    text += CsvTextField(row.nome, separator);
     text += separator;
     text += TypeName(row.tipo);
     for (const double value : {row.N, row.Mxx, row.Myy}) {
@@ -317,6 +358,12 @@ std::string CsvField(std::string_view text, char separator) {
   }
   field += '"';
   return field;
+}
+
+std::string CsvTextField(std::string_view text, char separator) {
+  if (!text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos)
+    return CsvField("'" + std::string(text), separator);
+  return CsvField(text, separator);
 }
 
 }  // namespace flexiscan

@@ -1,11 +1,7 @@
 #include "io/project_file.h"
 #include "io/project_reader.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "model/materials.h"
 #include "model/number_text.h"
@@ -87,34 +83,27 @@ void ApplyRuptureFlag(long long read, std::int32_t& member) {
   if (read == 0 || read == 1) member = static_cast<std::int32_t>(read);
 }
 
-[[noreturn]] void FailToRead(const char* what, const std::string& path) {
-  throw FileError(std::string(what) + " '" + path + "': " + std::strerror(errno));
-}
-
-// Whether the first line may be the header. Reads at most one character more than the header,
-// so that choosing a big file that is no project by mistake costs nothing.
-bool MayStartWithTheHeader(std::istream& in) {
-  std::string first;
-  char c;
-  while (first.size() <= kProjectHeader.size() && in.get(c) && c != '\n') first += c;
-  if (first.empty() && in.eof()) return true;  // empty: the reader says why it is refused
-  if (!first.empty() && first.back() == '\r') first.pop_back();
+// Whether the text may start with the header line, judged on the text read so far (`whole`:
+// the file ends there). Undecided is true: the line is not complete yet and not too long.
+bool MayStartWithTheHeader(std::string_view text, bool whole) {
+  const std::size_t end = text.find('\n');
+  std::string_view first = text.substr(0, end);
+  if (first.size() > kProjectHeader.size() + 1) return false;  // CR LF leaves one byte more
+  if (end == std::string_view::npos && !whole) return true;
+  if (first.empty() && whole) return true;  // empty: the reader says why it is refused
+  if (first.ends_with('\r')) first.remove_suffix(1);
   return first == kProjectHeader;
 }
 
-// The whole file, or nothing when it cannot start with the header.
+// The whole file, or nothing when it cannot start with the header. Read once, from start to
+// end, so that a pipe works; the reading stops as soon as the first line rules out a project,
+// so that choosing a big file that is no project by mistake costs nothing.
 std::optional<std::string> ReadProjectFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) FailToRead("Não foi possível abrir o arquivo", path);
-  const bool may_be_a_project = MayStartWithTheHeader(in);
-  if (in.bad()) FailToRead("Não foi possível ler o arquivo", path);
-  if (!may_be_a_project) return std::nullopt;
-  in.clear();
-  in.seekg(0);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad() || text.bad()) FailToRead("Não foi possível ler o arquivo", path);
-  return std::move(text).str();
+  std::string text = ReadWholeFile(path, kLargestProjectFile, [](std::string_view so_far) {
+    return MayStartWithTheHeader(so_far, false);
+  });
+  if (!MayStartWithTheHeader(text, true)) return std::nullopt;
+  return text;
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ inline constexpr std::array<double SectionModel::*, kProjectNumberLines> kProjec
 // doubles above it would show as 1.79769313486232E308, which no longer reads as a number.
 inline constexpr double kLargestProjectNumber = 1.79769313486231e308;
 
+// The largest file "Abrir..." reads: four times the largest project the program saves (its
+// polygon of kMaxVertices vertices, 26 bytes a number), room enough for blanks and comments.
+inline constexpr std::size_t kLargestProjectFile = std::size_t{256} << 20;
+
 // The cells of a table row, one per line in this order. The file keeps its order whatever
 // the window's columns do.
 inline constexpr std::array kPolygonFileColumns{PolygonColumn::X, PolygonColumn::Y};
@@ -107,7 +111,8 @@ enum class OpenResult { Opened, NotAProjectFile };
 
 // What "Abrir..." does: reads `path` into the model and the form, then brings the check
 // boxes, the derived materials and the status bar up to date. Throws FileError (the message
-// names the line) when the file cannot be read or is malformed; nothing has changed then.
+// names the line) when the file cannot be read, is larger than kLargestProjectFile or is
+// malformed; nothing has changed then. The file is read once from its start, so a pipe works.
 // A file whose first line is not the project header changes nothing but the refresh.
 OpenResult OpenProject(SectionModel& model, MainForm& form, const std::string& path);
 

@@ -1,5 +1,6 @@
 #include "io/surface_export.h"
 
+#include <cmath>
 #include <utility>
 
 #include "io/text_file.h"
@@ -59,23 +60,35 @@ double SignedVolume(const SurfaceMesh& mesh) {
 
 }  // namespace
 
-std::string SurfaceCsv(const std::vector<SurfaceRow>& rows, bool decimal_comma) {
+std::string CsvNumber(double value, char decimal_mark) {
+  return std::isfinite(value) ? FloatToText(value, decimal_mark) : std::string();
+}
+
+void WriteSurfaceCsv(const std::vector<SurfaceRow>& rows, bool decimal_comma,
+                     const TextSink& sink) {
   const char separator = decimal_comma ? ';' : ',';
   const char mark = decimal_comma ? ',' : '.';
-  std::string text;
+  std::string line;
   for (std::size_t c = 0; c < kSurfaceColumns.size(); ++c) {
-    if (c) text += separator;
-    text += kSurfaceColumns[c];
+    if (c) line += separator;
+    line += kSurfaceColumns[c];
   }
-  text += '\n';
+  line += '\n';
+  sink(line);
   for (const SurfaceRow& row : rows) {
-    text += std::to_string(row.nivel);
+    line = std::to_string(row.nivel);
     for (double value : {row.N, row.Angulo, row.Eps1, row.Eps2, row.Mxx, row.Myy}) {
-      text += separator;
-      text += FloatToText(value, mark);
+      line += separator;
+      line += CsvNumber(value, mark);
     }
-    text += '\n';
+    line += '\n';
+    sink(line);
   }
+}
+
+std::string SurfaceCsv(const std::vector<SurfaceRow>& rows, bool decimal_comma) {
+  std::string text;
+  WriteSurfaceCsv(rows, decimal_comma, [&text](std::string_view piece) { text += piece; });
   return text;
 }
 
@@ -90,10 +103,16 @@ SurfaceMesh SurfaceMeshOf(const std::vector<SurfaceRow>& rows) {
     return level.second - level.first;
   };
   if (levels.size() < 3 || size(levels.front()) != 1 || size(levels.back()) != 1) return {};
+  // A viewer cannot place a vertex without a value.
+  for (const SurfaceRow& row : rows)
+    if (!std::isfinite(row.Mxx) || !std::isfinite(row.Myy) || !std::isfinite(row.N)) return {};
 
   // The caps' vertices first, then the rings' (a ring of fewer than three points has no
   // edges to share: it is left out).
   SurfaceMesh mesh;
+  // A closed mesh of V vertices has 2V − 4 triangles (Euler): no doubling on the way.
+  mesh.vertices.reserve(rows.size());
+  mesh.triangles.reserve(2 * rows.size());
   auto add_vertex = [&](const SurfaceRow& row) {
     mesh.vertices.push_back({row.Mxx, row.Myy, row.N});
     return mesh.vertices.size() - 1;
@@ -124,19 +143,28 @@ SurfaceMesh SurfaceMeshOf(const std::vector<SurfaceRow>& rows) {
   return mesh;
 }
 
+void WriteSurfaceObj(const SurfaceMesh& mesh, const TextSink& sink) {
+  sink("# Flexiscan: superfície de interação N-Mxx-Myy (x = Mxx, y = Myy em kN.cm; z = N em kN)\n");
+  std::string line;
+  for (const auto& v : mesh.vertices) {
+    line = "v " + FloatToText(v[0]) + ' ' + FloatToText(v[1]) + ' ' + FloatToText(v[2]) + '\n';
+    sink(line);
+  }
+  for (const Triangle& t : mesh.triangles) {
+    line = "f " + std::to_string(t[0] + 1) + ' ' + std::to_string(t[1] + 1) + ' ' +
+           std::to_string(t[2] + 1) + '\n';
+    sink(line);
+  }
+}
+
 std::string SurfaceObj(const SurfaceMesh& mesh) {
-  std::string text =
-      "# Flexiscan: superfície de interação N-Mxx-Myy (x = Mxx, y = Myy em kN.cm; z = N em kN)\n";
-  for (const auto& v : mesh.vertices)
-    text += "v " + FloatToText(v[0]) + ' ' + FloatToText(v[1]) + ' ' + FloatToText(v[2]) + '\n';
-  for (const Triangle& t : mesh.triangles)
-    text += "f " + std::to_string(t[0] + 1) + ' ' + std::to_string(t[1] + 1) + ' ' +
-            std::to_string(t[2] + 1) + '\n';
+  std::string text;
+  WriteSurfaceObj(mesh, [&text](std::string_view piece) { text += piece; });
   return text;
 }
 
 void ExportSurfaceObj(const SurfaceMesh& mesh, const std::string& path) {
-  WriteFileAtomically(path, SurfaceObj(mesh));
+  WriteFileAtomically(path, [&mesh](const TextSink& sink) { WriteSurfaceObj(mesh, sink); });
 }
 
 }  // namespace flexiscan

@@ -10,13 +10,27 @@
 
 namespace flexiscan {
 
-bool PrepareSurfaceSection(SectionModel& m, MainForm& form, std::string& status_label) {
-  return RefuseAngularStep(m, status_label, form.DecimalSeparator) ||
-         !PrepareSectionAndLimits(m, form, status_label);
+std::string SurfaceSizeRefusal(std::uint64_t points) {
+  return "Superfície com " + std::to_string(points) +
+         " pontos (níveis × ângulos) excede o limite de " + std::to_string(kMaxSurfacePoints) +
+         ": aumente Alfa ou reduza os níveis";
+}
+
+bool PrepareSurfaceSection(SectionModel& m, MainForm& form, int levels,
+                           std::string& status_label) {
+  if (RefuseAngularStep(m, status_label, form.DecimalSeparator)) return true;
+  if (const std::uint64_t points = SurfacePointCount(m.Alfa, levels); points > kMaxSurfacePoints) {
+    status_label = SurfaceSizeRefusal(points);
+    return true;
+  }
+  return !PrepareSectionAndLimits(m, form, status_label);
 }
 
 std::vector<SurfaceRow> SurfaceRowsOf(const InteractionSurface& surface) {
   std::vector<SurfaceRow> rows;
+  std::size_t count = 0;
+  for (const SurfaceLevel& level : surface.levels) count += level.points.size();
+  rows.reserve(count);  // millions of rows: no doubling on the way
   for (std::size_t k = 0; k < surface.levels.size(); ++k) {
     const SurfaceLevel& level = surface.levels[k];
     for (const EnvelopePoint& p : level.points)
@@ -54,7 +68,7 @@ SurfaceTabRun ButSuperficieClick(SectionModel& m, MainForm& form, const Repaint&
     throw std::invalid_argument(std::string(kSurfaceLevelsPlace) + ": '" + form.EdtNiveis +
                                 "' deve ser um inteiro de 3 a " +
                                 std::to_string(kMaxSurfaceLevels) + ".");
-  if (PrepareSurfaceSection(m, form, form.LabelStatusSuperficie)) {
+  if (PrepareSurfaceSection(m, form, static_cast<int>(levels), form.LabelStatusSuperficie)) {
     run.refused = true;
     return run;
   }

@@ -2,6 +2,7 @@
 // prepares it, the interaction surface swept, and what both show of it.
 #pragma once
 
+#include <cstdint>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -18,10 +19,17 @@ namespace flexiscan {
 inline constexpr int kMaxSurfaceLevels = 2001;
 inline constexpr const char* kSurfaceLevelsPlace = "Níveis de N";
 
+// The refusal of a surface of `levels` levels with more than kMaxSurfacePoints points at the
+// angular step Alfa: "Superfície com N pontos (níveis × ângulos) excede o limite de 5000000:
+// aumente Alfa ou reduza os níveis".
+std::string SurfaceSizeRefusal(std::uint64_t points);
+
 // The section prepared and its axial limits (EdtNmax, EdtNmin written), refused as the "ELU"
-// tab refuses it, the reason in `status_label`; Nd, which the surface sweeps, is not read.
-// True when refused.
-bool PrepareSurfaceSection(SectionModel& m, MainForm& form, std::string& status_label);
+// tab refuses it, and refused when the surface at `levels` levels would have more than
+// kMaxSurfacePoints points (before anything is computed), the reason in `status_label`; Nd,
+// which the surface sweeps, is not read. True when refused.
+bool PrepareSurfaceSection(SectionModel& m, MainForm& form, int levels,
+                           std::string& status_label);
 
 // The points level by level, as the CSV and the mesh take them.
 std::vector<SurfaceRow> SurfaceRowsOf(const InteractionSurface& surface);
@@ -39,8 +47,7 @@ struct SurfaceTabRun : TabRun {
 
 // "Calcular" of the "Superfície" tab: EdtNiveis levels (an integer from 3 to
 // kMaxSurfaceLevels, else ConversionError or std::invalid_argument naming the field), on every
-// core. Reported when the
-// surface closes. A requested `stop` ends it with "Status: Cancelado" and nothing reported.
+// core; refused as PrepareSurfaceSection refuses. Reported when the surface closes. A requested `stop` ends it with "Status: Cancelado" and nothing reported.
 SurfaceTabRun ButSuperficieClick(SectionModel& model, MainForm& form, const Repaint& repaint,
                                  std::stop_token stop = {});
 

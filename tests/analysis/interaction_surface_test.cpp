@@ -175,5 +175,25 @@ TEST(InteractionSurface, ThreadsChangeNothingAndAStopLeavesTheLevelsUnswept) {
     EXPECT_TRUE(stopped.levels[k].points.empty()) << k;
 }
 
+// The sweep visits 0, Alfa, 2·Alfa, ... up to 360°: 360/Alfa + 1 angles when Alfa divides the
+// turn (the accumulated sum lands on 360 within rounding, or just past it).
+TEST(InteractionSurface, CountsTheAnglesOfTheSweepWithoutRunningIt) {
+  const struct Case {
+    double Alfa;
+    std::uint64_t angles;
+  } cases[] = {
+      {3, 121}, {360, 2}, {7, 52}, {1e-6, 360000001}, {0, 0}, {1e-20, 0}, {-1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Alfa);
+    EXPECT_EQ(SweepAngleCount(c.Alfa), c.angles);
+  }
+  // Exact where the sum is run: as many angles as the sweep accumulates.
+  std::uint64_t accumulated = 0;
+  for (double angle = 0; angle <= 360; angle += 0.001) ++accumulated;
+  EXPECT_EQ(SweepAngleCount(0.001), accumulated);
+  EXPECT_EQ(SurfacePointCount(0.001, 41), 41 * accumulated);
+}
+
 }  // namespace
 }  // namespace flexiscan

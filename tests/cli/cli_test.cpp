@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,57 @@ TEST(Cli, HelpDocumentsTheContract) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Exit status"), std::string::npos);
   EXPECT_NE(r.out.find("solicitacoes"), std::string::npos);
+}
+
+// An output file that is one of the command's inputs would replace it: refused before
+// anything is computed, whatever the spelling or link. Rewriting the project is save-default's
+// purpose.
+TEST(Cli, RefusesAnOutputThatIsOneOfTheInputs) {
+  const std::string folder = ::testing::TempDir() + "cli_output_over_input";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string project = folder + "/p.txt", table = folder + "/c.csv";
+  const std::string text = test::ReadWholeFile(std::string(FLEXISCAN_TEST_DATA) + "/startup_project.txt");
+  std::ofstream(project, std::ios::binary) << text;
+  std::ofstream(table, std::ios::binary) << "nome,tipo,N,Mxx,Myy\na,ELU,0,100,0\n";
+  std::filesystem::create_symlink("p.txt", folder + "/link");
+  const std::string same = folder + "/../" + std::filesystem::path(folder).filename().string() + "/p.txt";
+  struct Case {
+    std::string arguments, output, option, input, input_option;
+  } cases[] = {
+      {"secao --svg " + project, project, "--svg", project, "--project"},
+      {"secao --svg " + folder + "/link", folder + "/link", "--svg", project, "--project"},
+      {"elu --svg " + same, same, "--svg", project, "--project"},
+      {"momcurv --svg " + project, project, "--svg", project, "--project"},
+      {"superficie --obj " + project, project, "--obj", project, "--project"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const test::CliResult r = RunCli("--project " + project + " " + c.arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "O arquivo de saída '" + c.output + "' (" + c.option +
+                         ") é o arquivo de entrada '" + c.input + "' (" + c.input_option +
+                         "): escolha outro arquivo para não substituí-lo\n");
+    EXPECT_EQ(test::ReadWholeFile(project), text);
+  }
+  if (RunCli("relatorio --help").status == 0) {  // built with the report
+    const test::CliResult r = RunCli("relatorio --pdf " + table + " --combinacoes " + table);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "O arquivo de saída '" + table + "' (--pdf) é o arquivo de entrada '" +
+                         table + "' (--combinacoes): escolha outro arquivo para não substituí-lo\n");
+  }
+  EXPECT_EQ(RunCli("--project " + project + " save-default " + project).status, 0);
+  EXPECT_EQ(test::ReadWholeFile(project), text);
+}
+
+// CLI11 alone would read these as 16, 3 and 10.
+TEST(Cli, IntegersAreDecimal) {
+  for (const char* arguments : {"superficie --niveis 0x10", "superficie --niveis 0b11",
+                                "superficie --niveis 1e1", "secao --svg x.svg --width 0x100"}) {
+    test::ExpectUsageError(arguments);
+    EXPECT_NE(RunCli(arguments).err.find("não é um número inteiro decimal"), std::string::npos);
+  }
 }
 
 }  // namespace

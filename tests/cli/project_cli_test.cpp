@@ -122,5 +122,16 @@ TEST(ProjectCli, ProjectErrorsExitWithStatus2AndAMessage) {
   EXPECT_FALSE(std::filesystem::exists(TempPath("out.txt")));
 }
 
+// A pipe cannot seek back: the project is read once, whole, and opens as the file does.
+TEST(ProjectCli, AProjectThroughAPipe) {
+  const std::string out = TempPath("out"), err = TempPath("err");
+  const std::string command = "cat " + kPlainConcrete + " | " + FLEXISCAN_CLI +
+                              " --project /dev/stdin solicitacoes --eps1 3.5 --eps2 3.5 >" + out +
+                              " 2>" + err;
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_THAT(ReadWholeFile(out), HasSubstr("Força=1942.86; Mxx = 0; Myy = 0;"));
+  EXPECT_EQ(ReadWholeFile(err), "");
+}
+
 }  // namespace
 }  // namespace flexiscan

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -95,6 +99,48 @@ TEST(VerificarCli, RefusalsAndErrors) {
         "verificar --modo outro --combinacoes " + good,
         "verificar --exigir ELS-X --combinacoes " + good})
     test::ExpectUsageError(arguments);
+}
+
+// Names come from anyone's spreadsheet: on stdout they are neither formulas nor terminal
+// commands, and no number is written as "INF" or "NAN".
+TEST(VerificarCli, NamesAreMadeSafeAndNumbersWithoutValueLeftEmpty) {
+  const std::string long_name(300, 'a');
+  const std::string csv = Csv("hostile.csv",
+                              "nome,tipo,N,Mxx,Myy\n"
+                              "=cmd,ELU,0,1000,0\n"
+                              "\"\x1B[31m\u202Ex\x07\",ELU,0,1000,0\n"
+                              "b,ELU,800,1.7e308,1.7e308\n");
+  const test::CliResult r = RunCli("verificar --combinacoes " + csv);
+  EXPECT_EQ(r.status, 3);
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1].rfind("'=cmd,ELU,0,1000,0,sim,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("\\x1B[31m\\u{202E}x\\x07,ELU,", 0), 0u) << lines[2];
+  for (const char* word : {"INF", "inf", "NAN", "nan"}) EXPECT_EQ(r.out.find(word), std::string::npos);
+  EXPECT_EQ(r.err.find('\x1B'), std::string::npos);
+  // The summary quotes the worst row's name, cut to 200 characters.
+  const test::CliResult one = RunCli(
+      "verificar --combinacoes " + Csv("long.csv", "nome,tipo,N,Mxx,Myy\n" + long_name + ",ELU,0,1e9,0\n"));
+  EXPECT_NE(one.err.find("(" + std::string(200, 'a') + "…)"), std::string::npos) << one.err;
+  EXPECT_EQ(one.err.find(long_name), std::string::npos);
+
+  const test::CliResult json = RunCli("verificar --json --combinacoes " + csv);
+  EXPECT_EQ(json.status, 3);
+  const nlohmann::json rows = nlohmann::json::parse(json.out).at("combinacoes");
+  EXPECT_EQ(rows[1].at("nome"), "\x1B[31m\u202Ex\x07");  // the name itself, escaped in the text
+  for (const std::string raw : {"\x1B", "\x07", "\u202E", "Infinity", "inf", "NaN"})
+    EXPECT_EQ(json.out.find(raw), std::string::npos) << raw;
+}
+
+// A folder is refused as --project refuses it.
+TEST(VerificarCli, AFolderIsNoTable) {
+  const std::string folder = ::testing::TempDir() + "verificar_folder";
+  std::filesystem::create_directories(folder);
+  const test::CliResult r = RunCli("verificar --combinacoes " + folder);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Não foi possível ler o arquivo '" + folder + "': " + std::strerror(EISDIR) + "\n");
+  EXPECT_EQ(RunCli("--project " + folder + " elu").err, r.err);
 }
 
 }  // namespace

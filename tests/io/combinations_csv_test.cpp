@@ -82,7 +82,7 @@ TEST(ReadCombinationsCsv, RefusesNamingLineAndColumn) {
   const std::string header = "nome,tipo,N,Mxx,Myy\n";
   const struct Case {
     std::string text;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"nome,tipo,N,Myy\nc,ELU,1,2\n", "linha 1, coluna 5: falta a coluna 'Mxx'"},
       {"\n \r\nnome;tipo;N;Mxx\n", "linha 3, coluna 5: falta a coluna 'Myy'"},
@@ -121,6 +121,11 @@ TEST(ReadCombinationsCsv, RefusesNamingLineAndColumn) {
       {header + "\xC0\xAF,ELU,1,2,3\n",
        "linha 2, coluna 1: o nome não está em UTF-8; salve o arquivo como CSV UTF-8"},
       {"\xFF\xFEn\0o\0", "linha 1, coluna 1: o arquivo está em UTF-16; salve-o como CSV UTF-8"},
+      // A field quoted in the message is cut and made safe for the terminal.
+      {header + "c,ELU,1," + std::string(300, '9') + "x,3\n",
+       "linha 2, coluna 4: '" + std::string(200, '9') + "…' não é um número válido"},
+      {header + "c,\x1B[2J,1,2,3\n",
+       "linha 2, coluna 2: tipo '\\x1B[2J' desconhecido (use ELU ou ELS)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -128,9 +133,33 @@ TEST(ReadCombinationsCsv, RefusesNamingLineAndColumn) {
       ReadCombinationsCsv(c.text);
       ADD_FAILURE() << "accepted";
     } catch (const CombinationsCsvError& error) {
-      EXPECT_STREQ(error.what(), c.message);
+      EXPECT_EQ(error.what(), c.message);
     }
   }
+}
+
+// A row read field by field: a line of a hundred thousand separators is one blank row, or one
+// row with as many empty trailing fields.
+TEST(ReadCombinationsCsv, TakesLinesOfManySeparators) {
+  const std::string separators(100000, ',');
+  ExpectTable(ReadCombinationsCsv(separators + "\nnome,tipo,N,Mxx,Myy\nc,ELU,1,2,3" + separators),
+              {{"c", ELU, 1, 2, 3}});
+}
+
+TEST(CsvTextField, KeepsSpreadsheetsFromRunningNamesAsFormulas) {
+  const struct Case {
+    std::string text, field;
+  } cases[] = {
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+1", "'+1"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tx", "'\tx"},
+      {"a=b", "a=b"},
+      {"", ""},
+      {"=a,b", "\"'=a,b\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CsvTextField(c.text, ','), c.field) << c.text;
 }
 
 TEST(WriteCombinationsCsv, QuotesOnlyWhatNeedsIt) {
@@ -182,6 +211,8 @@ TEST(WriteCombinationsCsv, ReadsBackWhatItWrote) {
       {"two\r\nlines\rand\nmore", ELS, -1, 1e-5, 7.25},
       {"", ELU, 0, 0, 0},
       {"Combinação", ELS, 6.02214076e23, -1.602176634e-19, 299792458},
+      {"=1+1", ELU, 1, 2, 3},
+      {"-x", ELU, 1, 2, 3},
   };
   for (const bool decimal_comma : {false, true}) {
     SCOPED_TRACE(decimal_comma ? "decimal comma" : "decimal point");

@@ -3,6 +3,7 @@
 #include "io/project_reader.h"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tabs/strain_state.h"
@@ -649,6 +651,31 @@ TEST(ProjectFile, EveryCornerOfTheMaterialBoundsGivesFiniteForces) {
     }
   }
   EXPECT_GT(opened, 0);
+}
+
+// A pipe cannot seek: the file is read once, from its start (`--project <(cat FILE)`).
+TEST(ProjectFile, OpensThroughAPipe) {
+  const struct Case {
+    std::string text;
+    OpenResult result;
+  } cases[] = {{ReadFile(kGoldenPath), OpenResult::Opened},
+               {"not a project\n", OpenResult::NotAProjectFile}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([&] {
+      static_cast<void>(::write(ends[1], c.text.data(), c.text.size()));
+      ::close(ends[1]);
+    });
+    Program p = Worked('.');
+    EXPECT_EQ(OpenProject(p.model, p.form, "/dev/fd/" + std::to_string(ends[0])), c.result);
+    writer.join();
+    ::close(ends[0]);
+    if (c.result == OpenResult::Opened) {
+      EXPECT_EQ(p.form.PlanPolyg.Cell(PolygonColumn::X, 1), "-10");
+    }
+  }
 }
 
 TEST(ProjectFile, OpeningAMissingFileChangesNothing) {

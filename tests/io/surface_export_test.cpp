@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -32,6 +33,14 @@ TEST(SurfaceCsv, HeaderAndRowsInEitherDecimalMark) {
             "nivel;N;Angulo;Eps1;Eps2;Mxx;Myy\n"
             "0;-173,5;0;-10;-10;0;0\n"
             "1;725,5;3;3,5;-2,25;9830,19138;1,5E-7\n");
+}
+
+// A value that is not finite is no value: an empty cell, never "INF" or "NAN".
+TEST(SurfaceCsv, NumbersWithoutAFiniteValueAreEmptyCells) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<SurfaceRow> rows = {{1, 2, 3, inf, -inf, std::nan(""), 0.5}};
+  EXPECT_EQ(SurfaceCsv(rows, false), "nivel,N,Angulo,Eps1,Eps2,Mxx,Myy\n1,2,3,,,,0.5\n");
+  EXPECT_EQ(SurfaceCsv(rows, true), "nivel;N;Angulo;Eps1;Eps2;Mxx;Myy\n1;2;3;;;;0,5\n");
 }
 
 // The mesh as an OBJ reader sees it.
@@ -166,7 +175,10 @@ TEST(SurfaceObj, NoMeshWithoutCapsAndARing) {
   std::vector<SurfaceRow> caps_only = {{0, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0}};
   std::vector<SurfaceRow> ring_for_cap = Solid(Hexagon);
   ring_for_cap.erase(ring_for_cap.begin());  // starts with the first ring
-  for (const auto& rows : {two_point_ring, caps_only, ring_for_cap, std::vector<SurfaceRow>{}}) {
+  std::vector<SurfaceRow> infinite_vertex = Solid(Hexagon);
+  infinite_vertex[3].Myy = std::numeric_limits<double>::infinity();
+  for (const auto& rows : {two_point_ring, caps_only, ring_for_cap, infinite_vertex,
+                           std::vector<SurfaceRow>{}}) {
     const SurfaceMesh mesh = SurfaceMeshOf(rows);
     EXPECT_TRUE(mesh.triangles.empty());
   }

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,8 +16,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -412,6 +415,153 @@ TEST(TextFile, RivalSavesOfOneFileNeverMixAndLeaveNothingBehind) {
   const std::string last = ReadFile(path);
   EXPECT_TRUE(last == first || last == second);
   EXPECT_EQ(Snapshot(folder).size(), 1u);
+}
+
+TEST(TextFile, AStreamedTextIsWrittenWholeOrNotAtAll) {
+  const std::string folder = FreshFolder();
+  const std::string path = folder + "/streamed.txt";
+  std::string expected;
+  WriteFileAtomically(path, [&](const TextSink& sink) {
+    // Pieces smaller and larger than the writer's buffer, in order.
+    for (int i = 0; i < 3000; ++i) {
+      const std::string piece = "line " + std::to_string(i) + "\n";
+      sink(piece);
+      expected += piece;
+    }
+    const std::string large((std::size_t{1} << 20) + 7, 'L');
+    sink(large);
+    expected += large;
+    sink("end\n");
+    expected += "end\n";
+  });
+  EXPECT_EQ(ReadFile(path), expected);
+
+  // A producer that fails half-way leaves the previous file and nothing beside it.
+  const std::map<std::string, std::string> before = Snapshot(folder);
+  EXPECT_THROW(WriteFileAtomically(path,
+                                   [](const TextSink& sink) {
+                                     sink(std::string(1 << 21, 'x'));
+                                     throw std::bad_alloc();
+                                   }),
+               std::bad_alloc);
+  EXPECT_EQ(Snapshot(folder), before);
+}
+
+// Runs `child` in a forked process and returns its raw wait status.
+int InChild(const std::function<int()>& child, const std::function<void(pid_t)>& parent = {}) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(child());
+  if (parent) parent(pid);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// A signal that ends the program during a save removes the temporary file, and the program
+// still ends by that signal.
+TEST(TextFile, ASignalDuringASaveRemovesTheTemporaryFile) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::string folder = FreshFolder(signal);
+    const std::string path = folder + "/big.obj";
+    WriteFile(path, "previous\n");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const int status = InChild(
+        [&] {
+          ::close(ready[0]);
+          WriteFileAtomically(path, [&](const TextSink& sink) {
+            sink(std::string(3 << 20, 'v'));  // some of it on disk already
+            static_cast<void>(::write(ready[1], "x", 1));
+            for (;;) {
+              sink(std::string(1 << 16, 'v'));
+              ::usleep(1000);
+            }
+          });
+          return 0;
+        },
+        [&](pid_t child) {
+          ::close(ready[1]);
+          char byte;
+          ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+          ::close(ready[0]);
+          ::kill(child, signal);
+        });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    const std::map<std::string, std::string> entries = Snapshot(folder);
+    EXPECT_EQ(entries.size(), 1u);
+    EXPECT_EQ(ReadFile(path), "previous\n");
+  }
+}
+
+// With the default SIGXFSZ, a file-size limit would end the program without a word: the save
+// ignores the signal, fails with its message and leaves nothing behind.
+TEST(TextFile, AFileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
+  const std::string folder = FreshFolder();
+  const std::string path = folder + "/limited.txt";
+  const int status = InChild([&] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1 << 12;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+    try {
+      WriteFileAtomically(path, std::string(1 << 16, 'x'));
+    } catch (const FileError& error) {
+      return error.what() == Failure("Não foi possível gravar o arquivo", path, EFBIG) ? 0 : 11;
+    }
+    return 12;
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(Snapshot(folder).empty());
+}
+
+TEST(ReadWholeFile, ReadsPlainFilesAndPipesOnceAndStopsWhenAsked) {
+  const std::string folder = FreshFolder();
+  const std::string text = std::string(200000, 'a') + "\nend";
+  WriteFile(folder + "/plain.txt", text);
+  EXPECT_EQ(ReadWholeFile(folder + "/plain.txt", 1 << 20), text);
+
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::thread writer([&] {
+    static_cast<void>(::write(ends[1], text.data(), text.size()));
+    ::close(ends[1]);
+  });
+  EXPECT_EQ(ReadWholeFile("/dev/fd/" + std::to_string(ends[0]), 1 << 20), text);
+  writer.join();
+  ::close(ends[0]);
+
+  // Stopped after the first piece: far less than the whole file.
+  const std::string start =
+      ReadWholeFile(folder + "/plain.txt", 1 << 20, [](std::string_view) { return false; });
+  EXPECT_LT(start.size(), text.size());
+  EXPECT_EQ(start, text.substr(0, start.size()));
+}
+
+TEST(ReadWholeFile, RefusesFoldersMissingAndOversizedFiles) {
+  const std::string folder = FreshFolder();
+  WriteFile(folder + "/big.txt", std::string((1 << 20) + 1, 'b'));
+  const struct Case {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {folder, Failure("Não foi possível ler o arquivo", folder, EISDIR)},
+      {folder + "/missing.txt",
+       Failure("Não foi possível abrir o arquivo", folder + "/missing.txt", ENOENT)},
+      {folder + "/big.txt", "O arquivo '" + folder + "/big.txt' é grande demais: mais de 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      ReadWholeFile(c.path, 1 << 20);
+      ADD_FAILURE() << "read";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.what(), c.message);
+    }
+  }
 }
 
 }  // namespace
