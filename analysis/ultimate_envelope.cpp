@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -378,18 +379,29 @@ EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& obs
   std::vector<char> done(blocks, 0);
   std::mutex mutex;
   std::condition_variable block_done;
+  // An exception in a worker (std::bad_alloc, say) must not end the process from its thread:
+  // it is kept, the caller stops waiting, and it is thrown again once every worker is joined.
+  std::exception_ptr failure;
   auto work = [&](unsigned worker) {
-    TurnedSection t;  // made here, so that its buffers lie in this thread's own memory
-    for (size_t b = worker; b < blocks; b += threads) {
-      for (size_t i = b * block; i < std::min(tasks.size(), (b + 1) * block); ++i) {
-        if (stop.stop_requested())
-          tasks[i].skipped = true;
-        else
-          SolveTask(m, s, t, tasks[i], count);
+    try {
+      TurnedSection t;  // made here, so that its buffers lie in this thread's own memory
+      for (size_t b = worker; b < blocks; b += threads) {
+        for (size_t i = b * block; i < std::min(tasks.size(), (b + 1) * block); ++i) {
+          if (stop.stop_requested())
+            tasks[i].skipped = true;
+          else
+            SolveTask(m, s, t, tasks[i], count);
+        }
+        {
+          std::lock_guard lock(mutex);
+          done[b] = 1;
+        }
+        block_done.notify_one();
       }
+    } catch (...) {
       {
         std::lock_guard lock(mutex);
-        done[b] = 1;
+        if (!failure) failure = std::current_exception();
       }
       block_done.notify_one();
     }
@@ -405,7 +417,8 @@ EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& obs
     const size_t i = reported;
     if (i % block == 0) {
       std::unique_lock lock(mutex);
-      block_done.wait(lock, [&] { return done[i / block] != 0; });
+      block_done.wait(lock, [&] { return done[i / block] != 0 || failure; });
+      if (failure) break;
     }
     const AngleTask& task = tasks[i];
     if (task.skipped || stop.stop_requested()) {
@@ -428,6 +441,7 @@ EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& obs
     if (observer.angle_done) observer.angle_done(task.advanced);
   }
   workers.clear();  // joins
+  if (failure) std::rethrow_exception(failure);
 
   if (reported > 0) {
     const AngleTask& last = tasks[reported - 1];

@@ -7,12 +7,11 @@
 #include "io/text_file.h"
 #include "cli/commands.h"
 #include "model/number_text.h"
+#include "tabs/status_texts.h"
 
 namespace flexiscan::cli {
 
 namespace {
-
-constexpr const char* kOutOfMemory = "Memória insuficiente para concluir o comando";
 
 constexpr const char* kDescription =
     "Flexiscan command line: analyses one concrete cross-section (the start-up section of the\n"
@@ -31,7 +30,8 @@ constexpr const char* kDescription =
     "  2  a usage error, a text that is not a number, or a file error (message on stderr,\n"
     "     nothing on stdout; relatorio leaves no file);\n"
     "  3  (verificar, relatorio --combinacoes) the check ran and at least one combination\n"
-    "     fails (relatorio has written the report).\n\n"
+    "     fails (relatorio has written the report); (els) the plane found lies beyond the\n"
+    "     ultimate strain limits (printed, with a last line saying so).\n\n"
     "A command that runs out of memory says so and exits with status 1. Files are written\n"
     "whole or not at all: a temporary file beside the target, renamed over it when complete,\n"
     "and removed when SIGINT, SIGTERM or SIGHUP ends the program first; a file-size limit\n"

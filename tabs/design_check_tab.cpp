@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "analysis/ultimate_envelope.h"
@@ -14,8 +15,10 @@ namespace flexiscan {
 
 namespace {
 
+// A number without a value is no number: the cell stays empty, as for a column that does
+// not apply.
 std::string Number(const std::optional<double>& value, char sep) {
-  return value ? FormatGeneral(*value, 8, sep) : std::string();
+  return value && std::isfinite(*value) ? FormatGeneral(*value, 8, sep) : std::string();
 }
 
 std::string Verdict(const std::optional<bool>& holds) {
@@ -232,21 +235,26 @@ std::string CheckResultsCsv(const MainForm& form) {
   const char decimal = form.DecimalSeparator;
   const char sep = decimal == ',' ? ';' : ',';
   std::string text;
-  auto add_line = [&](const std::vector<std::string>& cells) {
+  // The texts typed or chosen (names, reasons) cannot become spreadsheet formulas.
+  auto is_text_column = [](std::size_t c) {
+    return c < kCheckColumns.size() &&
+           (std::string_view(kCheckColumns[c]) == "nome" || std::string_view(kCheckColumns[c]) == "motivo");
+  };
+  auto add_line = [&](const std::vector<std::string>& cells, bool header) {
     for (std::size_t c = 0; c < cells.size(); ++c) {
       if (c > 0) text += sep;
-      text += CsvField(cells[c], sep);
+      text += !header && is_text_column(c) ? CsvTextField(cells[c], sep) : CsvField(cells[c], sep);
     }
     text += '\n';
   };
-  add_line({kCheckColumns.begin(), kCheckColumns.end()});
+  add_line({kCheckColumns.begin(), kCheckColumns.end()}, true);
   for (std::size_t i = 0; i < form.Combinacoes.size(); ++i) {
     std::vector<std::string> cells = CombinationCells(form.Combinacoes[i], decimal);
     if (i < form.ResultadosVerificacao.size())
       cells.insert(cells.end(), form.ResultadosVerificacao[i].begin(),
                    form.ResultadosVerificacao[i].end());
     cells.resize(kCheckColumns.size());
-    add_line(cells);
+    add_line(cells, false);
   }
   return text;
 }

@@ -84,7 +84,8 @@ void RemoveCombinations(MainForm& form, KeptChecks& kept, std::size_t first, std
 void ReplaceCombinations(MainForm& form, KeptChecks& kept, Combinations rows);
 
 // The results as CSV: the header kCheckColumns, then per row CombinationCells and its result
-// cells (empty where the row has none), each through CsvField. The separator is ';' when the
+// cells (empty where the row has none), each through CsvField (names and reasons through
+// CsvTextField, so that none becomes a spreadsheet formula). The separator is ';' when the
 // form's decimal separator is ',', else ','.
 std::string CheckResultsCsv(const MainForm& form);
 

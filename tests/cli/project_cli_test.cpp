@@ -126,9 +126,10 @@ TEST(ProjectCli, ProjectErrorsExitWithStatus2AndAMessage) {
 TEST(ProjectCli, AProjectThroughAPipe) {
   const std::string out = TempPath("out"), err = TempPath("err");
   const std::string command = "cat " + kPlainConcrete + " | " + FLEXISCAN_CLI +
-                              " --project /dev/stdin solicitacoes --eps1 3.5 --eps2 3.5 >" + out +
+                              " --project /dev/stdin solicitacoes --eps1 2 --eps2 2 >" + out +
                               " 2>" + err;
   EXPECT_EQ(std::system(command.c_str()), 0);
+  // Uniform EpsC2 = 2 per mille: the concrete at 0.85 fcd, N = 0.85 (40 / 1.4 / 10) 800.
   EXPECT_THAT(ReadWholeFile(out), HasSubstr("Força=1942.86; Mxx = 0; Myy = 0;"));
   EXPECT_EQ(ReadWholeFile(err), "");
 }
