@@ -47,6 +47,25 @@ BENCHMARK(BM_UltimateRow)
     ->ArgsProduct({{4, 64}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// A row without moment at constant eccentricity: where the N axis leaves the surface, found by
+// a scan and a bisection on whether the envelope at λ·N encloses the origin.
+void BM_AxialRow(benchmark::State& state) {
+  const bool column = state.range(0) == 64;
+  const Section s = Prepared(column);
+  const AxialLimits limits = AxialLimitsOf(s.model, s.model.EpsSu);
+  const Combination row{"ELU", CombinationType::ELU, 0.8 * s.model.Nmax, 0, 0};
+  UltimateCheckCounts counts;
+  for (auto _ : state) {
+    counts = {};
+    const CombinationCheck check = CheckUltimateCombination(
+        s.model, limits, row, UltimateMode::ConstantEccentricity, &counts);
+    benchmark::DoNotOptimize(check.utilizacao);
+  }
+  state.counters["angle solves"] = static_cast<double>(counts.angle_solves);
+  state.counters["evaluations"] = static_cast<double>(counts.force_evaluations);
+}
+BENCHMARK(BM_AxialRow)->ArgNames({"vertices"})->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond);
+
 void BM_ServiceRow(benchmark::State& state) {
   const bool column = state.range(0) == 64;
   const Section s = Prepared(column);
