@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFLEXISCAN_SANITIZE=ON >/dev/null
+# Line tables are all the sanitizers' reports need, and they cost a fraction of full debug data.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DFLEXISCAN_SANITIZE=ON >/dev/null
 cmake --build build/test
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen
 
@@ -20,22 +22,27 @@ done
 rm -rf "$examples"
 
 # The project-file reader and the number text under libFuzzer with ASan and UBSan, for a
-# bounded time each (FUZZ_SECONDS, 60 by default), starting from the seeds in tests/data.
+# bounded time each (FUZZ_SECONDS, 60 by default), side by side on two cores, starting from the
+# seeds in tests/data.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFLEXISCAN_FUZZ=ON -DFLEXISCAN_SANITIZE=ON -DFLEXISCAN_GUI=OFF -DFLEXISCAN_TESTS=OFF \
   -DFLEXISCAN_BENCH=OFF >/dev/null
 cmake --build build/fuzz --target fuzz_project_reader fuzz_number_text
-for name in project_reader number_text; do
+fuzzers=(project_reader number_text)
+for name in "${fuzzers[@]}"; do
   mkdir -p "build/fuzz/corpus/$name"
-  log="build/fuzz/$name.log"
-  if ! "build/fuzz/fuzz/fuzz_$name" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
-       -artifact_prefix="build/fuzz/" \
-       "build/fuzz/corpus/$name" "tests/data/fuzz-seeds/$name" >"$log" 2>&1; then
-    tail -n 60 "$log"
+  "build/fuzz/fuzz/fuzz_$name" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 \
+    -artifact_prefix="build/fuzz/$name-" \
+    "build/fuzz/corpus/$name" "tests/data/fuzz-seeds/$name" >"build/fuzz/$name.log" 2>&1 &
+done
+for name in "${fuzzers[@]}"; do
+  if ! wait -n; then
+    kill $(jobs -p) 2>/dev/null || true
+    for log in "${fuzzers[@]/#/build/fuzz/}"; do tail -n 60 "$log.log"; done
     exit 1
   fi
-  echo "fuzz_$name: $(tail -n 1 "$log")"
 done
+for name in "${fuzzers[@]}"; do echo "fuzz_$name: $(tail -n 1 "build/fuzz/$name.log")"; done
 
 # docs/examples/batch.sh over the example projects, two at a time: one row per project, and the
 # axial limits of the start-up section (20 x 40 cm, fck 30, four bars of 1 cm2) as worked out

@@ -4,6 +4,7 @@
 
 #include "geometry/geometry.h"
 #include "mechanics/laws.h"
+#include "mechanics/resultantes.h"
 #include "model/number_text.h"
 
 namespace flexiscan {

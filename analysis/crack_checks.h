@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mechanics/resultantes.h"
+#include "mechanics/section_views.h"
 #include "model/section_model.h"
 
 namespace flexiscan {

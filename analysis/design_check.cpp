@@ -6,6 +6,7 @@
 
 #include "analysis/crack_checks.h"
 #include "analysis/service.h"
+#include "analysis/service_refinement.h"
 #include "analysis/ultimate_envelope.h"
 #include "analysis/ultimate_strain_limits.h"
 #include "mechanics/resultantes.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "analysis/service_refinement.h"
 #include "geometry/geometry.h"
 #include "mechanics/resultantes.h"
 

@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "analysis/service_refinement.h"
 #include "model/section_model.h"
 
 namespace flexiscan {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <stop_token>
 
-#include "mechanics/resultantes.h"
+#include "mechanics/section_views.h"
 #include "model/section_model.h"
 
 namespace flexiscan {

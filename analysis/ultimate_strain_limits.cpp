@@ -1,4 +1,5 @@
 #include "analysis/ultimate_strain_limits.h"
+#include "mechanics/resultantes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // A plane beyond them carries forces the section cannot resist.
 #pragma once
 
-#include "mechanics/resultantes.h"
+#include "mechanics/section_views.h"
 #include "model/section_model.h"
 
 namespace flexiscan {

@@ -15,45 +15,12 @@
 #include "geometry/point.h"
 #include "mechanics/concrete_integrals.h"
 #include "mechanics/laws.h"
+#include "mechanics/section_views.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
 
-// What an analysis never changes: the centroidal arrays, the flags and the laws. A view of
-// the model's arrays, so making one costs nothing and allocates nothing; it stays valid until
-// the section is read again (PreparaSecao), which no analysis does. Nothing writes through
-// it, so threads may share one.
-struct PreparedSection {
-  std::span<const Tcoord> polygon;       // PolygCG, closed
-  std::span<const Tcoord> bars;          // ArmPasCG
-  std::span<const double> bar_areas;     // AsPas
-  std::span<const Tcoord> tendons;       // ArmAtivCG
-  std::span<const double> tendon_areas;  // ApAtiv
-  std::span<const double> prestrains;    // EpsPAtiv
-  bool UsaArmPas = false, UsaArmAtiv = false;
-  ConcreteLaw concrete;
-  PassiveSteel steel;
-  ActiveSteel tendon_steel;
-};
-
 PreparedSection PrepareSection(const SectionModel& m);
-
-// What an evaluation reads of a turned section.
-struct TurnedView {
-  std::span<const Tcoord> polygon, bars, tendons;
-  double Angulo = 0, YMax = 0, Altura = 0;
-};
-
-// The section turned by Angulo, in buffers of its own that the next turn reuses.
-struct TurnedSection {
-  double Angulo = 0;
-  std::vector<Tcoord> polygon, bars, tendons;
-  double YMax = 0, YMin = 0, Altura = 0;
-  // Kept from the previous turn when there are no bars.
-  double YMaxArmPas = 0, YMinArmPas = 0;
-
-  operator TurnedView() const { return {polygon, bars, tendons, Angulo, YMax, Altura}; }
-};
 
 // The model's arrays as turned last (by TurnSection or the moment-curvature turn).
 TurnedView TurnedOf(const SectionModel& m);
@@ -64,10 +31,6 @@ void CutBelow(double& value, double limit);
 // Steps 1-2: turn the polygon, bars and tendons; YMax, YMin, Altura and, with passive bars,
 // YMaxArmPas, YMinArmPas. Allocates only while the buffers grow.
 void TurnSection(const PreparedSection& s, double angle, TurnedSection& turned);
-
-struct PlaneStrains {
-  double Eps1 = 0, Eps2 = 0;
-};
 
 // Step 3: a single evaluation rounds the strains to 8 significant digits and then takes
 // magnitudes below 1e-9 as 0; the service search only cuts; the ultimate boundary planes

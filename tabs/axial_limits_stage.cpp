@@ -1,6 +1,7 @@
 #include "tabs/axial_limits_stage.h"
 
 #include "analysis/axial_limits.h"
+#include "mechanics/resultantes.h"
 #include "model/number_text.h"
 #include "model/prepara_secao.h"
 

@@ -7,6 +7,7 @@
 
 #include "analysis/ultimate_envelope.h"
 #include "io/combinations_csv.h"
+#include "mechanics/resultantes.h"
 #include "model/number_text.h"
 #include "tabs/axial_limits_stage.h"
 #include "tabs/status_texts.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "mechanics/resultantes.h"
 #include "model/number_text.h"
 #include "tabs/axial_limits_stage.h"
 #include "tabs/status_texts.h"
