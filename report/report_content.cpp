@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analysis/section_drawing.h"
+#include "analysis/ultimate_strain_limits.h"
 #include "geometry/geometry.h"
 #include "io/section_svg.h"
 #include "io/svg_chart.h"
@@ -335,9 +336,16 @@ void AddService(ReportContent& report, const SectionModel& model, const MainForm
   } else {
     // A search that found no plane still has its memo saying so.
     std::vector<std::string> lines;
-    for (const std::string& line : form.MemoProcurar2)
-      if (!Trim(line).empty()) lines.push_back(line);
+    bool beyond_ultimate = false;  // said apart, in bold, as the verdict it is
+    for (const std::string& line : form.MemoProcurar2) {
+      if (line == kBeyondUltimateLimits)
+        beyond_ultimate = true;
+      else if (!Trim(line).empty())
+        lines.push_back(line);
+    }
     section.blocks.push_back(Paragraph{.lines = std::move(lines)});
+    if (beyond_ultimate)
+      section.blocks.push_back(Paragraph{.lines = {kBeyondUltimateLimits}, .bold = true});
     if (!form.LabelStatusProcurar2.empty())
       section.blocks.push_back(Paragraph{.lines = {form.LabelStatusProcurar2}, .bold = true});
     if (run.reported) {

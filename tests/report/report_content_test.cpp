@@ -1,13 +1,17 @@
 // The content of the calculation report: what is printed for a given run, without Qt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "analysis/ultimate_strain_limits.h"
 #include "report/report_content.h"
 #include "support.h"
 #include "tabs/design_check_tab.h"
+#include "tabs/service_tab.h"
+#include "tabs/strain_state.h"
 #include "tabs/ultimate_tab.h"
 
 namespace flexiscan::report {
@@ -158,6 +162,28 @@ TEST_F(LShapeRun, DesignCheckSummaryCountsTheFailingRowsAndTheWorst) {
   const std::vector<std::string>& fresh = tables[0]->rows[2];
   EXPECT_EQ(fresh[1], "nova");
   for (size_t c = 6; c < fresh.size(); ++c) EXPECT_EQ(fresh[c], "") << c;
+}
+
+// A service plane beyond the ultimate strains, and the forces of such a plane, say so in bold.
+TEST(ReportService, PlanesBeyondTheUltimateLimitsAreSaidInBold) {
+  test::Program p;
+  p.form.EdtELSNd = "0";
+  p.form.EdtELSMxx = "3100";  // past the start-up section's capacity of about 3 070 kN.cm
+  const ServiceTabRun service = ButCalc2Click(p.model, p.form, {});
+  p.form.EdtProcEps1 = p.form.EdtProcEps2 = "-20";
+  const StrainStateRun strains = ButProcurarClick(p.model, p.form, {});
+  ASSERT_TRUE(service.reported && service.alem_do_elu && strains.alem_do_elu);
+  ReportContent report = NewReport({});
+  AddService(report, p.model, p.form, service);
+  AddStrainState(report, p.model, p.form, strains);
+  for (const char* title : {kServiceTitle, kStrainStateTitle}) {
+    SCOPED_TRACE(title);
+    const std::vector<const Paragraph*> paragraphs = BlocksOf<Paragraph>(*report.Find(title));
+    const auto said = std::count_if(paragraphs.begin(), paragraphs.end(), [](const Paragraph* b) {
+      return b->bold && b->lines == std::vector<std::string>{kBeyondUltimateLimits};
+    });
+    EXPECT_EQ(said, 1);
+  }
 }
 
 }  // namespace
