@@ -68,7 +68,8 @@ rm -rf "$batch"
 
 # The Debian package, built as a user would (Release, no tests or benchmarks) and unpacked into
 # a scratch root: its Qt dependencies computed, its command line answering --help outside this
-# build's paths, its manual page covering every subcommand and option, its desktop entry valid.
+# build's paths without loading Qt and writing a report through the program installed beside it,
+# its manual page covering every subcommand and option, its desktop entry valid.
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLEXISCAN_TESTS=OFF \
   -DFLEXISCAN_BENCH=OFF >/dev/null
 cmake --build build/package
@@ -79,6 +80,9 @@ root=$(mktemp -d)
 dpkg -x "$deb" "$root"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || { echo "$deb: no Qt in Depends"; exit 1; }
 env -u LD_LIBRARY_PATH "$root/usr/bin/flexiscan-cli" --help >/dev/null
+if ldd "$root/usr/bin/flexiscan-cli" | grep -i qt; then echo "$deb: flexiscan-cli links Qt"; exit 1; fi
+env -u LD_LIBRARY_PATH "$root/usr/bin/flexiscan-cli" relatorio --pdf "$root/r.pdf" --nd 0 >/dev/null
+[[ $(head -c 4 "$root/r.pdf") == %PDF ]] || { echo "$deb: no report from the installed relatorio"; exit 1; }
 packaging/check-manpage.sh "$root/usr/bin/flexiscan-cli" "$root/usr/share/man/man1/flexiscan-cli.1.gz"
 desktop-file-validate --no-hints "$root/usr/share/applications/flexiscan.desktop"
 icons=(scalable/apps/flexiscan.svg {16x16,32x32,48x48,64x64,128x128,256x256}/apps/flexiscan.png)

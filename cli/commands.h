@@ -1,5 +1,6 @@
 // The command line's subcommands. Each one registers itself on the application and, when
-// chosen, sets `action`, which main runs after the whole command line has been parsed.
+// chosen, sets `action`, which RunCommandLine runs after the whole command line has been parsed
+// and the project loaded.
 #pragma once
 
 #include <functional>
@@ -28,6 +29,10 @@ struct Context {
   bool decimal_comma = false;
   std::function<int()> action;  // set by the chosen subcommand
   std::optional<std::string> project;  // --project FILE, loaded by LoadProject
+  // Set instead of `action` by a subcommand that another program runs: it is given the command
+  // line as it came (`argv`) and runs before anything is loaded.
+  std::function<int()> handover;
+  char** argv = nullptr;
 };
 
 // A message on stderr, one line, through TerminalText: text from the user's files (names,
@@ -75,11 +80,15 @@ void AddElsCommand(CLI::App& app, Context& context);
 void AddVerificarCommand(CLI::App& app, Context& context);
 void AddSecaoCommand(CLI::App& app, Context& context);
 void AddSuperficieCommand(CLI::App& app, Context& context);
-void AddRelatorioCommand(CLI::App& app, Context& context);  // built with the report library
+// `relatorio`: flexiscan-relatorio runs it (built with the report library, on Qt);
+// flexiscan-cli registers the same options and hands the command line over to that program.
+void AddRelatorioCommand(CLI::App& app, Context& context);
+void AddRelatorioHandover(CLI::App& app, Context& context);
 
-// `--project FILE` (and the project commands): registered on the application; LoadProject
-// runs after start-up and before the chosen command, returning a non-zero exit status on error.
+// `--project FILE`: registered on the application; LoadProject runs after start-up and before
+// the chosen command, returning a non-zero exit status on error.
 void AddProjectOption(CLI::App& app, Context& context);
 int LoadProject(Context& context);
+void AddSaveDefaultCommand(CLI::App& app, Context& context);
 
 }  // namespace flexiscan::cli

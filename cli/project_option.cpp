@@ -13,7 +13,9 @@ void AddProjectOption(CLI::App& app, Context& context) {
          "open the project file FILE first, as the window's \"Abrir...\" does; its force fields\n"
          "are the defaults of the command's options")
       ->type_name("FILE");
+}
 
+void AddSaveDefaultCommand(CLI::App& app, Context& context) {
   auto path = std::make_shared<std::string>();
   CLI::App* command = app.add_subcommand(
       "save-default",

@@ -24,12 +24,11 @@ inline std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
-// `arguments` are passed through the shell as written.
-inline CliResult RunCli(const std::string& arguments) {
+// `program` and `arguments` are passed through the shell as written.
+inline CliResult RunProgram(const std::string& program, const std::string& arguments) {
   const std::string base = ::testing::TempDir() + "cli_" +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const std::string command = std::string(FLEXISCAN_CLI) + " " + arguments + " >" + base +
-                              ".out 2>" + base + ".err";
+  const std::string command = program + " " + arguments + " >" + base + ".out 2>" + base + ".err";
   CliResult result;
   const int raw = std::system(command.c_str());
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -37,6 +36,8 @@ inline CliResult RunCli(const std::string& arguments) {
   result.err = ReadWholeFile(base + ".err");
   return result;
 }
+
+inline CliResult RunCli(const std::string& arguments) { return RunProgram(FLEXISCAN_CLI, arguments); }
 
 // The lines of a command's output, without their line ends.
 inline std::vector<std::string> Lines(const std::string& text) {

@@ -124,6 +124,37 @@ TEST(Cli, RefusesAnOutputThatIsOneOfTheInputs) {
   EXPECT_EQ(test::ReadWholeFile(project), text);
 }
 
+// flexiscan-cli copied alone into a folder: `relatorio` is still parsed and documented, and
+// running it says that the report program is missing from that folder — whatever PATH holds.
+TEST(Cli, RelatorioNeedsItsProgramBesideTheCommandLine) {
+  if (RunCli("relatorio --help").status != 0) GTEST_SKIP() << "built without the report";
+  const std::filesystem::path folder = ::testing::TempDir() + "cli_alone";
+  const std::filesystem::path elsewhere = ::testing::TempDir() + "cli_elsewhere";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::copy_file(FLEXISCAN_CLI, folder / "flexiscan-cli",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::filesystem::path decoy = elsewhere / "flexiscan-relatorio";
+  std::ofstream(decoy) << "#!/bin/sh\necho decoy\n";
+  std::filesystem::permissions(decoy, std::filesystem::perms::owner_all);
+  const std::string cli = "PATH=" + elsewhere.string() + ":$PATH " + (folder / "flexiscan-cli").string();
+  const std::string pdf = (folder / "r.pdf").string();
+
+  const test::CliResult help = test::RunProgram(cli, "relatorio --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, RunCli("relatorio --help").out);
+  const test::CliResult usage = test::RunProgram(cli, "relatorio --nd 0");
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.err, "--pdf is required\nRun with --help for more information.\n");
+  const test::CliResult missing = test::RunProgram(cli, "relatorio --pdf " + pdf);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "O programa do relatório '" + (folder / "flexiscan-relatorio").string() +
+                             "' não foi encontrado: ele deve estar na mesma pasta que o "
+                             "flexiscan-cli\n");
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
 // CLI11 alone would read these as 16, 3 and 10.
 TEST(Cli, IntegersAreDecimal) {
   for (const char* arguments : {"superficie --niveis 0x10", "superficie --niveis 0b11",

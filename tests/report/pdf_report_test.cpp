@@ -141,5 +141,33 @@ TEST(RelatorioCli, StatusesAndTheFileWritten) {
   EXPECT_FALSE(std::filesystem::exists(dir + "nao-existe/r.pdf"));
 }
 
+// flexiscan-cli hands `relatorio` over to the report program beside the file it runs from: a
+// link to it elsewhere still finds it, and a project read from a pipe reaches it unread.
+TEST(RelatorioCli, RunsApartFromTheCommandLine) {
+  const std::string dir = ::testing::TempDir();
+  const std::filesystem::path link = dir + "relatorio-link/flexiscan-cli";
+  std::filesystem::create_directories(link.parent_path());
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(FLEXISCAN_CLI, link);
+  const std::string project = dir + "relatorio-projeto.flexiscan";
+  ASSERT_EQ(test::RunCli("save-default " + project).status, 0);
+  struct Case {
+    std::string program, arguments;
+  };
+  const Case cases[] = {
+      {link.string(), "relatorio --nd 0"},
+      {"cat " + project + " | " + FLEXISCAN_CLI, "--project /dev/stdin relatorio --nd 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const std::string pdf = dir + "relatorio-apart.pdf";
+    std::filesystem::remove(pdf);
+    const test::CliResult r = test::RunProgram(c.program, c.arguments + " --pdf " + pdf);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(pdf + ": ", 0), 0u);
+    EXPECT_EQ(test::ReadFile(pdf).rfind("%PDF", 0), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace flexiscan::report

@@ -1,0 +1,27 @@
+// The options of `relatorio`, without Qt: flexiscan-cli registers them to parse and document the
+// command (--help, usage errors, the manual page) and flexiscan-relatorio to run it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/design_check_options.h"
+
+namespace flexiscan::cli {
+
+struct RelatorioOptions {
+  std::string pdf, title, author;
+  std::optional<std::string> nd, mxx, myy;
+  std::optional<std::string> momcurv_nd;
+  std::optional<std::string> els_n, els_mxx, els_myy;
+  std::optional<std::string> eps1, eps2, alfa;
+  DesignCheckOptions check;
+};
+
+// Adds the subcommand `relatorio` with its help text and options, read into `options`, to
+// `app`; returns it for its callback.
+CLI::App* AddRelatorioOptions(CLI::App& app, RelatorioOptions& options);
+
+}  // namespace flexiscan::cli
