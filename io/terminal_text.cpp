@@ -55,6 +55,15 @@ std::string Hex(const char* format, unsigned value) {
 
 }  // namespace
 
+bool IsUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Character c = Decode(text, at);
+    if (c.length == 0) return false;
+    at += c.length;
+  }
+  return true;
+}
+
 std::string TerminalText(std::string_view text) {
   std::string safe;
   safe.reserve(text.size());

@@ -20,6 +20,10 @@ inline constexpr std::size_t kLongestEcho = 200;
 // for reading, not for reading back.
 std::string TerminalText(std::string_view text);
 
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or code points
+// past U+10FFFF.
+bool IsUtf8(std::string_view text);
+
 // The first `longest` characters (code points) of `text`, cut on a character boundary and
 // followed by "…" when something was left out; `text` whole when it is short enough.
 std::string EchoedText(std::string_view text, std::size_t longest = kLongestEcho);
