@@ -58,15 +58,12 @@ int AxialForceRefused(const AxialLimits& limits, double Nd, Refusal refusal) {
 
 void CheckAxialForce(SectionModel& m, double Nd, Refusal refusal, char sep,
                      std::string& status_label) {
-  const double margin = 1e-4 * std::abs(m.Nmax);
-  if (Past(Nd, m.Nmax, +1, refusal, margin)) {
-    status_label = kCompressionRupture + FormatGeneral(m.Nmax, 8, sep);
-    m.DadosCompletos = false;
-  }
-  if (Past(Nd, m.Nmin, -1, refusal, margin)) {
-    status_label = kTensionRupture + FormatGeneral(m.Nmin, 8, sep);
-    m.DadosCompletos = false;
-  }
+  // Past both limits (Nmin above Nmax) the tension message is the one left, as it always was.
+  const int refused = AxialForceRefused({.Nmax = m.Nmax, .Nmin = m.Nmin}, Nd, refusal);
+  if (refused == 0) return;
+  status_label = refused < 0 ? kTensionRupture + FormatGeneral(m.Nmin, 8, sep)
+                             : kCompressionRupture + FormatGeneral(m.Nmax, 8, sep);
+  m.DadosCompletos = false;
 }
 
 }  // namespace flexiscan

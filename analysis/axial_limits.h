@@ -37,7 +37,7 @@ enum class Refusal {
 int AxialForceRefused(const AxialLimits& limits, double Nd, Refusal refusal);
 
 // Refuses Nd as AxialForceRefused says: the rupture message goes to `status_label` and
-// DadosCompletos is cleared. Both tests always run.
+// DadosCompletos is cleared.
 void CheckAxialForce(SectionModel& model, double Nd, Refusal refusal, char decimal_separator,
                      std::string& status_label);
 

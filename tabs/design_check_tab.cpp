@@ -238,8 +238,8 @@ std::string CheckResultsCsv(const MainForm& form) {
   std::string text;
   // The texts typed or chosen (names, reasons) cannot become spreadsheet formulas.
   auto is_text_column = [](std::size_t c) {
-    return c < kCheckColumns.size() &&
-           (std::string_view(kCheckColumns[c]) == "nome" || std::string_view(kCheckColumns[c]) == "motivo");
+    const std::string_view name = kCheckColumns[c];
+    return name == "nome" || name == "motivo";
   };
   auto add_line = [&](const std::vector<std::string>& cells, bool header) {
     for (std::size_t c = 0; c < cells.size(); ++c) {

@@ -26,6 +26,15 @@ struct ServiceTab : test::Program {
   void Open(const std::string& example) {
     OpenProject(model, form, std::string(FLEXISCAN_TEST_DATA) + "/../../docs/examples/" + example);
   }
+  // A project of docs/examples with the forces given, typed after it is opened (opening one
+  // brings its own force fields).
+  void OpenWithForces(const std::string& example, const std::string& n, const std::string& mxx,
+                      const std::string& myy) {
+    Open(example);
+    form.EdtELSNd = n;
+    form.EdtELSMxx = mxx;
+    form.EdtELSMyy = myy;
+  }
   void DisablePassiveBars() {
     form.CheckBoxArmadPasiv = false;
     CheckBoxArmadPasivChange(model, form);

@@ -120,10 +120,7 @@ TEST(ServiceClick, SearchThatFindsNothingUnprovenWipesTheReport) {
   // Tendons take any tension, so an absurd moment cannot be proven out of reach: the search
   // fails and says the result is unknown.
   ServiceTab tab("300", "1e12", "0");
-  tab.Open("tendons.txt");
-  tab.form.EdtELSNd = "300";
-  tab.form.EdtELSMxx = "1e12";
-  tab.form.EdtELSMyy = "0";
+  tab.OpenWithForces("tendons.txt", "300", "1e12", "0");
   const ServiceTabRun run = tab.Click();
   EXPECT_TRUE(run.search.outcome == SearchOutcome::Stalled ||
               run.search.outcome == SearchOutcome::StepCap);
@@ -287,10 +284,7 @@ TEST(ServiceClick, PlanesBeyondTheUltimateLimitsSaySo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mxx);
     ServiceTab tab(c.n, c.mxx, "0");
-    tab.Open("tendons.txt");
-    tab.form.EdtELSNd = c.n;
-    tab.form.EdtELSMxx = c.mxx;
-    tab.form.EdtELSMyy = "0";
+    tab.OpenWithForces("tendons.txt", c.n, c.mxx, "0");
     const ServiceTabRun run = tab.Click();
     ASSERT_TRUE(run.reported) << tab.form.LabelStatusProcurar2;
     EXPECT_EQ(run.alem_do_elu, c.beyond);
@@ -302,10 +296,7 @@ TEST(ServiceClick, PlanesBeyondTheUltimateLimitsSaySo) {
 // carried, not refused.
 TEST(ServiceClick, ATargetAtTheTensionLimitIsCarried) {
   ServiceTab tab("-649.055", "6627.04", "0");
-  tab.Open("tendons.txt");
-  tab.form.EdtELSNd = "-649.055";
-  tab.form.EdtELSMxx = "6627.04";
-  tab.form.EdtELSMyy = "0";
+  tab.OpenWithForces("tendons.txt", "-649.055", "6627.04", "0");
   const ServiceTabRun run = tab.Click();
   EXPECT_TRUE(run.reported) << tab.form.LabelStatusProcurar2;
 }
