@@ -2,7 +2,7 @@
 
 #include <iostream>
 #include <new>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "io/text_file.h"
@@ -48,23 +48,14 @@ int FlushResult(int status) {
 int RunCommand(int argc, char** argv, AddCommands add_commands) {
   Context context;
   context.argv = argv;
-  CLI::App app{kDescription, "flexiscan-cli"};
-  app.require_subcommand(1);
-  app.fallthrough();
-  app.add_flag("--decimal-comma", context.decimal_comma,
-               "read and write numbers with ',' as decimal separator");
-  AddProjectOption(app, context);
-  add_commands(app, context);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    // The messages quote the arguments, which may hold anything: each line is made safe.
-    std::ostringstream messages;
-    const int status = app.exit(error, std::cout, messages);
-    std::istringstream lines(messages.str());
-    for (std::string line; std::getline(lines, line);) PrintMessage(line);
-    return status == 0 ? kExitOk : kExitUsage;
-  }
+  CommandLine command_line(kDescription, "flexiscan-cli");
+  command_line.Root().AddFlag("--decimal-comma", context.decimal_comma,
+                              "read and write numbers with ',' as decimal separator");
+  AddProjectOption(command_line.Root(), context);
+  add_commands(command_line.Root(), context);
+  // The messages quote the arguments, which may hold anything: each line is made safe.
+  if (const std::optional<int> status = command_line.Parse(argc, argv, PrintMessage))
+    return *status == 0 ? kExitOk : kExitUsage;
   // The program it hands over to loads the project itself: a pipe can be read only once.
   if (context.handover) return context.handover();
   context.form.DecimalSeparator = context.decimal_comma ? ',' : '.';

@@ -2,15 +2,13 @@
 // of parsing, loading the project and reporting errors, and the exit statuses that follow.
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include "cli/commands.h"
 
 namespace flexiscan::cli {
 
 // The commands of one program, registered after the global options (--decimal-comma,
 // --project), in the order --help lists them.
-using AddCommands = void (*)(CLI::App& app, Context& context);
+using AddCommands = void (*)(Command app, Context& context);
 
 // Parses `argv`, loads the project and runs the chosen command; returns the exit status. Out of
 // memory anywhere is a message and status 1.

@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
+#include "cli/options.h"
 #include "model/main_form.h"
 #include "model/section_model.h"
 #include "tabs/tab_run.h"
@@ -69,26 +68,22 @@ void WriteChartIfAsked(const MainForm& form, const std::string& path);
 int PrintMemoAndLimits(const std::vector<std::string>& memo, const MainForm& form,
                        const std::string& status, int exit_status = kExitOk);
 
-// Accepts a whole decimal integer only (an optional sign and digits), as the project file and
-// the window take one: CLI11 alone would read "0x10" as 16 and "0b11" as 3.
-CLI::Validator DecimalInteger();
-
-void AddSolicitacoesCommand(CLI::App& app, Context& context);
-void AddEluCommand(CLI::App& app, Context& context);
-void AddMomCurvCommand(CLI::App& app, Context& context);
-void AddElsCommand(CLI::App& app, Context& context);
-void AddVerificarCommand(CLI::App& app, Context& context);
-void AddSecaoCommand(CLI::App& app, Context& context);
-void AddSuperficieCommand(CLI::App& app, Context& context);
+void AddSolicitacoesCommand(Command app, Context& context);
+void AddEluCommand(Command app, Context& context);
+void AddMomCurvCommand(Command app, Context& context);
+void AddElsCommand(Command app, Context& context);
+void AddVerificarCommand(Command app, Context& context);
+void AddSecaoCommand(Command app, Context& context);
+void AddSuperficieCommand(Command app, Context& context);
 // `relatorio`: flexiscan-relatorio runs it (built with the report library, on Qt);
 // flexiscan-cli registers the same options and hands the command line over to that program.
-void AddRelatorioCommand(CLI::App& app, Context& context);
-void AddRelatorioHandover(CLI::App& app, Context& context);
+void AddRelatorioCommand(Command app, Context& context);
+void AddRelatorioHandover(Command app, Context& context);
 
 // `--project FILE`: registered on the application; LoadProject runs after start-up and before
 // the chosen command, returning a non-zero exit status on error.
-void AddProjectOption(CLI::App& app, Context& context);
+void AddProjectOption(Command app, Context& context);
 int LoadProject(Context& context);
-void AddSaveDefaultCommand(CLI::App& app, Context& context);
+void AddSaveDefaultCommand(Command app, Context& context);
 
 }  // namespace flexiscan::cli

@@ -5,28 +5,28 @@
 
 namespace flexiscan::cli {
 
-CLI::Option* AddDesignCheckOptions(CLI::App& command, DesignCheckOptions& options, bool required) {
-  CLI::Option* table =
-      command.add_option("--combinacoes", options.combinations_path, "the CSV table of combinations")
-          ->type_name("CSV");
-  if (required) table->required();
-  CLI::Option* mode = command.add_option("--modo", options.mode,
+Option AddDesignCheckOptions(Command command, DesignCheckOptions& options, bool required) {
+  Option table =
+      command.AddOption("--combinacoes", options.combinations_path, "the CSV table of combinations")
+          .TypeName("CSV");
+  if (required) table.Required();
+  Option mode = command.AddOption("--modo", options.mode,
                                          "ELU rows at constant axial force (n-constante, the default) or at\n"
                                          "constant eccentricity (excentricidade)")
-                          ->type_name("MODO")
-                          ->check(CLI::IsMember({"n-constante", "excentricidade"}));
-  CLI::Option* wk_lim =
-      command.add_option("--wk-lim", options.wk_lim, "crack-width limit in mm (default 0.3)")
-          ->type_name("MM");
-  CLI::Option* exigir =
-      command.add_option("--exigir", options.required,
+                          .TypeName("MODO")
+                          .OneOf({"n-constante", "excentricidade"});
+  Option wk_lim =
+      command.AddOption("--wk-lim", options.wk_lim, "crack-width limit in mm (default 0.3)")
+          .TypeName("MM");
+  Option exigir =
+      command.AddOption("--exigir", options.required,
                          "require ELS-F or ELS-D of the ELS rows as well (may be given twice)")
-          ->type_name("ELS-F|ELS-D")
-          ->check(CLI::IsMember({"ELS-F", "ELS-D"}));
+          .TypeName("ELS-F|ELS-D")
+          .OneOf({"ELS-F", "ELS-D"});
   if (!required) {
-    mode->needs(table);
-    wk_lim->needs(table);
-    exigir->needs(table);
+    mode.Needs(table);
+    wk_lim.Needs(table);
+    exigir.Needs(table);
   }
   return table;
 }

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
+#include "cli/options.h"
 #include "model/combinations.h"
 #include "model/main_form.h"
 
@@ -22,7 +21,7 @@ struct DesignCheckOptions {
 
 // Registers --combinacoes, --modo, --wk-lim and --exigir on `command`; the table is required
 // when `required`, otherwise the settings need it. Returns the option of the table.
-CLI::Option* AddDesignCheckOptions(CLI::App& command, DesignCheckOptions& options, bool required);
+Option AddDesignCheckOptions(Command command, DesignCheckOptions& options, bool required);
 
 // The table of combinations, or the reason it cannot be read (a file or CSV error): FileError.
 Combinations ReadCombinationsFile(const std::string& path);

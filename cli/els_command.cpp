@@ -67,9 +67,9 @@ int RunEls(Context& context, const ElsOptions& options) {
 
 }  // namespace
 
-void AddElsCommand(CLI::App& app, Context& context) {
+void AddElsCommand(Command app, Context& context) {
   auto options = std::make_shared<ElsOptions>();
-  CLI::App* command = app.add_subcommand(
+  Command command = app.AddSubcommand(
       "els",
       "service check: the strain plane (angle, top and bottom fibre strains, curvature) that\n"
       "carries the service forces N (kN, compression positive), Mxx and Myy (kN.cm), followed\n"
@@ -79,17 +79,17 @@ void AddElsCommand(CLI::App& app, Context& context) {
       "with status 1, and targets that no plane can carry are refused (status 1). A plane\n"
       "beyond the ultimate strain limits is reported with a last line saying so (also on\n"
       "stderr) and exits with status 3");
-  command->add_option("--n", options->n, "service axial force N in kN (default: the tab's text, 0)")
-      ->type_name("N");
-  command->add_option("--mxx", options->mxx, "service moment Mxx in kN.cm (default 0)")
-      ->type_name("M");
-  command->add_option("--myy", options->myy, "service moment Myy in kN.cm (default 0)")
-      ->type_name("M");
-  command->add_flag("--json", options->json,
+  command.AddOption("--n", options->n, "service axial force N in kN (default: the tab's text, 0)")
+      .TypeName("N");
+  command.AddOption("--mxx", options->mxx, "service moment Mxx in kN.cm (default 0)")
+      .TypeName("M");
+  command.AddOption("--myy", options->myy, "service moment Myy in kN.cm (default 0)")
+      .TypeName("M");
+  command.AddFlag("--json", options->json,
                     "print one JSON object (plane, curvature, iterations, stress and crack\n"
                     "width of every bar and tendon, the two verdicts, alem_do_elu: the plane lies\n"
                     "beyond the ultimate limits, status, memo lines) instead");
-  command->callback([&context, options] {
+  command.WhenChosen([&context, options] {
     context.action = [&context, options] { return RunEls(context, *options); };
   });
 }

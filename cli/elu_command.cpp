@@ -66,28 +66,28 @@ int RunElu(Context& context, const EluOptions& options) {
 
 }  // namespace
 
-void AddEluCommand(CLI::App& app, Context& context) {
+void AddEluCommand(Command app, Context& context) {
   auto options = std::make_shared<EluOptions>();
-  CLI::App* command = app.add_subcommand(
+  Command command = app.AddSubcommand(
       "elu",
       "ultimate limit state: the axial resistances Nmax and Nmin and, for the design axial\n"
       "force Nd (kN, compression positive), the envelope of design moments swept over the\n"
       "neutral-line angle; prints one memo line per angle that converged (angle, strains,\n"
       "relative depth x/h or x/d, force, Mxx, Myy in kN.cm); Nmax, Nmin and the final status\n"
       "go to stderr");
-  command->add_option("--nd", options->nd, "design axial force Nd in kN (default: the tab's text, 0)")
-      ->type_name("N");
-  command->add_option("--mxx", options->mxx, "design moment Mxx of the design point in kN.cm")
-      ->type_name("M");
-  command->add_option("--myy", options->myy, "design moment Myy of the design point in kN.cm")
-      ->type_name("M");
-  command->add_flag("--json", options->json,
+  command.AddOption("--nd", options->nd, "design axial force Nd in kN (default: the tab's text, 0)")
+      .TypeName("N");
+  command.AddOption("--mxx", options->mxx, "design moment Mxx of the design point in kN.cm")
+      .TypeName("M");
+  command.AddOption("--myy", options->myy, "design moment Myy of the design point in kN.cm")
+      .TypeName("M");
+  command.AddFlag("--json", options->json,
                     "print one JSON object (limits, status, memo lines, envelope points, design\n"
                     "point) instead");
-  command->add_option("--svg", options->svg,
+  command.AddOption("--svg", options->svg,
                       "also write the chart of the envelope and the design point to this SVG file")
-      ->type_name("FILE");
-  command->callback([&context, options] {
+      .TypeName("FILE");
+  command.WhenChosen([&context, options] {
     context.action = [&context, options] { return RunElu(context, *options); };
   });
 }

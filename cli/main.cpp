@@ -4,7 +4,7 @@
 namespace flexiscan::cli {
 namespace {
 
-void AddEveryCommand(CLI::App& app, Context& context) {
+void AddEveryCommand(Command app, Context& context) {
   AddSaveDefaultCommand(app, context);
   AddSolicitacoesCommand(app, context);
   AddEluCommand(app, context);

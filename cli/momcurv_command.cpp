@@ -64,20 +64,20 @@ int RunMomCurv(Context& context, const MomCurvOptions& options) {
 
 }  // namespace
 
-void AddMomCurvCommand(CLI::App& app, Context& context) {
+void AddMomCurvCommand(Command app, Context& context) {
   auto options = std::make_shared<MomCurvOptions>();
-  CLI::App* command = app.add_subcommand(
+  Command command = app.AddSubcommand(
       "momcurv",
       "moment-curvature diagram under the axial force Nd (kN, compression positive): prints\n"
       "one line per plane found (strains, force, curvature in 1/m, moments in kN.cm); Nmax,\n"
       "Nmin and the final status go to stderr");
-  command->add_option("--nd", options->nd, "axial force Nd in kN (default: the tab's text, 0)")
-      ->type_name("N");
-  command->add_flag("--json", options->json,
+  command.AddOption("--nd", options->nd, "axial force Nd in kN (default: the tab's text, 0)")
+      .TypeName("N");
+  command.AddFlag("--json", options->json,
                     "print one JSON object (limits, status, memo lines, curve points) instead");
-  command->add_option("--svg", options->svg, "also write the chart to this SVG file")
-      ->type_name("FILE");
-  command->callback([&context, options] {
+  command.AddOption("--svg", options->svg, "also write the chart to this SVG file")
+      .TypeName("FILE");
+  command.WhenChosen([&context, options] {
     context.action = [&context, options] { return RunMomCurv(context, *options); };
   });
 }

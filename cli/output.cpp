@@ -33,17 +33,6 @@ int Refuse(const std::string& status_message) {
   return kExitRefused;
 }
 
-CLI::Validator DecimalInteger() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-        const bool decimal = text.size() > digits &&
-                             text.find_first_not_of("0123456789", digits) == std::string::npos;
-        return decimal ? "" : "'" + text + "' não é um número inteiro decimal";
-      },
-      "");
-}
-
 int RefuseOutputOverInput(const Context& context, const char* option, const std::string& path,
                           const std::vector<InputFile>& more) {
   if (path.empty()) return kExitOk;

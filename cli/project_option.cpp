@@ -7,22 +7,22 @@
 
 namespace flexiscan::cli {
 
-void AddProjectOption(CLI::App& app, Context& context) {
-  app.add_option_function<std::string>(
+void AddProjectOption(Command app, Context& context) {
+  app.AddOption(
          "--project", [&context](const std::string& path) { context.project = path; },
          "open the project file FILE first, as the window's \"Abrir...\" does; its force fields\n"
          "are the defaults of the command's options")
-      ->type_name("FILE");
+      .TypeName("FILE");
 }
 
-void AddSaveDefaultCommand(CLI::App& app, Context& context) {
+void AddSaveDefaultCommand(Command app, Context& context) {
   auto path = std::make_shared<std::string>();
-  CLI::App* command = app.add_subcommand(
+  Command command = app.AddSubcommand(
       "save-default",
       "writes the project file of the start-up section to FILE (with --project, of that project,\n"
       "read, checked and written anew)");
-  command->add_option("FILE", *path, "the project file to write")->required();
-  command->callback([&context, path] {
+  command.AddOption("FILE", *path, "the project file to write").Required();
+  command.WhenChosen([&context, path] {
     // Rewriting the project of --project is what the command is for: no output check.
     context.action = [&context, path] {
       GravaProjeto(context.model, context.form, *path);

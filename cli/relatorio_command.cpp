@@ -115,9 +115,9 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
 
 }  // namespace
 
-void AddRelatorioCommand(CLI::App& app, Context& context) {
+void AddRelatorioCommand(Command app, Context& context) {
   auto options = std::make_shared<RelatorioOptions>();
-  AddRelatorioOptions(app, *options)->callback([&context, options] {
+  AddRelatorioOptions(app, *options).WhenChosen([&context, options] {
     context.action = [&context, options] { return RunRelatorio(context, *options); };
   });
 }

@@ -43,11 +43,11 @@ int RunReportProgram(char** argv) {
 
 }  // namespace
 
-void AddRelatorioHandover(CLI::App& app, Context& context) {
+void AddRelatorioHandover(Command app, Context& context) {
   // The options are parsed here only to be checked and documented; the report program reads
   // them again from the same command line.
   auto options = std::make_shared<RelatorioOptions>();
-  AddRelatorioOptions(app, *options)->callback([&context, options] {
+  AddRelatorioOptions(app, *options).WhenChosen([&context, options] {
     context.handover = [&context] { return RunReportProgram(context.argv); };
   });
 }

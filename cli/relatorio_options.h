@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
 #include "cli/design_check_options.h"
 
 namespace flexiscan::cli {
@@ -22,6 +20,6 @@ struct RelatorioOptions {
 
 // Adds the subcommand `relatorio` with its help text and options, read into `options`, to
 // `app`; returns it for its callback.
-CLI::App* AddRelatorioOptions(CLI::App& app, RelatorioOptions& options);
+Command AddRelatorioOptions(Command app, RelatorioOptions& options);
 
 }  // namespace flexiscan::cli

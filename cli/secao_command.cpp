@@ -51,38 +51,37 @@ int RunSecao(Context& context, const SecaoOptions& options) {
 
 }  // namespace
 
-void AddSecaoCommand(CLI::App& app, Context& context) {
+void AddSecaoCommand(Command app, Context& context) {
   auto options = std::make_shared<SecaoOptions>();
-  CLI::App* command = app.add_subcommand(
+  Command command = app.AddSubcommand(
       "secao",
       "draws the section as typed (polygon, bars of the area typed, tendons, centroid and\n"
       "centroidal axes, a scale bar) into an SVG file; with --eps1 and --eps2, the strain plane\n"
       "too, as \"solicitacoes\" takes it: neutral line, compressed zone, the fibre at εc2 and the\n"
       "bars and tendons that yield. Prints nothing; a refused section is still drawn, with the\n"
       "reason, and its message goes to stderr");
-  command->add_option("--svg", options->svg, "the SVG file to write")
-      ->type_name("FILE")
-      ->required();
-  CLI::Option* eps1 =
-      command->add_option("--eps1", options->eps1, "strain of the top fibre (per mille)")
-          ->type_name("E1");
-  CLI::Option* eps2 =
-      command->add_option("--eps2", options->eps2, "strain of the bottom fibre (per mille)")
-          ->type_name("E2");
-  CLI::Option* alfa =
-      command->add_option("--alfa", options->alfa, "angle of the strain plane (degrees, default 0)")
-          ->type_name("A");
-  eps1->needs(eps2);
-  eps2->needs(eps1);
-  alfa->needs(eps1);
-  command->add_flag("--vertex-numbers", options->vertex_numbers,
+  command.AddOption("--svg", options->svg, "the SVG file to write")
+      .TypeName("FILE")
+      .Required();
+  Option eps1 =
+      command.AddOption("--eps1", options->eps1, "strain of the top fibre (per mille)")
+          .TypeName("E1");
+  Option eps2 =
+      command.AddOption("--eps2", options->eps2, "strain of the bottom fibre (per mille)")
+          .TypeName("E2");
+  Option alfa =
+      command.AddOption("--alfa", options->alfa, "angle of the strain plane (degrees, default 0)")
+          .TypeName("A");
+  eps1.Needs(eps2);
+  eps2.Needs(eps1);
+  alfa.Needs(eps1);
+  command.AddFlag("--vertex-numbers", options->vertex_numbers,
                     "number the polygon's vertices as the rows of its table");
-  command->add_option("--width", options->width, "width of the picture in pixels (default 800)")
-      ->type_name("PX")
-      ->check(DecimalInteger())
-      ->check(CLI::Range(100, 10000));
-  command->callback([&context, options, eps1] {
-    options->plane = eps1->count() > 0;
+  command.AddOption("--width", options->width, "width of the picture in pixels (default 800)")
+      .TypeName("PX")
+      .DecimalIntegerFrom(100, 10000);
+  command.WhenChosen([&context, options, eps1] {
+    options->plane = eps1.Given();
     context.action = [&context, options] { return RunSecao(context, *options); };
   });
 }

@@ -154,9 +154,9 @@ int RunSuperficie(Context& context, const SuperficieOptions& options) {
 
 }  // namespace
 
-void AddSuperficieCommand(CLI::App& app, Context& context) {
+void AddSuperficieCommand(Command app, Context& context) {
   auto options = std::make_shared<SuperficieOptions>();
-  CLI::App* command = app.add_subcommand(
+  Command command = app.AddSubcommand(
       "superficie",
       "ultimate interaction surface: the envelope of design moments swept at K axial forces\n"
       "from Nmin to Nmax (closer together near both ends), closed by the uniform planes of the\n"
@@ -166,20 +166,19 @@ void AddSuperficieCommand(CLI::App& app, Context& context) {
           std::to_string(kMaxSurfacePoints) +
           " points (K times the angles of the\n"
           "sweep at the angular step Alfa) is refused with status 1");
-  command->add_option("--niveis", options->levels,
+  command.AddOption("--niveis", options->levels,
                       "number K of axial-force levels, the two caps included (2 to 2001,\n"
                       "default 41)")
-      ->type_name("K")
-      ->check(DecimalInteger())
-      ->check(CLI::Range(2, kMaxSurfaceLevels));
-  command->add_flag("--json", options->json,
+      .TypeName("K")
+      .DecimalIntegerFrom(2, kMaxSurfaceLevels);
+  command.AddFlag("--json", options->json,
                     "print one JSON object (limits, status, points, angles without a point)\n"
                     "instead");
-  command->add_option("--obj", options->obj,
+  command.AddOption("--obj", options->obj,
                       "also write the surface as a closed triangle mesh to this Wavefront OBJ\n"
                       "file (x = Mxx, y = Myy in kN.cm, z = N in kN; needs K >= 3)")
-      ->type_name("FILE");
-  command->callback([&context, options] {
+      .TypeName("FILE");
+  command.WhenChosen([&context, options] {
     context.action = [&context, options] { return RunSuperficie(context, *options); };
   });
 }

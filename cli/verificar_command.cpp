@@ -127,9 +127,9 @@ int RunVerificar(Context& context, const VerificarOptions& options) {
 
 }  // namespace
 
-void AddVerificarCommand(CLI::App& app, Context& context) {
+void AddVerificarCommand(Command app, Context& context) {
   auto options = std::make_shared<VerificarOptions>();
-  CLI::App* command = app.add_subcommand(
+  Command command = app.AddSubcommand(
       "verificar",
       "design check of a table of load combinations (CSV with the columns nome, tipo, N, Mxx,\n"
       "Myy; tipo ELU for design forces, ELS for service forces): for each ELU row the\n"
@@ -137,10 +137,10 @@ void AddVerificarCommand(CLI::App& app, Context& context) {
       "service plane, the largest crack width against wk,lim and the ELS-F and ELS-D checks;\n"
       "prints one CSV row per combination (or JSON). Exit status 0 when every row passes, 3\n"
       "when at least one fails (the table is printed either way)");
-  AddDesignCheckOptions(*command, options->check, true);
-  command->add_flag("--json", options->json,
+  AddDesignCheckOptions(command, options->check, true);
+  command.AddFlag("--json", options->json,
                     "print {\"combinacoes\": [...]} with one object per row instead");
-  command->callback([&context, options] {
+  command.WhenChosen([&context, options] {
     context.action = [&context, options] { return RunVerificar(context, *options); };
   });
 }

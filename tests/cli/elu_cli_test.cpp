@@ -3,7 +3,6 @@
 
 #include <nlohmann/json.hpp>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,12 +22,13 @@ TEST(EluCli, PrintsTheMemoLinesAndTheLimitsOnStderr) {
   EXPECT_EQ(r.status, 0);
   const std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 121u);
-  const std::regex line_format(
+  // GoogleTest's POSIX regular expressions: std::regex costs more to compile than the test.
+  const auto line_format = testing::MatchesRegex(
       "Angulo=[0-9]+; Eps1=[-0-9.E]+; Eps2=[-0-9.E]+; x/[hd]=[-0-9.E]+; força=[-0-9.E]+; "
       "Mxx = [-0-9.E]+; Myy = [-0-9.E]+");
   for (size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE(lines[i]);
-    EXPECT_TRUE(std::regex_match(lines[i], line_format));
+    EXPECT_THAT(lines[i], line_format);
     EXPECT_EQ(lines[i].rfind("Angulo=" + std::to_string(3 * i) + ";", 0), 0u);
   }
   EXPECT_EQ(r.err, "Nmax (kN) = 1625.1429\nNmin (kN) = -173.91304\nStatus: Ocioso\n");

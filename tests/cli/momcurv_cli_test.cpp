@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,9 +31,9 @@ TEST(MomCurvCli, PrintsTheMemoLines) {
   const std::vector<std::string> lines = Lines(r.out);
   ASSERT_FALSE(lines.empty());
   const std::string number = "-?[0-9]+(\\.[0-9]+)?(E-?[0-9]+)?";
-  const std::regex data("Eps1=" + number + "; Eps2=" + number + "; força=" + number +
+  const auto data = testing::MatchesRegex("Eps1=" + number + "; Eps2=" + number + "; força=" + number +
                         "; Curv\\.=" + number + "; Mxx = " + number + "; Myy = " + number);
-  for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, data)) << line;
+  for (const std::string& line : lines) EXPECT_THAT(line, data);
   EXPECT_EQ(lines, WindowMemo("0"));
   EXPECT_EQ(r.err, "Nmax (kN) = 1625.1429\nNmin (kN) = -173.91304\nStatus: Ocioso\n");
 }

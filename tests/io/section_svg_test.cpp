@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,11 +37,11 @@ size_t Count(const std::string& text, const std::string& what) {
 std::vector<double> Attributes(const std::string& svg, const std::string& element,
                                const std::string& name) {
   std::vector<double> values;
-  const std::regex attribute(" " + name + "=\"([-0-9.e]+)\"");
+  const std::string attribute = " " + name + "=\"";
   for (size_t at = svg.find(element); at != std::string::npos; at = svg.find(element, at + 1)) {
     const std::string tag = svg.substr(at, svg.find('>', at) - at);
-    std::smatch m;
-    if (std::regex_search(tag, m, attribute)) values.push_back(std::stod(m[1]));
+    const size_t value = tag.find(attribute);
+    if (value != std::string::npos) values.push_back(std::stod(tag.substr(value + attribute.size())));
   }
   return values;
 }
