@@ -75,6 +75,7 @@ std::optional<StrainPlaneInput> PlaneOfResult(const MainForm& form, ResultTab ta
       return StrainPlaneInput{*angle, *eps1, *eps2};
     }
     case ResultTab::DesignCheck:
+    case ResultTab::Surface:
       return std::nullopt;
   }
   return std::nullopt;

@@ -17,7 +17,7 @@ std::optional<StrainPlaneInput> PlaneOfMemoLine(const std::string& line, char de
                                                 std::optional<double> angle = std::nullopt);
 
 // The tabs of the main window, in their order.
-enum class ResultTab { Ultimate, MomentCurvature, Service, StrainState, DesignCheck };
+enum class ResultTab { Ultimate, MomentCurvature, Service, StrainState, DesignCheck, Surface };
 
 // The plane of the result shown in `tab`: of the memo line `line` (ELU, moment-curvature;
 // the moment-curvature curve lies at the angle α of its tab), the service plane found, the

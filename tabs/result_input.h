@@ -1,0 +1,19 @@
+// What a tab's result was computed from. The window keeps it beside each result and compares
+// it with the input on screen after every change, so that no result is shown plain beside an
+// input it does not belong to.
+#pragma once
+
+#include <string>
+
+#include "model/main_form.h"
+#include "model/section_model.h"
+#include "tabs/result_planes.h"
+
+namespace flexiscan {
+
+// One text of everything the tab's "Calcular" reads: the section's tables as typed, the check
+// boxes, the materials and settings, the decimal separator and the tab's own fields. Equal
+// texts give the same result. Taken after a run, since some runs rewrite their fields.
+std::string ResultInput(const SectionModel& model, const MainForm& form, ResultTab tab);
+
+}  // namespace flexiscan
