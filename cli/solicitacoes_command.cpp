@@ -39,7 +39,8 @@ void AddSolicitacoesCommand(CLI::App& app, Context& context) {
       if (eps1->count()) form.EdtProcEps1 = options->eps1;
       if (eps2->count()) form.EdtProcEps2 = options->eps2;
       if (alfa->count()) form.EdtProcAlfa = options->alfa;
-      const StrainStateRun run = ButProcurarClick(context.model, form, {});
+      const StrainStateRun run =
+          ButProcurarClick(context.model, form, form, form.LabelStatusELU, {});
       if (!run.reported) return NotReported(run, form, form.LabelStatusELU);
       const SectionModel& m = context.model;
       if (options->json)
