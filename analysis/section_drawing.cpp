@@ -224,7 +224,7 @@ BoundingBox DrawableSection::Bounds() const {
   return box;
 }
 
-DrawableSection ReadDrawableSection(const SectionModel& model, const MainForm& form) {
+DrawableSection ReadDrawableSection(const SectionModel& model, const SectionForm& form) {
   DrawableSection d;
   const char sep = form.DecimalSeparator;
   d.decimal_separator = sep;
@@ -461,7 +461,7 @@ SectionDrawing DrawSection(const DrawableSection& section,
   return drawing;
 }
 
-SectionDrawing DrawSection(const SectionModel& model, const MainForm& form,
+SectionDrawing DrawSection(const SectionModel& model, const SectionForm& form,
                            const std::optional<StrainPlaneInput>& plane,
                            const DrawingOptions& options) {
   return DrawSection(ReadDrawableSection(model, form), plane, options);

@@ -16,7 +16,7 @@
 #include "geometry/point.h"
 #include "geometry/polygon_crossing.h"
 #include "mechanics/laws.h"
-#include "model/main_form.h"
+#include "model/section_form.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
@@ -55,7 +55,7 @@ struct DrawableSection {
 };
 
 // Never throws on the tables' contents. O(n log n) in the polygon's vertices (the crossing check).
-DrawableSection ReadDrawableSection(const SectionModel& model, const MainForm& form);
+DrawableSection ReadDrawableSection(const SectionModel& model, const SectionForm& form);
 
 // A strain plane as typed in the "Calcular Solicitacoes" tab: angle in degrees, top- and
 // bottom-fibre strains in per mille, compression positive. A plane typed with Eps1 < Eps2 is
@@ -88,7 +88,7 @@ SectionDrawing DrawSection(const DrawableSection& section,
                            const std::optional<StrainPlaneInput>& plane,
                            const DrawingOptions& options = {});
 
-SectionDrawing DrawSection(const SectionModel& model, const MainForm& form,
+SectionDrawing DrawSection(const SectionModel& model, const SectionForm& form,
                            const std::optional<StrainPlaneInput>& plane,
                            const DrawingOptions& options = {});
 

@@ -18,6 +18,7 @@
 #include "model/main_form.h"
 #include "model/prepara_secao.h"
 #include "model/section_model.h"
+#include "tabs/tab_run.h"
 
 namespace flexiscan::app {
 

@@ -122,11 +122,11 @@ void CombinationTableModel::Update(Combinations rows) {
   const int count = static_cast<int>(rows.size());
   if (count > rows_) {
     beginInsertRows({}, rows_, count - 1);
-    UpdateCombinations(form_, kept_, std::move(rows));
+    UpdateCombinations(form_, form_, kept_, std::move(rows));
     rows_ = count;
     endInsertRows();
   } else {
-    UpdateCombinations(form_, kept_, std::move(rows));
+    UpdateCombinations(form_, form_, kept_, std::move(rows));
   }
   Resync();
 }
@@ -141,7 +141,7 @@ void CombinationTableModel::RemoveRows(int first, int count) {
   if (first < 0 || count <= 0 || first >= rows_) return;
   count = std::min(count, rows_ - first);
   beginRemoveRows({}, first, first + count - 1);
-  RemoveCombinations(form_, kept_, static_cast<size_t>(first), static_cast<size_t>(count));
+  RemoveCombinations(form_, form_, kept_, static_cast<size_t>(first), static_cast<size_t>(count));
   rows_ -= count;
   endRemoveRows();
   Resync();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/row_synced_model.h"
-#include "model/main_form.h"
+#include "model/section_form.h"
 
 namespace flexiscan::app {
 

@@ -1046,6 +1046,7 @@ void TFrmMainFrm::BuildSectionView() {
   // The tables are read again once typing pauses: a polygon of a million vertices takes
   // a good part of a second to read.
   section_timer_ = new QTimer(this);
+  section_timer_->setObjectName("SectionTimer");
   section_timer_->setSingleShot(true);
   section_timer_->setInterval(250);
   connect(section_timer_, &QTimer::timeout, this, &TFrmMainFrm::ReadSectionForDrawing);
@@ -1091,7 +1092,7 @@ void TFrmMainFrm::ShowSelectedPlane() {
                        (tab == ResultTab::MomentCurvature && lines == &MainForm::MemoELS);
     if (shown) line = memo->textCursor().blockNumber();
   }
-  section_view_->SetPlane(PlaneOfResult(form_, tab, line));
+  section_view_->SetPlane(PlaneOfResult(form_, form_, form_, form_, form_, tab, line));
 }
 
 // ---- Form data and widgets -----------------------------------------------------------------
@@ -1475,7 +1476,7 @@ void TFrmMainFrm::ButGoELU() {
   auto drew = std::make_shared<bool>(false);
   RunAnalysis(
       [drew](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
-        *drew = !flexiscan::ButGoELU(m, f, repaint, stop).refused;
+        *drew = !flexiscan::ButGoELU(m, f, f, f, repaint, stop).refused;
         if (*drew) f.SerieRaio.clear();
       },
       [this, drew, stamp] {
@@ -1490,7 +1491,7 @@ void TFrmMainFrm::ButSuperficieClick() {
   auto run = std::make_shared<SurfaceTabRun>();
   RunAnalysis(
       [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
-        *run = flexiscan::ButSuperficieClick(m, f, repaint, stop);
+        *run = flexiscan::ButSuperficieClick(m, f, f, f, repaint, stop);
       },
       [this, run] {
         if (run->refused) return;
@@ -1536,7 +1537,7 @@ void TFrmMainFrm::ButGoMomCurvClick() {
   auto drew = std::make_shared<bool>(false);
   RunAnalysis(
       [drew](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
-        *drew = !flexiscan::ButGoMomCurvClick(m, f, repaint, {.stop = stop}).refused;
+        *drew = !flexiscan::ButGoMomCurvClick(m, f, f, f, f, repaint, {.stop = stop}).refused;
         if (*drew) f.SerieRaio.clear();
       },
       [this, drew, stamp] {
@@ -1550,7 +1551,7 @@ void TFrmMainFrm::ButCalc2Click() {
   // The service search takes milliseconds: it is not stopped half-way.
   RunAnalysis(
       [](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token) {
-        flexiscan::ButCalc2Click(m, f, repaint);
+        flexiscan::ButCalc2Click(m, f, f, repaint);
       },
       StampResult(ResultTab::Service));
 }
@@ -1558,7 +1559,7 @@ void TFrmMainFrm::ButCalc2Click() {
 void TFrmMainFrm::ButProcurarClick() {
   auto stamp = StampResult(ResultTab::StrainState);
   // Quick: no wait cursor and nothing to repaint while it runs.
-  RunClick([this] { flexiscan::ButProcurarClick(model_, form_, {}); });
+  RunClick([this] { flexiscan::ButProcurarClick(model_, form_, form_, form_.LabelStatusELU, {}); });
   stamp();
 }
 
@@ -1882,7 +1883,7 @@ void TFrmMainFrm::ButSalvarVerifClick() {
   }
   const QString path = AskCsvFile(DlgResultsSave);
   if (path.isEmpty()) return;
-  SaveCsv(path, CheckResultsCsv(form_));
+  SaveCsv(path, CheckResultsCsv(form_, form_));
 }
 
 void TFrmMainFrm::ButVerificarClick() {
@@ -1890,7 +1891,7 @@ void TFrmMainFrm::ButVerificarClick() {
   auto run = std::make_shared<DesignCheckTabRun>();
   RunAnalysis(
       [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
-        *run = flexiscan::ButVerificarClick(m, f, repaint, stop);
+        *run = flexiscan::ButVerificarClick(m, f, f, f, repaint, stop);
       },
       [this, run, stamp] {
         if (run->reported) {

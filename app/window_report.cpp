@@ -90,7 +90,7 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
     if (current(ResultTab::Ultimate)) {
       report::AddUltimate(content, form_, chart_of(0), shown);
     } else {
-      const UltimateTabRun run = flexiscan::ButGoELU(model, form, {});
+      const UltimateTabRun run = flexiscan::ButGoELU(model, form, form, form, {});
       report::AddUltimate(content, form, report::ChartOfForm(form), run);
     }
   }
@@ -98,7 +98,8 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
     if (current(ResultTab::MomentCurvature)) {
       report::AddMomentCurvature(content, form_, chart_of(1), shown);
     } else {
-      const MomentCurvatureTabRun run = flexiscan::ButGoMomCurvClick(model, form, {});
+      const MomentCurvatureTabRun run =
+          flexiscan::ButGoMomCurvClick(model, form, form, form, form, {});
       report::AddMomentCurvature(content, form, report::ChartOfForm(form), run);
     }
   }
@@ -106,7 +107,7 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
     if (current(ResultTab::Service)) {
       report::AddService(content, model_, form_, shown);
     } else {
-      const ServiceTabRun run = flexiscan::ButCalc2Click(model, form, {});
+      const ServiceTabRun run = flexiscan::ButCalc2Click(model, form, form, {});
       report::AddService(content, model, form, run);
     }
   }
@@ -114,7 +115,7 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
     if (current(ResultTab::StrainState)) {
       report::AddStrainState(content, model_, form_, shown);
     } else {
-      const TabRun run = flexiscan::ButProcurarClick(model, form, {});
+      const TabRun run = flexiscan::ButProcurarClick(model, form, form, form.LabelStatusELU, {});
       report::AddStrainState(content, model, form, run);
     }
   }
@@ -125,7 +126,7 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
       std::vector<std::optional<CombinationCheck>> checks(kept_checks_.begin(), kept_checks_.end());
       report::AddDesignCheck(content, form_, checks, shown);
     } else {
-      const DesignCheckTabRun run = flexiscan::ButVerificarClick(model, form, {});
+      const DesignCheckTabRun run = flexiscan::ButVerificarClick(model, form, form, form, {});
       std::vector<std::optional<CombinationCheck>> checks(run.checks.begin(), run.checks.end());
       report::AddDesignCheck(content, form, checks, run);
     }

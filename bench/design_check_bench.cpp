@@ -93,7 +93,7 @@ void BM_ThousandRows(benchmark::State& state) {
   }
   int failing = 0;
   for (auto _ : state) {
-    const DesignCheckTabRun run = ButVerificarClick(s.model, s.form, {});
+    const DesignCheckTabRun run = ButVerificarClick(s.model, s.form, s.form, s.form, {});
     failing = 0;
     for (const CombinationCheck& check : run.checks) failing += check.verificado ? 0 : 1;
   }

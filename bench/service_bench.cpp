@@ -60,7 +60,7 @@ void BM_ButCalc2Click(benchmark::State& state) {
   s.form.EdtELSMxx = "2000";
   s.form.EdtELSMyy = "500";
   for (auto _ : state) {
-    ButCalc2Click(s.model, s.form, {});
+    ButCalc2Click(s.model, s.form, s.form, {});
     benchmark::DoNotOptimize(s.form.MemoProcurar2.data());
   }
 }

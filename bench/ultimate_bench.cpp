@@ -43,7 +43,7 @@ BENCHMARK(BM_SweepEnvelope)
 void BM_ButGoELU(benchmark::State& state) {
   Section s = StartUpSection();
   for (auto _ : state) {
-    ButGoELU(s.model, s.form, [] {});
+    ButGoELU(s.model, s.form, s.form, s.form, [] {});
     benchmark::DoNotOptimize(s.form.MemoELU.data());
   }
 }

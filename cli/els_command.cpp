@@ -48,7 +48,7 @@ int RunEls(Context& context, const ElsOptions& options) {
   if (options.n) form.EdtELSNd = *options.n;
   if (options.mxx) form.EdtELSMxx = *options.mxx;
   if (options.myy) form.EdtELSMyy = *options.myy;
-  const ServiceTabRun run = ButCalc2Click(context.model, form, {});
+  const ServiceTabRun run = ButCalc2Click(context.model, form, form, {});
   if (run.refused) return Refuse(form.LabelStatusProcurar2);
 
   // A search that found no plane is no result, but prints its memo (or JSON) saying so.

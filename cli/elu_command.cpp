@@ -54,7 +54,7 @@ int RunElu(Context& context, const EluOptions& options) {
   if (options.nd) form.EdtELUNd = *options.nd;
   if (options.mxx) form.EdtELUMxx = *options.mxx;
   if (options.myy) form.EdtELUMyy = *options.myy;
-  const UltimateTabRun run = ButGoELU(context.model, form, {});
+  const UltimateTabRun run = ButGoELU(context.model, form, form, form, {});
   if (!run.reported) return NotReported(run, form, form.LabelStatusELU);
   WriteChartIfAsked(form, options.svg);
   if (options.json) {

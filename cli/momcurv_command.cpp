@@ -52,7 +52,7 @@ int RunMomCurv(Context& context, const MomCurvOptions& options) {
   if (const int s = RefuseOutputOverInput(context, "--svg", options.svg); s != kExitOk) return s;
   MainForm& form = context.form;
   if (options.nd) form.EdtMomCurvNd = *options.nd;
-  const MomentCurvatureTabRun run = ButGoMomCurvClick(context.model, form, {});
+  const MomentCurvatureTabRun run = ButGoMomCurvClick(context.model, form, form, form, form, {});
   if (!run.reported) return NotReported(run, form, form.LabelStatusELS);
   WriteChartIfAsked(form, options.svg);
   if (options.json) {

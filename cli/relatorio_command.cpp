@@ -76,31 +76,31 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
     SetIfGiven(form.EdtELUNd, options.nd);
     SetIfGiven(form.EdtELUMxx, options.mxx);
     SetIfGiven(form.EdtELUMyy, options.myy);
-    const UltimateTabRun run = ButGoELU(model, form, {});
+    const UltimateTabRun run = ButGoELU(model, form, form, form, {});
     report::AddUltimate(content, form, report::ChartOfForm(form), run);
   }
   if (options.momcurv_nd) {
     form.EdtMomCurvNd = *options.momcurv_nd;
-    const MomentCurvatureTabRun run = ButGoMomCurvClick(model, form, {});
+    const MomentCurvatureTabRun run = ButGoMomCurvClick(model, form, form, form, form, {});
     report::AddMomentCurvature(content, form, report::ChartOfForm(form), run);
   }
   if (options.els_n || options.els_mxx || options.els_myy) {
     SetIfGiven(form.EdtELSNd, options.els_n);
     SetIfGiven(form.EdtELSMxx, options.els_mxx);
     SetIfGiven(form.EdtELSMyy, options.els_myy);
-    const ServiceTabRun run = ButCalc2Click(model, form, {});
+    const ServiceTabRun run = ButCalc2Click(model, form, form, {});
     report::AddService(content, model, form, run);
   }
   if (options.eps1 || options.eps2 || options.alfa) {
     SetIfGiven(form.EdtProcEps1, options.eps1);
     SetIfGiven(form.EdtProcEps2, options.eps2);
     SetIfGiven(form.EdtProcAlfa, options.alfa);
-    const TabRun run = ButProcurarClick(model, form, {});
+    const TabRun run = ButProcurarClick(model, form, form, form.LabelStatusELU, {});
     report::AddStrainState(content, model, form, run);
   }
   bool check_fails = false;
   if (check_asked) {
-    const DesignCheckTabRun run = ButVerificarClick(model, form, {});
+    const DesignCheckTabRun run = ButVerificarClick(model, form, form, form, {});
     std::vector<std::optional<CombinationCheck>> checks(run.checks.begin(), run.checks.end());
     report::AddDesignCheck(content, form, checks, run);
     check_fails = run.reported && !run.all_pass();

@@ -39,7 +39,8 @@ void AddSolicitacoesCommand(Command app, Context& context) {
       if (eps1.Given()) form.EdtProcEps1 = options->eps1;
       if (eps2.Given()) form.EdtProcEps2 = options->eps2;
       if (alfa.Given()) form.EdtProcAlfa = options->alfa;
-      const StrainStateRun run = ButProcurarClick(context.model, form, {});
+      const StrainStateRun run =
+          ButProcurarClick(context.model, form, form, form.LabelStatusELU, {});
       if (!run.reported) return NotReported(run, form, form.LabelStatusELU);
       const SectionModel& m = context.model;
       if (options->json)

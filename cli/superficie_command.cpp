@@ -122,7 +122,7 @@ int RunSuperficie(Context& context, const SuperficieOptions& options) {
                  "tampas)");
     return kExitUsage;
   }
-  if (PrepareSurfaceSection(m, form, options.levels, form.LabelStatusELU))
+  if (PrepareSurfaceSection(m, form, form, options.levels, form.LabelStatusELU))
     return Refuse(form.LabelStatusELU);
 
   const InteractionSurface surface = SweepInteractionSurface(m, options.levels);

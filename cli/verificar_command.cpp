@@ -110,7 +110,7 @@ std::string WorstUtilisationLine(const MainForm& form, const std::vector<Combina
 int RunVerificar(Context& context, const VerificarOptions& options) {
   MainForm& form = context.form;
   ApplyDesignCheckOptions(form, options.check);
-  const DesignCheckTabRun run = ButVerificarClick(context.model, form, {});
+  const DesignCheckTabRun run = ButVerificarClick(context.model, form, form, form, {});
   if (!run.reported) return NotReported(run, form, form.LabelStatusVerif);
 
   if (options.json)

@@ -8,6 +8,7 @@
 
 #include "io/project_file.h"
 #include "io/project_reader.h"
+#include "model/main_form.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "model/main_form.h"
 #include "model/materials.h"
 #include "model/number_text.h"
 
@@ -68,7 +69,7 @@ auto ForceEdits(Form& form) {
 
 // Sizes a table through its spin edit and fills it with the numbers in the locale's form.
 template <typename Column, size_t N>
-void FillTable(MainForm& form, Table<Column>& grid, int& spin, void (*spin_change)(MainForm&),
+void FillTable(SectionForm& form, Table<Column>& grid, int& spin, void (*spin_change)(SectionForm&),
                const std::vector<double>& values, const std::array<Column, N>& columns) {
   const size_t rows = values.size() / N;
   spin = static_cast<int>(rows);

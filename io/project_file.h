@@ -18,10 +18,14 @@
 
 #include "io/text_file.h"
 #include "model/field_rules.h"
-#include "model/main_form.h"
+#include "model/section_form.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
+
+// The window's whole form (model/main_form.h): the file holds the section and the force edits
+// of the tabs. Declared only, so that the reader does not depend on every tab's controls.
+struct MainForm;
 
 inline constexpr std::string_view kProjectHeader = "Arquivo salvo do Flexiscan";
 

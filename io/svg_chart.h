@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/main_form.h"
+#include "model/chart_form.h"
 
 namespace flexiscan {
 

@@ -64,7 +64,7 @@ void EdtFckChange(MaterialsFields& fields, char sep) {
   }
 }
 
-std::optional<DialogRefusal> ButMatOkClick(SectionModel& model, MainForm& form,
+std::optional<DialogRefusal> ButMatOkClick(SectionModel& model, SectionForm& form,
                                            const MaterialsFields& fields) {
   const char sep = form.DecimalSeparator;
   // Every value in the model's unit and sign, checked there by the rules the project file

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/field_rules.h"
-#include "model/main_form.h"
+#include "model/section_form.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
@@ -78,7 +78,7 @@ void EdtFckChange(MaterialsFields& fields, char decimal_separator);
 // bar exactly as they were, and an accepted one is saved to a file that opens again. Accepted
 // values are stored, the design values and the concrete diagram derived, and the status bar
 // rewritten.
-std::optional<DialogRefusal> ButMatOkClick(SectionModel& model, MainForm& form,
+std::optional<DialogRefusal> ButMatOkClick(SectionModel& model, SectionForm& form,
                                            const MaterialsFields& fields);
 
 }  // namespace flexiscan

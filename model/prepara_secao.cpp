@@ -48,7 +48,7 @@ bool OrientPolygon(SectionModel& m) {
 
 }  // namespace
 
-void CheckTables(SectionModel& model, const MainForm& form, std::string& status_label) {
+void CheckTables(SectionModel& model, const SectionForm& form, std::string& status_label) {
   CheckGrid(model, form.PlanPolyg, form.SpnPolyg, PolygonColumn::Y, kPolygonIncomplete,
             status_label);
   if (model.UsaArmPas)
@@ -60,7 +60,7 @@ void CheckTables(SectionModel& model, const MainForm& form, std::string& status_
               status_label);
 }
 
-void PreparaSecao(SectionModel& m, const MainForm& form, std::string& status_label) {
+void PreparaSecao(SectionModel& m, const SectionForm& form, std::string& status_label) {
   m.DadosCompletos = true;
   CheckTables(m, form, status_label);
   if (m.DadosCompletos) ReadSectionTables(m, form, status_label);
@@ -91,7 +91,7 @@ CellError::CellError(SectionTable table, int row, int column, std::string_view t
       row(row),
       column(column) {}
 
-void ReadSectionTables(SectionModel& m, const MainForm& form, std::string& status_label) {
+void ReadSectionTables(SectionModel& m, const SectionForm& form, std::string& status_label) {
   const char sep = form.DecimalSeparator;
   auto number = [sep](const auto& table, auto col, int row) {
     const std::string& text = table.Cell(col, row);

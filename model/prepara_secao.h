@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "model/main_form.h"
 #include "model/number_text.h"
+#include "model/section_form.h"
 #include "model/section_model.h"
 
 namespace flexiscan {
@@ -37,14 +37,14 @@ class CellError : public ConversionError {
 
 // Writes model.DadosCompletos; messages go to `status_label`, the last one winning. Throws
 // CellError for a cell that is not a number (the arrays may then be partly refilled).
-void PreparaSecao(SectionModel& model, const MainForm& form, std::string& status_label);
+void PreparaSecao(SectionModel& model, const SectionForm& form, std::string& status_label);
 
 // Reads the checked tables into the section arrays, the area and the centroid (the second
 // half of PreparaSecao). A polygon that crosses itself (checked on the coordinates as typed)
 // or has no area clears DadosCompletos with a message.
-void ReadSectionTables(SectionModel& model, const MainForm& form, std::string& status_label);
+void ReadSectionTables(SectionModel& model, const SectionForm& form, std::string& status_label);
 
 // The completeness checks alone (they clear DadosCompletos but never set it).
-void CheckTables(SectionModel& model, const MainForm& form, std::string& status_label);
+void CheckTables(SectionModel& model, const SectionForm& form, std::string& status_label);
 
 }  // namespace flexiscan

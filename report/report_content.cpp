@@ -271,7 +271,8 @@ void AddSectionWithUltimateLimits(ReportContent& report, const SectionModel& mod
   SectionModel limits_model = model;
   MainForm limits_form = form;
   limits_form.EdtELUNd = "0";  // the limits, never a refusal of the tab's Nd
-  RunAxialLimitsStage(limits_model, limits_form, LimitsOf::Ultimate);
+  RunAxialLimitsStage(limits_model, limits_form, limits_form, limits_form.EdtELUNd,
+                      limits_form.LabelStatusELU);
   AddSection(report, model, limits_form);
 }
 
@@ -349,7 +350,7 @@ void AddService(ReportContent& report, const SectionModel& model, const MainForm
     if (!form.LabelStatusProcurar2.empty())
       section.blocks.push_back(Paragraph{.lines = {form.LabelStatusProcurar2}, .bold = true});
     if (run.reported) {
-      if (const auto plane = PlaneOfResult(form, ResultTab::Service, 0))
+      if (const auto plane = PlaneOfResult(form, form, form, form, form, ResultTab::Service, 0))
         section.blocks.push_back(SectionFigure(model, form, plane, "Seção com o plano de serviço"));
     }
   }
@@ -366,7 +367,7 @@ void AddStrainState(ReportContent& report, const SectionModel& model, const Main
         .lines = {"Resultado (N em kN, momentos em kN.cm, ângulo em graus):", form.EdtProcResult}});
     if (!form.LabelAvisoProcurar.empty())
       section.blocks.push_back(Paragraph{.lines = {form.LabelAvisoProcurar}, .bold = true});
-    if (const auto plane = PlaneOfResult(form, ResultTab::StrainState, 0))
+    if (const auto plane = PlaneOfResult(form, form, form, form, form, ResultTab::StrainState, 0))
       section.blocks.push_back(SectionFigure(model, form, plane, "Seção com o plano de deformação"));
   }
   report.sections.push_back(std::move(section));

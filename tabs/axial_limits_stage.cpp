@@ -7,23 +7,24 @@
 
 namespace flexiscan {
 
-bool PrepareSectionAndLimits(SectionModel& m, MainForm& form, std::string& status_label) {
-  PreparaSecao(m, form, status_label);
+bool PrepareSectionAndLimits(SectionModel& m, const SectionForm& section, AxialLimitsForm& limits,
+                             std::string& status_label) {
+  PreparaSecao(m, section, status_label);
   if (!m.DadosCompletos) return false;
   ComputeAxialLimits(m, m.EpsSu);
-  form.EdtNmax = FormatGeneral(m.Nmax, 8, form.DecimalSeparator);
-  form.EdtNmin = FormatGeneral(m.Nmin, 8, form.DecimalSeparator);
+  limits.EdtNmax = FormatGeneral(m.Nmax, 8, section.DecimalSeparator);
+  limits.EdtNmin = FormatGeneral(m.Nmin, 8, section.DecimalSeparator);
   return true;
 }
 
-void RunAxialLimitsStage(SectionModel& m, MainForm& form, LimitsOf analysis) {
-  const bool ultimate = analysis == LimitsOf::Ultimate;
-  std::string& label = ultimate ? form.LabelStatusELU : form.LabelStatusELS;
-  if (!PrepareSectionAndLimits(m, form, label)) return;
-  const char sep = form.DecimalSeparator;
-  m.Nd = ParseNumber(ultimate ? form.EdtELUNd : form.EdtMomCurvNd, sep);
-  if (!ultimate) m.Angulo = ParseNumber(form.EdtAlfaELS, sep);
-  CheckAxialForce(m, m.Nd, Refusal::Strict, sep, label);
+void RunAxialLimitsStage(SectionModel& m, const SectionForm& section, AxialLimitsForm& limits,
+                         const std::string& nd_text, std::string& status_label,
+                         const std::string* angle_text) {
+  if (!PrepareSectionAndLimits(m, section, limits, status_label)) return;
+  const char sep = section.DecimalSeparator;
+  m.Nd = ParseNumber(nd_text, sep);
+  if (angle_text) m.Angulo = ParseNumber(*angle_text, sep);
+  CheckAxialForce(m, m.Nd, Refusal::Strict, sep, status_label);
 }
 
 }  // namespace flexiscan

@@ -4,21 +4,24 @@
 
 #include <string>
 
-#include "model/main_form.h"
+#include "model/section_form.h"
 #include "model/section_model.h"
+#include "model/ultimate_form.h"
 
 namespace flexiscan {
 
-// The whole stage of the ultimate (`EdtELUNd`, `LabelStatusELU`) or of the moment-curvature
-// analysis (`EdtMomCurvNd`, `LabelStatusELS`, and the hidden angle `EdtAlfaELS` read into
-// Angulo): preparation, limits written to EdtNmax and EdtNmin, Nd read, refusal tests.
-// Leaves DadosCompletos true when the analysis may go on.
-enum class LimitsOf { Ultimate, MomentCurvature };
-void RunAxialLimitsStage(SectionModel& model, MainForm& form, LimitsOf analysis);
+// The whole stage of the ultimate (`nd_text` EdtELUNd, `status_label` LabelStatusELU) or of the
+// moment-curvature analysis (EdtMomCurvNd, LabelStatusELS, and `angle_text` the hidden angle
+// EdtAlfaELS read into Angulo): preparation, limits written to EdtNmax and EdtNmin, Nd read,
+// refusal tests. Leaves DadosCompletos true when the analysis may go on.
+void RunAxialLimitsStage(SectionModel& model, const SectionForm& section, AxialLimitsForm& limits,
+                         const std::string& nd_text, std::string& status_label,
+                         const std::string* angle_text = nullptr);
 
 // Its first half, for every analysis: the section prepared (a refusal's reason in
 // `status_label`) and the axial limits, tendons stretched by EpsSu, written to the model and to
 // EdtNmax and EdtNmin. False when the section is refused.
-bool PrepareSectionAndLimits(SectionModel& model, MainForm& form, std::string& status_label);
+bool PrepareSectionAndLimits(SectionModel& model, const SectionForm& section,
+                             AxialLimitsForm& limits, std::string& status_label);
 
 }  // namespace flexiscan

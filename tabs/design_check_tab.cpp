@@ -33,13 +33,13 @@ bool SameCheckInput(const Combination& a, const Combination& b) {
 }
 
 // The result cells and the kept checks, one per row.
-void Align(MainForm& form, KeptChecks& kept) {
+void Align(DesignCheckForm& form, KeptChecks& kept) {
   form.ResultadosVerificacao.resize(form.Combinacoes.size());
   kept.resize(form.Combinacoes.size());
 }
 
 // The summary line of the rows that still have a result, each named as the run named it.
-void RewriteSummary(MainForm& form, const KeptChecks& kept) {
+void RewriteSummary(DesignCheckForm& form, const KeptChecks& kept, char sep) {
   Combinations rows;
   std::vector<CombinationCheck> checks;
   for (std::size_t i = 0; i < kept.size() && i < form.Combinacoes.size(); ++i) {
@@ -49,7 +49,7 @@ void RewriteSummary(MainForm& form, const KeptChecks& kept) {
     checks.push_back(*kept[i]);
   }
   form.LabelPiorUtilizacao =
-      checks.empty() ? std::string() : WorstUtilisationText(rows, checks, form.DecimalSeparator);
+      checks.empty() ? std::string() : WorstUtilisationText(rows, checks, sep);
 }
 
 }  // namespace
@@ -93,13 +93,14 @@ bool DesignCheckTabRun::all_pass() const {
   return true;
 }
 
-DesignCheckTabRun ButVerificarClick(SectionModel& m, MainForm& form, const Repaint& repaint,
-                                    std::stop_token stop) {
+DesignCheckTabRun ButVerificarClick(SectionModel& m, const SectionForm& section,
+                                    DesignCheckForm& form, AxialLimitsForm& limits,
+                                    const Repaint& repaint, std::stop_token stop) {
   DesignCheckTabRun run;
   run.refused = true;
   std::string& label = form.LabelStatusVerif;
-  const char sep = form.DecimalSeparator;
-  if (!PrepareSectionAndLimits(m, form, label)) return run;
+  const char sep = section.DecimalSeparator;
+  if (!PrepareSectionAndLimits(m, section, limits, label)) return run;
 
   DesignCheckSettings settings;
   settings.mode =
@@ -200,7 +201,8 @@ std::string PasteCombinations(Combinations& rows, std::size_t row, std::size_t c
   return {};
 }
 
-void UpdateCombinations(MainForm& form, KeptChecks& kept, Combinations rows) {
+void UpdateCombinations(const SectionForm& section, DesignCheckForm& form, KeptChecks& kept,
+                        Combinations rows) {
   Align(form, kept);
   const std::size_t kept_rows = std::min(rows.size(), form.Combinacoes.size());
   for (std::size_t i = 0; i < kept_rows; ++i) {
@@ -210,10 +212,11 @@ void UpdateCombinations(MainForm& form, KeptChecks& kept, Combinations rows) {
   }
   form.Combinacoes = std::move(rows);
   Align(form, kept);
-  RewriteSummary(form, kept);
+  RewriteSummary(form, kept, section.DecimalSeparator);
 }
 
-void RemoveCombinations(MainForm& form, KeptChecks& kept, std::size_t first, std::size_t count) {
+void RemoveCombinations(const SectionForm& section, DesignCheckForm& form, KeptChecks& kept,
+                        std::size_t first, std::size_t count) {
   Align(form, kept);
   if (first >= form.Combinacoes.size()) return;
   const auto offset = static_cast<std::ptrdiff_t>(first);
@@ -222,18 +225,19 @@ void RemoveCombinations(MainForm& form, KeptChecks& kept, std::size_t first, std
   form.ResultadosVerificacao.erase(form.ResultadosVerificacao.begin() + offset,
                                    form.ResultadosVerificacao.begin() + end);
   kept.erase(kept.begin() + offset, kept.begin() + end);
-  RewriteSummary(form, kept);
+  RewriteSummary(form, kept, section.DecimalSeparator);
 }
 
-void ReplaceCombinations(MainForm& form, KeptChecks& kept, Combinations rows) {
+void ReplaceCombinations(DesignCheckForm& form, KeptChecks& kept, Combinations rows) {
   form.Combinacoes = std::move(rows);
   form.ResultadosVerificacao.assign(form.Combinacoes.size(), {});
   kept.assign(form.Combinacoes.size(), std::nullopt);
-  RewriteSummary(form, kept);
+  // No row has a result: no summary.
+  form.LabelPiorUtilizacao.clear();
 }
 
-std::string CheckResultsCsv(const MainForm& form) {
-  const char decimal = form.DecimalSeparator;
+std::string CheckResultsCsv(const SectionForm& section, const DesignCheckForm& form) {
+  const char decimal = section.DecimalSeparator;
   const char sep = decimal == ',' ? ';' : ',';
   std::string text;
   // The texts typed or chosen (names, reasons) cannot become spreadsheet formulas.
@@ -260,34 +264,36 @@ std::string CheckResultsCsv(const MainForm& form) {
   return text;
 }
 
-void ChartCombination(const SectionModel& m, MainForm& form, const Combination& row,
+void ChartCombination(const SectionModel& m, ChartForm& chart, const Combination& row,
                       const CombinationCheck& check) {
   SectionModel slice = m;
   slice.Nd = check.NR.value_or(row.N);
-  form.Serie1.clear();
-  form.SeriePonto.clear();
-  form.SerieRaio.clear();
+  chart.Serie1.clear();
+  chart.SeriePonto.clear();
+  chart.SerieRaio.clear();
   EnvelopeObserver observer;
-  observer.point_found = [&form](const EnvelopePoint& p) { form.Serie1.push_back({p.Mxx, p.Myy}); };
+  observer.point_found = [&chart](const EnvelopePoint& p) {
+    chart.Serie1.push_back({p.Mxx, p.Myy});
+  };
   SweepEnvelope(slice, observer);
-  if (!form.Serie1.empty()) {
-    const ChartPoint first = form.Serie1.front(), last = form.Serie1.back();
-    if (first.x != last.x || first.y != last.y) form.Serie1.push_back(first);
+  if (!chart.Serie1.empty()) {
+    const ChartPoint first = chart.Serie1.front(), last = chart.Serie1.back();
+    if (first.x != last.x || first.y != last.y) chart.Serie1.push_back(first);
   }
   const ChartPoint design{row.Mxx, row.Myy};
-  form.SeriePonto.push_back(design);
+  chart.SeriePonto.push_back(design);
   if (check.MRxx && check.MRyy) {
     const ChartPoint resisting{*check.MRxx, *check.MRyy};
-    form.SeriePonto.push_back(resisting);
+    chart.SeriePonto.push_back(resisting);
     // Origin, then the nearer of the two points, then the farther.
     const bool resisting_beyond =
         std::hypot(resisting.x, resisting.y) >= std::hypot(design.x, design.y);
-    form.SerieRaio = {
+    chart.SerieRaio = {
         {0, 0}, resisting_beyond ? design : resisting, resisting_beyond ? resisting : design};
   }
-  form.LabelChartX = "Md,xx (kN cm)";
-  form.LabelChartYSup = "Md,yy";
-  form.LabelChartYInf = "(kN.cm)";
+  chart.LabelChartX = "Md,xx (kN cm)";
+  chart.LabelChartYSup = "Md,yy";
+  chart.LabelChartYInf = "(kN.cm)";
 }
 
 }  // namespace flexiscan

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "analysis/design_check.h"
-#include "model/main_form.h"
+#include "model/chart_form.h"
+#include "model/design_check_form.h"
+#include "model/section_form.h"
 #include "model/section_model.h"
+#include "model/ultimate_form.h"
 #include "tabs/tab_run.h"
 
 namespace flexiscan {
@@ -46,8 +49,9 @@ struct DesignCheckTabRun : TabRun {
 // "ELU" tab shows them.
 // A requested `stop` ends it before the next row with "Status: Cancelado"; the rows checked
 // keep their results.
-DesignCheckTabRun ButVerificarClick(SectionModel& model, MainForm& form, const Repaint& repaint,
-                                    std::stop_token stop = {});
+DesignCheckTabRun ButVerificarClick(SectionModel& model, const SectionForm& section,
+                                    DesignCheckForm& form, AxialLimitsForm& limits,
+                                    const Repaint& repaint, std::stop_token stop = {});
 
 // ---- The window's table of combinations ----------------------------------------------------
 
@@ -77,24 +81,26 @@ std::string PasteCombinations(Combinations& rows, std::size_t row, std::size_t c
 // The table takes `rows`: a row keeps its result where it was there before with the same tipo
 // and forces (a new name does not change a verdict); the others lose theirs. The summary line
 // is rewritten from the rows that keep one.
-void UpdateCombinations(MainForm& form, KeptChecks& kept, Combinations rows);
+void UpdateCombinations(const SectionForm& section, DesignCheckForm& form, KeptChecks& kept,
+                        Combinations rows);
 // Removes `count` rows from `first` on, the others keeping their results.
-void RemoveCombinations(MainForm& form, KeptChecks& kept, std::size_t first, std::size_t count);
+void RemoveCombinations(const SectionForm& section, DesignCheckForm& form, KeptChecks& kept,
+                        std::size_t first, std::size_t count);
 // A new table (imported, or cleared by "Novo"): no row has a result.
-void ReplaceCombinations(MainForm& form, KeptChecks& kept, Combinations rows);
+void ReplaceCombinations(DesignCheckForm& form, KeptChecks& kept, Combinations rows);
 
 // The results as CSV: the header kCheckColumns, then per row CombinationCells and its result
 // cells (empty where the row has none), each through CsvField (names and reasons through
 // CsvTextField, so that none becomes a spreadsheet formula). The separator is ';' when the
 // form's decimal separator is ',', else ','.
-std::string CheckResultsCsv(const MainForm& form);
+std::string CheckResultsCsv(const SectionForm& section, const DesignCheckForm& form);
 
 // Draws one checked ELU row on the chart: Serie1 the envelope, closed, at the axial force of
 // the resisting point (the row's Nd at constant N), SeriePonto the design point and the
 // resisting point, SerieRaio the ray from the origin through both; the captions as the "ELU"
 // tab's. The sweep runs on a copy of `m` (the section as checked, same Alfa): the model, the
 // memo and the "ELU" tab are left as they are.
-void ChartCombination(const SectionModel& m, MainForm& form, const Combination& row,
+void ChartCombination(const SectionModel& m, ChartForm& chart, const Combination& row,
                       const CombinationCheck& check);
 
 }  // namespace flexiscan

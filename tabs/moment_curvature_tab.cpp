@@ -26,30 +26,33 @@ std::string MomCurvFinalStatus(const MomentCurvatureCurve& curve, char sep) {
          FormatGeneral(curve.end_Curvatura, 6, sep) + ")";
 }
 
-MomentCurvatureTabRun ButGoMomCurvClick(SectionModel& m, MainForm& form, const Repaint& repaint,
+MomentCurvatureTabRun ButGoMomCurvClick(SectionModel& m, const SectionForm& section,
+                                        MomentCurvatureForm& form, AxialLimitsForm& limits,
+                                        ChartForm& chart, const Repaint& repaint,
                                         const MomentCurvatureSettings& settings) {
   MomentCurvatureTabRun run;
-  RunAxialLimitsStage(m, form, LimitsOf::MomentCurvature);
+  RunAxialLimitsStage(m, section, limits, form.EdtMomCurvNd, form.LabelStatusELS, &form.EdtAlfaELS);
   if (!m.DadosCompletos) {
     run.refused = true;
     return run;
   }
+  const char sep = section.DecimalSeparator;
   run.curve = WhileBusy(form.LabelStatusELS, repaint, [&] {
-    form.Serie1.clear();
+    chart.Serie1.clear();
     form.MemoELS.clear();
-    form.LabelChartX = "1/r (10/m)";
-    form.LabelChartYSup = "Md";
-    form.LabelChartYInf = "(kN.cm)";
+    chart.LabelChartX = "1/r (10/m)";
+    chart.LabelChartYSup = "Md";
+    chart.LabelChartYInf = "(kN.cm)";
     form.ProgressBarELS = 0;
     MomentCurvatureCurve curve = ComputeMomentCurvature(m, settings);
     // The model keeps the turn of the diagram and the curvature where the curve ended.
     TurnForMomentCurvature(m);
     m.Curvatura = curve.end_Curvatura;
     for (const MomentCurvaturePoint& point : curve.points) {
-      AppendMomCurvLines(point, form.DecimalSeparator, form.MemoELS);
-      form.Serie1.push_back({point.Curvatura, point.Mxx});
+      AppendMomCurvLines(point, sep, form.MemoELS);
+      chart.Serie1.push_back({point.Curvatura, point.Mxx});
     }
-    form.LabelStatusELS = MomCurvFinalStatus(curve, form.DecimalSeparator);
+    form.LabelStatusELS = MomCurvFinalStatus(curve, sep);
     if (repaint) repaint();
     return curve;
   });

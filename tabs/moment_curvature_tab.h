@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "analysis/moment_curvature.h"
-#include "model/main_form.h"
+#include "model/chart_form.h"
+#include "model/moment_curvature_form.h"
+#include "model/section_form.h"
 #include "model/section_model.h"
+#include "model/ultimate_form.h"
 #include "tabs/tab_run.h"
 
 namespace flexiscan {
@@ -25,11 +28,12 @@ struct MomentCurvatureTabRun : TabRun {
   MomentCurvatureCurve curve;
 };
 
-// The click of "Calcular" on the "Momento-Curvatura" tab; `settings` only for tests and
-// benchmarks. Reported when the curve has at least one point: one cut short before its
-// first point is no result.
-MomentCurvatureTabRun ButGoMomCurvClick(SectionModel& model, MainForm& form,
-                                        const Repaint& repaint,
+// The click of "Calcular" on the "Momento-Curvatura" tab, the axial limits shown as the "ELU"
+// tab shows them; `settings` only for tests and benchmarks. Reported when the curve has at least
+// one point: one cut short before its first point is no result.
+MomentCurvatureTabRun ButGoMomCurvClick(SectionModel& model, const SectionForm& section,
+                                        MomentCurvatureForm& form, AxialLimitsForm& limits,
+                                        ChartForm& chart, const Repaint& repaint,
                                         const MomentCurvatureSettings& settings = {});
 
 }  // namespace flexiscan

@@ -36,7 +36,7 @@ void AddFields(std::string& key, std::initializer_list<const std::string*> field
   for (const std::string* field : fields) Add(key, *field);
 }
 
-void AddSection(std::string& key, const SectionModel& model, const MainForm& form) {
+void AddSection(std::string& key, const SectionModel& model, const SectionForm& form) {
   Add(key, std::string(1, form.DecimalSeparator));
   for (double SectionModel::*member : kProjectNumberMembers) Add(key, model.*member);
   Add(key, static_cast<long long>(model.RupturaTracao));
@@ -48,7 +48,7 @@ void AddSection(std::string& key, const SectionModel& model, const MainForm& for
   if (form.CheckBoxArmadAtiv) AddTable(key, form.PlanArmAtiv, form.SpnEdtArmAtiv);
 }
 
-void AddCombinations(std::string& key, const MainForm& form) {
+void AddCombinations(std::string& key, const DesignCheckForm& form) {
   for (const Combination& row : form.Combinacoes) {
     Add(key, row.nome);
     Add(key, static_cast<long long>(row.tipo));

@@ -53,24 +53,31 @@ std::optional<StrainPlaneInput> PlaneOfMemoLine(const std::string& line, char de
   return StrainPlaneInput{angulo ? *angulo : *angle, *eps1, *eps2};
 }
 
-std::optional<StrainPlaneInput> PlaneOfResult(const MainForm& form, ResultTab tab, int line) {
-  const char sep = form.DecimalSeparator;
+std::optional<StrainPlaneInput> PlaneOfResult(const SectionForm& section,
+                                              const UltimateForm& ultimate,
+                                              const MomentCurvatureForm& moment_curvature,
+                                              const ServiceForm& service,
+                                              const StrainStateForm& strain_state, ResultTab tab,
+                                              int line) {
+  const char sep = section.DecimalSeparator;
   switch (tab) {
     case ResultTab::Ultimate:
-      if (const std::string* text = LineAt(form.MemoELU, line)) return PlaneOfMemoLine(*text, sep);
+      if (const std::string* text = LineAt(ultimate.MemoELU, line))
+        return PlaneOfMemoLine(*text, sep);
       return std::nullopt;
     case ResultTab::MomentCurvature:
-      if (const std::string* text = LineAt(form.MemoELS, line))
-        return PlaneOfMemoLine(*text, sep, Number(form.EdtAlfaELS, sep));
+      if (const std::string* text = LineAt(moment_curvature.MemoELS, line))
+        return PlaneOfMemoLine(*text, sep, Number(moment_curvature.EdtAlfaELS, sep));
       return std::nullopt;
     case ResultTab::Service:
       // The plane is the report's first line.
-      if (form.MemoProcurar2.empty()) return std::nullopt;
-      return PlaneOfMemoLine(form.MemoProcurar2.front(), sep);
+      if (service.MemoProcurar2.empty()) return std::nullopt;
+      return PlaneOfMemoLine(service.MemoProcurar2.front(), sep);
     case ResultTab::StrainState: {
-      if (form.EdtProcResult.empty()) return std::nullopt;
-      const auto eps1 = Number(form.EdtProcEps1, sep), eps2 = Number(form.EdtProcEps2, sep);
-      const auto angle = Number(form.EdtProcAlfa, sep);
+      if (strain_state.EdtProcResult.empty()) return std::nullopt;
+      const auto eps1 = Number(strain_state.EdtProcEps1, sep);
+      const auto eps2 = Number(strain_state.EdtProcEps2, sep);
+      const auto angle = Number(strain_state.EdtProcAlfa, sep);
       if (!eps1 || !eps2 || !angle) return std::nullopt;
       return StrainPlaneInput{*angle, *eps1, *eps2};
     }

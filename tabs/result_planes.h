@@ -6,7 +6,11 @@
 #include <string>
 
 #include "analysis/section_drawing.h"
-#include "model/main_form.h"
+#include "model/moment_curvature_form.h"
+#include "model/section_form.h"
+#include "model/service_form.h"
+#include "model/strain_state_form.h"
+#include "model/ultimate_form.h"
 
 namespace flexiscan {
 
@@ -23,6 +27,11 @@ enum class ResultTab { Ultimate, MomentCurvature, Service, StrainState, DesignCh
 // the moment-curvature curve lies at the angle α of its tab), the service plane found, the
 // strains typed in "Calcular Solicitacoes" once its result line is shown. The design check's
 // planes belong to its rows (KeptChecks), not to the form.
-std::optional<StrainPlaneInput> PlaneOfResult(const MainForm& form, ResultTab tab, int line);
+std::optional<StrainPlaneInput> PlaneOfResult(const SectionForm& section,
+                                              const UltimateForm& ultimate,
+                                              const MomentCurvatureForm& moment_curvature,
+                                              const ServiceForm& service,
+                                              const StrainStateForm& strain_state, ResultTab tab,
+                                              int line);
 
 }  // namespace flexiscan

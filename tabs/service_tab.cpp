@@ -18,10 +18,10 @@ std::array<std::string, 2> ServicePlaneLines(const ServiceSearch& s, char sep) {
           "Numero de iteracoes = " + std::to_string(s.Iteracoes)};
 }
 
-CrackReport RelatorioFissuras(const SectionModel& m, MainForm& form, const TurnedView& turned,
-                              PlaneStrains plane, double fctm) {
+CrackReport RelatorioFissuras(const SectionModel& m, const SectionForm& section, ServiceForm& form,
+                              const TurnedView& turned, PlaneStrains plane, double fctm) {
   CrackReport report = CheckCracks(m, turned, plane, fctm);
-  for (std::string& line : CrackReportLines(m, report, form.DecimalSeparator))
+  for (std::string& line : CrackReportLines(m, report, section.DecimalSeparator))
     form.MemoProcurar2.push_back(std::move(line));
   return report;
 }
@@ -37,10 +37,11 @@ void KeepServicePlane(SectionModel& m, const ServiceSearch& search) {
 
 }  // namespace
 
-ServiceTabRun ButCalc2Click(SectionModel& m, MainForm& form, const Repaint&) {
+ServiceTabRun ButCalc2Click(SectionModel& m, const SectionForm& section, ServiceForm& form,
+                            const Repaint&) {
   ServiceTabRun run;
   std::string& label = form.LabelStatusProcurar2;
-  const char sep = form.DecimalSeparator;
+  const char sep = section.DecimalSeparator;
   auto refuse = [&run, &m](std::string& status, std::string text) {
     status = std::move(text);
     m.DadosCompletos = false;
@@ -56,14 +57,14 @@ ServiceTabRun ButCalc2Click(SectionModel& m, MainForm& form, const Repaint&) {
     }
   }
   // The table checks never set the flag again, so an empty field still stops the run.
-  CheckTables(m, form, label);
+  CheckTables(m, section, label);
   run.refused = true;
   if (!m.DadosCompletos) return run;
 
   const double NAlvo = ParseNumber(form.EdtELSNd, sep);
   const double MxxAlvo = ParseNumber(form.EdtELSMxx, sep);
   const double MyyAlvo = ParseNumber(form.EdtELSMyy, sep);
-  ReadSectionTables(m, form, label);
+  ReadSectionTables(m, section, label);
   if (!m.DadosCompletos) return run;
   ComputeAxialLimits(m, kServiceTendonTensionStrain);
   CheckAxialForce(m, NAlvo, Refusal::BeyondServiceTolerance, sep, label);
@@ -81,7 +82,8 @@ ServiceTabRun ButCalc2Click(SectionModel& m, MainForm& form, const Repaint&) {
   form.MemoProcurar2.clear();
   for (const std::string& line : ServicePlaneLines(run.search, sep))
     form.MemoProcurar2.push_back(line);
-  run.cracks = RelatorioFissuras(m, form, TurnedOf(m), {run.search.Eps1, run.search.Eps2}, *fctm);
+  run.cracks =
+      RelatorioFissuras(m, section, form, TurnedOf(m), {run.search.Eps1, run.search.Eps2}, *fctm);
   // A search that found no plane says so instead of reporting one.
   run.reported = run.search.outcome == SearchOutcome::Converged;
   if (!run.reported) {

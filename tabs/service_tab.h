@@ -7,8 +7,9 @@
 
 #include "analysis/crack_checks.h"
 #include "analysis/service.h"
-#include "model/main_form.h"
+#include "model/section_form.h"
 #include "model/section_model.h"
+#include "model/service_form.h"
 #include "tabs/tab_run.h"
 
 namespace flexiscan {
@@ -21,8 +22,9 @@ std::array<std::string, 2> ServicePlaneLines(const ServiceSearch& search, char d
 
 // Appends the crack report of the plane on the section turned to its angle to MemoProcurar2
 // and returns what it printed.
-CrackReport RelatorioFissuras(const SectionModel& model, MainForm& form, const TurnedView& turned,
-                              PlaneStrains plane, double fctm);
+CrackReport RelatorioFissuras(const SectionModel& model, const SectionForm& section,
+                              ServiceForm& form, const TurnedView& turned, PlaneStrains plane,
+                              double fctm);
 
 struct ServiceTabRun : TabRun {
   ServiceSearch search;
@@ -37,6 +39,7 @@ struct ServiceTabRun : TabRun {
 // difference matrix and targets no plane carries (the reason in LabelStatusProcurar2); a search
 // that found no plane (StepCap, Stalled) is no result: its memo says so. A plane beyond the
 // ultimate limits is reported with a last memo line saying so. It shows no busy status.
-ServiceTabRun ButCalc2Click(SectionModel& model, MainForm& form, const Repaint& repaint);
+ServiceTabRun ButCalc2Click(SectionModel& model, const SectionForm& section, ServiceForm& form,
+                            const Repaint& repaint);
 
 }  // namespace flexiscan

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "model/main_form.h"
+#include "tabs/tab_run.h"
 
 namespace flexiscan {
 

@@ -18,13 +18,14 @@ double MomentVectorAngle(double Mxx, double Myy, double plane_angle) {
   return angle;
 }
 
-StrainStateRun ButProcurarClick(SectionModel& m, MainForm& form, const Repaint&) {
+StrainStateRun ButProcurarClick(SectionModel& m, const SectionForm& section, StrainStateForm& form,
+                                std::string& status_label, const Repaint&) {
   StrainStateRun run;
   run.refused = true;
   form.LabelAvisoProcurar.clear();
-  PreparaSecao(m, form, form.LabelStatusELU);
+  PreparaSecao(m, section, status_label);
   if (!m.DadosCompletos) return run;
-  const char sep = form.DecimalSeparator;
+  const char sep = section.DecimalSeparator;
   m.Eps1 = ParseNumber(form.EdtProcEps1, sep);
   m.Eps2 = ParseNumber(form.EdtProcEps2, sep);
   if (m.Eps2 > m.Eps1) {
@@ -37,7 +38,7 @@ StrainStateRun ButProcurarClick(SectionModel& m, MainForm& form, const Repaint&)
   const double eps1 = ParseNumber(form.EdtProcEps1, sep);
   const double eps2 = ParseNumber(form.EdtProcEps2, sep);
   auto refuse = [&](const char* message) {
-    form.LabelStatusELU = message;
+    status_label = message;
     m.DadosCompletos = false;
     return run;
   };

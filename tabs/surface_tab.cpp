@@ -17,14 +17,14 @@ std::string SurfaceSizeRefusal(std::uint64_t points) {
          ": aumente Alfa ou reduza os níveis";
 }
 
-bool PrepareSurfaceSection(SectionModel& m, MainForm& form, int levels,
-                           std::string& status_label) {
-  if (RefuseAngularStep(m, status_label, form.DecimalSeparator)) return true;
+bool PrepareSurfaceSection(SectionModel& m, const SectionForm& section, AxialLimitsForm& limits,
+                           int levels, std::string& status_label) {
+  if (RefuseAngularStep(m, status_label, section.DecimalSeparator)) return true;
   if (const std::uint64_t points = SurfacePointCount(m.Alfa, levels); points > kMaxSurfacePoints) {
     status_label = SurfaceSizeRefusal(points);
     return true;
   }
-  return !PrepareSectionAndLimits(m, form, status_label);
+  return !PrepareSectionAndLimits(m, section, limits, status_label);
 }
 
 std::vector<SurfaceRow> SurfaceRowsOf(const InteractionSurface& surface) {
@@ -55,12 +55,13 @@ std::string SurfaceFinalStatus(int missing) {
          (missing == 1 ? " ângulo sem ponto)" : " ângulos sem ponto)");
 }
 
-SurfaceTabRun ButSuperficieClick(SectionModel& m, MainForm& form, const Repaint& repaint,
+SurfaceTabRun ButSuperficieClick(SectionModel& m, const SectionForm& section, SurfaceForm& form,
+                                 AxialLimitsForm& limits, const Repaint& repaint,
                                  std::stop_token stop) {
   SurfaceTabRun run;
   double levels = 0;
   try {
-    levels = ParseNumber(form.EdtNiveis, form.DecimalSeparator);
+    levels = ParseNumber(form.EdtNiveis, section.DecimalSeparator);
   } catch (const ConversionError&) {
     throw ConversionError(form.EdtNiveis, kSurfaceLevelsPlace);
   }
@@ -69,7 +70,8 @@ SurfaceTabRun ButSuperficieClick(SectionModel& m, MainForm& form, const Repaint&
     throw std::invalid_argument(std::string(kSurfaceLevelsPlace) + ": '" + form.EdtNiveis +
                                 "' deve ser um inteiro de 3 a " +
                                 std::to_string(kMaxSurfaceLevels) + ".");
-  if (PrepareSurfaceSection(m, form, static_cast<int>(levels), form.LabelStatusSuperficie)) {
+  if (PrepareSurfaceSection(m, section, limits, static_cast<int>(levels),
+                            form.LabelStatusSuperficie)) {
     run.refused = true;
     return run;
   }

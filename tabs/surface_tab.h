@@ -9,8 +9,10 @@
 
 #include "analysis/interaction_surface.h"
 #include "io/surface_export.h"
-#include "model/main_form.h"
+#include "model/section_form.h"
 #include "model/section_model.h"
+#include "model/surface_form.h"
+#include "model/ultimate_form.h"
 #include "tabs/tab_run.h"
 
 namespace flexiscan {
@@ -28,8 +30,8 @@ std::string SurfaceSizeRefusal(std::uint64_t points);
 // tab refuses it, and refused when the surface at `levels` levels would have more than
 // kMaxSurfacePoints points (before anything is computed), the reason in `status_label`; Nd,
 // which the surface sweeps, is not read. True when refused.
-bool PrepareSurfaceSection(SectionModel& m, MainForm& form, int levels,
-                           std::string& status_label);
+bool PrepareSurfaceSection(SectionModel& m, const SectionForm& section, AxialLimitsForm& limits,
+                           int levels, std::string& status_label);
 
 // The points level by level, as the CSV and the mesh take them.
 std::vector<SurfaceRow> SurfaceRowsOf(const InteractionSurface& surface);
@@ -48,7 +50,8 @@ struct SurfaceTabRun : TabRun {
 // "Calcular" of the "Superfície" tab: EdtNiveis levels (an integer from 3 to
 // kMaxSurfaceLevels, else ConversionError or std::invalid_argument naming the field), on every
 // core; refused as PrepareSurfaceSection refuses. Reported when the surface closes. A requested `stop` ends it with "Status: Cancelado" and nothing reported.
-SurfaceTabRun ButSuperficieClick(SectionModel& model, MainForm& form, const Repaint& repaint,
+SurfaceTabRun ButSuperficieClick(SectionModel& model, const SectionForm& section, SurfaceForm& form,
+                                 AxialLimitsForm& limits, const Repaint& repaint,
                                  std::stop_token stop = {});
 
 }  // namespace flexiscan

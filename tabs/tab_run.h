@@ -2,7 +2,13 @@
 // judges success by it alone; the window, which shows the form, ignores it.
 #pragma once
 
+#include <functional>
+
 namespace flexiscan {
+
+// Called by an analysis where the window must repaint a status label or progress bar while
+// the analysis keeps the thread busy. It never processes input events.
+using Repaint = std::function<void()>;
 
 struct TabRun {
   // A result is on the form (memo, chart, result line). False: refused or no result, said in

@@ -25,14 +25,14 @@ bool RefuseAngularStep(SectionModel& m, std::string& status_label, char decimal_
 
 namespace {
 
-void StartReport(MainForm& form) {
-  form.Serie1.clear();
-  form.SeriePonto.clear();
+void StartReport(UltimateForm& form, ChartForm& chart) {
+  chart.Serie1.clear();
+  chart.SeriePonto.clear();
   form.MemoELU.clear();
   form.ProgressBarELU = 0;
-  form.LabelChartX = "Md,xx (kN cm)";
-  form.LabelChartYSup = "Md,yy";
-  form.LabelChartYInf = "(kN.cm)";
+  chart.LabelChartX = "Md,xx (kN cm)";
+  chart.LabelChartYSup = "Md,yy";
+  chart.LabelChartYInf = "(kN.cm)";
 }
 
 // The model keeps the turn and the tension pivot of the last angle, and the angle advanced
@@ -45,9 +45,9 @@ void KeepSweepEnd(SectionModel& m, const EnvelopeSummary& summary) {
   m.Angulo = summary.advanced_angle;
 }
 
-ChartPoint DesignPoint(const MainForm& form) {
-  const double myy = ParseNumber(form.EdtELUMyy, form.DecimalSeparator);
-  const double mxx = ParseNumber(form.EdtELUMxx, form.DecimalSeparator);
+ChartPoint DesignPoint(const UltimateForm& form, char sep) {
+  const double myy = ParseNumber(form.EdtELUMyy, sep);
+  const double mxx = ParseNumber(form.EdtELUMxx, sep);
   return {mxx, myy};
 }
 
@@ -67,21 +67,22 @@ std::string FinalStatusELU(int unconverged) {
          (unconverged == 1 ? kUnconvergedAngleNote : kUnconvergedAnglesNote);
 }
 
-UltimateTabRun ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint,
-                        std::stop_token stop) {
+UltimateTabRun ButGoELU(SectionModel& m, const SectionForm& section, UltimateForm& form,
+                        ChartForm& chart, const Repaint& repaint, std::stop_token stop) {
   UltimateTabRun run;
   run.refused = true;
-  if (RefuseAngularStep(m, form.LabelStatusELU, form.DecimalSeparator)) return run;
-  RunAxialLimitsStage(m, form, LimitsOf::Ultimate);
+  const char sep = section.DecimalSeparator;
+  if (RefuseAngularStep(m, form.LabelStatusELU, sep)) return run;
+  RunAxialLimitsStage(m, section, form, form.EdtELUNd, form.LabelStatusELU);
   if (!m.DadosCompletos) return run;
   run.refused = false;
 
   WhileBusy(form.LabelStatusELU, repaint, [&] {
-    StartReport(form);
+    StartReport(form, chart);
     EnvelopeObserver observer;
     observer.point_found = [&](const EnvelopePoint& point) {
-      form.MemoELU.push_back(EnvelopeMemoLine(point, form.DecimalSeparator));
-      form.Serie1.push_back({point.Mxx, point.Myy});
+      form.MemoELU.push_back(EnvelopeMemoLine(point, sep));
+      chart.Serie1.push_back({point.Mxx, point.Myy});
       run.points.push_back(point);
     };
     observer.angle_done = [&](double angle) {
@@ -90,7 +91,7 @@ UltimateTabRun ButGoELU(SectionModel& m, MainForm& form, const Repaint& repaint,
     };
     const EnvelopeSummary summary = SweepEnvelope(m, observer, 0, stop);
     KeepSweepEnd(m, summary);
-    form.SeriePonto.push_back(DesignPoint(form));
+    chart.SeriePonto.push_back(DesignPoint(form, sep));
     form.LabelStatusELU =
         summary.cancelled ? std::string(kStatusCancelled) : FinalStatusELU(summary.unconverged);
     if (!summary.cancelled && summary.points == 0 && summary.unconverged == 0)

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "analysis/ultimate_envelope.h"
-#include "model/main_form.h"
+#include "model/chart_form.h"
+#include "model/section_form.h"
 #include "model/section_model.h"
+#include "model/ultimate_form.h"
 #include "tabs/tab_run.h"
 
 namespace flexiscan {
@@ -33,7 +35,7 @@ struct UltimateTabRun : TabRun {
 
 // The click of "Calcular" on the "ELU" tab. Reported when the envelope has at least one point.
 // A requested `stop` ends the sweep with "Status: Cancelado", keeping the points found so far.
-UltimateTabRun ButGoELU(SectionModel& model, MainForm& form, const Repaint& repaint,
-                        std::stop_token stop = {});
+UltimateTabRun ButGoELU(SectionModel& model, const SectionForm& section, UltimateForm& form,
+                        ChartForm& chart, const Repaint& repaint, std::stop_token stop = {});
 
 }  // namespace flexiscan

@@ -13,7 +13,7 @@ const double kFcd = 30 / 1.4 / 10, kFyd = 500 / 1.15 / 10;
 
 TEST(AxialLimits, StartUpSection) {
   test::Program p;
-  RunAxialLimitsStage(p.model, p.form, LimitsOf::Ultimate);
+  RunAxialLimitsStage(p.model, p.form, p.form, p.form.EdtELUNd, p.form.LabelStatusELU);
   EXPECT_TRUE(p.model.DadosCompletos);
   EXPECT_EQ(p.model.AsTotal, 4);
   // Bars at EpsC2 = 2 ‰ are still elastic: 21000 × 0.002 = 42 kN/cm².
@@ -30,7 +30,8 @@ TEST(AxialLimits, WithoutReinforcementOnlyTheConcreteCounts) {
   p.form.PlanArmPas.Cell(BarColumn::As, 1) = "not read";
   p.form.EdtMomCurvNd = "-1";
   p.form.DecimalSeparator = ',';
-  RunAxialLimitsStage(p.model, p.form, LimitsOf::MomentCurvature);
+  RunAxialLimitsStage(p.model, p.form, p.form, p.form.EdtMomCurvNd, p.form.LabelStatusELS,
+                      &p.form.EdtAlfaELS);
   EXPECT_EQ(p.model.AsTotal, 0);
   EXPECT_EQ(p.model.Nmin, 0);
   EXPECT_DOUBLE_EQ(p.model.Nmax, 800 * 0.85 * kFcd);
@@ -42,7 +43,7 @@ TEST(AxialLimits, TendonsAddTheirStressesAtTheLimits) {
   test::Program p;
   p.form.CheckBoxArmadAtiv = true;
   CheckBoxArmadAtivChange(p.model, p.form);
-  RunAxialLimitsStage(p.model, p.form, LimitsOf::Ultimate);
+  RunAxialLimitsStage(p.model, p.form, p.form, p.form.EdtELUNd, p.form.LabelStatusELU);
   // Prestrain −5: at EpsC2 the total −3 is elastic (−60 kN/cm²); at EpsSu the total −15
   // lies on the hardening branch.
   const double hardening = -146 + (-15 + 7.3) * (-162.6 + 146) / (-35 + 7.3);
@@ -57,7 +58,7 @@ TEST(AxialLimits, TendonsAddTheirStressesAtTheLimits) {
 // 1e-4 Nmax = 0.1625 kN for the start-up section.
 TEST(AxialLimits, ServiceRefusalBeyondTheSearchTolerance) {
   test::Program p;
-  RunAxialLimitsStage(p.model, p.form, LimitsOf::Ultimate);
+  RunAxialLimitsStage(p.model, p.form, p.form, p.form.EdtELUNd, p.form.LabelStatusELU);
   const double Nmax = p.model.Nmax, Nmin = p.model.Nmin, margin = 1e-4 * Nmax;
   struct Case {
     double n;

@@ -306,7 +306,7 @@ TEST(DesignCheckService, VerdictsFollowTheServiceReport) {
   test::Program tab;
   tab.form.EdtELSNd = "50";
   tab.form.EdtELSMxx = "1500";
-  const ServiceTabRun report = ButCalc2Click(tab.model, tab.form, {});
+  const ServiceTabRun report = ButCalc2Click(tab.model, tab.form, tab.form, {});
   ASSERT_TRUE(report.reported);
   double wk = 0;
   for (const CrackWidth& w : report.cracks.bars) wk = std::max(wk, w.width);

@@ -19,7 +19,7 @@ namespace {
 struct Section : test::EluRun {
   explicit Section(bool tendons = false) {
     SetActive(tendons);
-    RunAxialLimitsStage(model, form, LimitsOf::Ultimate);
+    RunAxialLimitsStage(model, form, form, form.EdtELUNd, form.LabelStatusELU);
   }
 };
 

@@ -14,7 +14,8 @@ inline constexpr double kFcd = 30 / 1.4 / 10, kFyd = 500 / 1.15 / 10;
 
 // Prepares the section and reads Nd from the form, as the click does before it starts.
 inline void PrepareRun(test::Program& p) {
-  RunAxialLimitsStage(p.model, p.form, LimitsOf::MomentCurvature);
+  RunAxialLimitsStage(p.model, p.form, p.form, p.form.EdtMomCurvNd, p.form.LabelStatusELS,
+                      &p.form.EdtAlfaELS);
   ASSERT_TRUE(p.model.DadosCompletos) << p.form.LabelStatusELS;
 }
 

@@ -22,7 +22,7 @@ struct ServiceTab : test::Program {
     form.EdtELSMyy = myy;
     form.MemoProcurar2 = kPreviousMemo;
   }
-  ServiceTabRun Click() { return ButCalc2Click(model, form, {}); }
+  ServiceTabRun Click() { return ButCalc2Click(model, form, form, {}); }
   void Open(const std::string& example) {
     OpenProject(model, form, std::string(FLEXISCAN_TEST_DATA) + "/../../docs/examples/" + example);
   }

@@ -25,7 +25,7 @@ struct EluRun : test::Program {
   }
   void Click() {
     points.clear();
-    points = ButGoELU(model, form, [this] { ++repaints; }).points;
+    points = ButGoELU(model, form, form, form, [this] { ++repaints; }).points;
   }
 };
 

@@ -30,7 +30,7 @@ using test::EluRun;
 // The search of one angle.
 
 struct PreparedAngle : EluRun {
-  PreparedAngle() { RunAxialLimitsStage(model, form, LimitsOf::Ultimate); }
+  PreparedAngle() { RunAxialLimitsStage(model, form, form, form.EdtELUNd, form.LabelStatusELU); }
 
   // Axial force of a plane of the current turn, evaluated as the boundary planes are.
   double Force(double eps1, double eps2) {
@@ -91,7 +91,7 @@ TEST(UltimateSearch, NoPointAtOrBeyondTheUniformPlanes) {
 TEST(UltimateSearch, AClampRepeatingTheCurrentStrainDoesNotEndTheSearch) {
   EluRun run;
   run.SetPassive(false);
-  RunAxialLimitsStage(run.model, run.form, LimitsOf::Ultimate);
+  RunAxialLimitsStage(run.model, run.form, run.form, run.form.EdtELUNd, run.form.LabelStatusELU);
   run.model.Nd = 0.9 * run.model.Nmax;
   EnvelopePoint point;
   ASSERT_EQ(EnvelopeAtAngle(run.model, 0, point), AngleOutcome::Point);
@@ -229,7 +229,7 @@ TEST_P(EveryPoint, CarriesNdOnTheUltimateBoundary) {
     EluRun run;
     run.model.Alfa = 5;
     section.set_up(run);
-    RunAxialLimitsStage(run.model, run.form, LimitsOf::Ultimate);
+    RunAxialLimitsStage(run.model, run.form, run.form, run.form.EdtELUNd, run.form.LabelStatusELU);
     const double nd = run.model.Nmin + fraction * (run.model.Nmax - run.model.Nmin);
     run.form.EdtELUNd = FormatGeneral(nd, 17);
     run.Click();

@@ -117,7 +117,10 @@ class Window : public ::testing::Test {
   }
   // The vertices of the section's outline in the drawing, once the tables have rested.
   long DrawnVertices() {
-    QTest::qWait(400);
+    // The drawing reads the tables once typing pauses; a loaded machine may take its time.
+    auto* pause = program.FrmMainFrm->findChild<QTimer*>("SectionTimer");
+    if (!pause) return 0;
+    EXPECT_TRUE(QTest::qWaitFor([pause] { return !pause->isActive(); }, 10000));
     auto* drawing = Find<SectionView>("SectionView");
     drawing->repaint();
     const std::string svg = drawing->Svg();

@@ -23,7 +23,7 @@ std::vector<std::string> WindowMemo(const char* n, const char* mxx, const char* 
   window.form.EdtELSNd = n;
   window.form.EdtELSMxx = mxx;
   window.form.EdtELSMyy = myy;
-  ButCalc2Click(window.model, window.form, {});
+  ButCalc2Click(window.model, window.form, window.form, {});
   return window.form.MemoProcurar2;
 }
 

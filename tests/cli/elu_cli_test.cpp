@@ -35,7 +35,7 @@ TEST(EluCli, PrintsTheMemoLinesAndTheLimitsOnStderr) {
 
   // The same text as the window's exported memo.
   test::Program window;
-  ButGoELU(window.model, window.form, [] {});
+  ButGoELU(window.model, window.form, window.form, window.form, [] {});
   EXPECT_EQ(r.out, JoinLines(window.form.MemoELU));
 }
 

@@ -21,7 +21,7 @@ std::vector<std::string> WindowMemo(const std::string& nd, char separator = '.')
   test::Program p;
   p.form.DecimalSeparator = separator;
   p.form.EdtMomCurvNd = nd;
-  ButGoMomCurvClick(p.model, p.form, [] {});
+  ButGoMomCurvClick(p.model, p.form, p.form, p.form, p.form, [] {});
   return p.form.MemoELS;
 }
 

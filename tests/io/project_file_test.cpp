@@ -643,7 +643,7 @@ TEST(ProjectFile, EveryCornerOfTheMaterialBoundsGivesFiniteForces) {
       p.form.EdtProcEps1 = plane[0];
       p.form.EdtProcEps2 = plane[1];
       p.form.EdtProcAlfa = "30";
-      ButProcurarClick(p.model, p.form, {});
+      ButProcurarClick(p.model, p.form, p.form, p.form.LabelStatusELU, {});
       for (double v : {m.Forca, m.Mxx, m.Myy}) EXPECT_TRUE(std::isfinite(v)) << v;
       if (tendon_before_its_limit) {
         EXPECT_LE(std::abs(m.Forca), largest * (1 + 1e-12));

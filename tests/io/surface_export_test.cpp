@@ -118,7 +118,8 @@ std::vector<double> Hexagon(int) { return {0, 60, 120, 180, 240, 300}; }
 // The start-up section's surface at 7 levels, its rows as the command line gives them.
 std::vector<SurfaceRow> StartUpSurface() {
   test::Program program;
-  RunAxialLimitsStage(program.model, program.form, LimitsOf::Ultimate);
+  RunAxialLimitsStage(program.model, program.form, program.form, program.form.EdtELUNd,
+                      program.form.LabelStatusELU);
   const InteractionSurface surface = SweepInteractionSurface(program.model, 7);
   std::vector<SurfaceRow> rows;
   for (size_t k = 0; k < surface.levels.size(); ++k)

@@ -85,7 +85,7 @@ TEST_F(LShapeRun, SectionsFollowTheAnalysesRun) {
   EXPECT_EQ(report.program, std::string("Flexiscan ") + ProgramVersion());
 
   p.form.EdtELUNd = "300";
-  const UltimateTabRun run = ButGoELU(p.model, p.form, {});
+  const UltimateTabRun run = ButGoELU(p.model, p.form, p.form, p.form, {});
   ASSERT_TRUE(run.reported);
   AddUltimate(report, p.form, ChartOfForm(p.form), run);
 
@@ -122,7 +122,7 @@ TEST_F(LShapeRun, SectionsFollowTheAnalysesRun) {
 
 TEST_F(LShapeRun, ARefusedAnalysisPrintsItsMessageAlone) {
   p.form.EdtELUNd = "1000000";  // far beyond what the L can carry
-  const UltimateTabRun run = ButGoELU(p.model, p.form, {});
+  const UltimateTabRun run = ButGoELU(p.model, p.form, p.form, p.form, {});
   ASSERT_TRUE(run.refused);
   AddUltimate(report, p.form, ChartOfForm(p.form), run);
   const Section& ultimate = *report.Find(kUltimateTitle);
@@ -138,7 +138,7 @@ TEST_F(LShapeRun, DesignCheckSummaryCountsTheFailingRowsAndTheWorst) {
   p.form.Combinacoes = {{"leve", CombinationType::ELU, 0, 100, 0},
                         {"pesada", CombinationType::ELU, 0, 200000, 0},
                         {"nova", CombinationType::ELU, 0, 50, 0}};
-  const DesignCheckTabRun run = ButVerificarClick(p.model, p.form, {});
+  const DesignCheckTabRun run = ButVerificarClick(p.model, p.form, p.form, p.form, {});
   ASSERT_TRUE(run.reported);
   std::vector<std::optional<CombinationCheck>> checks(run.checks.begin(), run.checks.end());
   checks[2].reset();
@@ -169,9 +169,10 @@ TEST(ReportService, PlanesBeyondTheUltimateLimitsAreSaidInBold) {
   test::Program p;
   p.form.EdtELSNd = "0";
   p.form.EdtELSMxx = "3100";  // past the start-up section's capacity of about 3 070 kN.cm
-  const ServiceTabRun service = ButCalc2Click(p.model, p.form, {});
+  const ServiceTabRun service = ButCalc2Click(p.model, p.form, p.form, {});
   p.form.EdtProcEps1 = p.form.EdtProcEps2 = "-20";
-  const StrainStateRun strains = ButProcurarClick(p.model, p.form, {});
+  const StrainStateRun strains =
+      ButProcurarClick(p.model, p.form, p.form, p.form.LabelStatusELU, {});
   ASSERT_TRUE(service.reported && service.alem_do_elu && strains.alem_do_elu);
   ReportContent report = NewReport({});
   AddService(report, p.model, p.form, service);

@@ -22,7 +22,7 @@ TEST(AxialLimits, RefusesAnAxialForceOutside) {
     SCOPED_TRACE(c.nd);
     test::Program p;
     p.form.EdtELUNd = c.nd;
-    RunAxialLimitsStage(p.model, p.form, LimitsOf::Ultimate);
+    RunAxialLimitsStage(p.model, p.form, p.form, p.form.EdtELUNd, p.form.LabelStatusELU);
     EXPECT_EQ(p.model.DadosCompletos, c.accepted);
     EXPECT_EQ(p.form.LabelStatusELU, c.message);
   }

@@ -28,7 +28,7 @@ TEST(DesignCheckTab, RefusesWhatCannotBeChecked) {
     p.form.Combinacoes = c.rows;
     p.form.EdtWkLim = c.wk_lim;
     p.form.ResultadosVerificacao = {{"kept"}};
-    const DesignCheckTabRun run = ButVerificarClick(p.model, p.form, {});
+    const DesignCheckTabRun run = ButVerificarClick(p.model, p.form, p.form, p.form, {});
     EXPECT_TRUE(run.refused);
     EXPECT_FALSE(run.reported);
     EXPECT_EQ(p.form.LabelStatusVerif, c.label);
@@ -45,7 +45,7 @@ TEST(DesignCheckTab, WritesTheResultCellsAndTheWorstUtilisation) {
                         {"serviço", CombinationType::ELS, 0, 500, 0}};
   std::vector<std::string> repainted;
   std::vector<int> progress;
-  const DesignCheckTabRun run = ButVerificarClick(p.model, p.form, [&] {
+  const DesignCheckTabRun run = ButVerificarClick(p.model, p.form, p.form, p.form, [&] {
     repainted.push_back(p.form.LabelStatusVerif);
     progress.push_back(p.form.ProgressBarVerif);
   });

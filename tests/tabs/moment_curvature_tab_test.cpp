@@ -24,7 +24,7 @@ TEST(MomentCurvature, NoPointWithoutReinforcementAtZeroForce) {
   test::Program p;
   p.form.CheckBoxArmadPasiv = false;
   CheckBoxArmadPasivChange(p.model, p.form);
-  ButGoMomCurvClick(p.model, p.form, [] {});
+  ButGoMomCurvClick(p.model, p.form, p.form, p.form, p.form, [] {});
   EXPECT_TRUE(p.form.MemoELS.empty());
   EXPECT_TRUE(p.form.Serie1.empty());
   // An empty curve is no result, and says why.
@@ -68,7 +68,7 @@ TEST(MomentCurvature, MemoLineFormat) {
 TEST(MomentCurvature, ResidualMomentLinePrecedesItsPlaneForAnLShape) {
   test::Program p;
   test::SetLShape(p.form);
-  const auto run = ButGoMomCurvClick(p.model, p.form, [] {});
+  const auto run = ButGoMomCurvClick(p.model, p.form, p.form, p.form, p.form, [] {});
   ASSERT_TRUE(run.reported);
   size_t line = 0, residuals = 0;
   for (const MomentCurvaturePoint& point : run.curve.points) {
@@ -91,7 +91,8 @@ TEST(MomentCurvature, ClickWritesTheTab) {
   p.form.SeriePonto = {{1, 2}};
   p.form.ProgressBarELS = 7;
   std::vector<std::string> repainted;
-  ButGoMomCurvClick(p.model, p.form, [&] { repainted.push_back(p.form.LabelStatusELS); });
+  ButGoMomCurvClick(p.model, p.form, p.form, p.form, p.form,
+                    [&] { repainted.push_back(p.form.LabelStatusELS); });
   EXPECT_EQ(repainted, (std::vector<std::string>{kStatusBusy, kStatusIdle}));
   EXPECT_EQ(p.form.LabelStatusELS, "Status: Ocioso");
   EXPECT_EQ(p.form.LabelChartX, "1/r (10/m)");
@@ -111,9 +112,9 @@ TEST(MomentCurvature, ClickWritesTheTab) {
 
 TEST(MomentCurvature, ASecondClickStartsAfresh) {
   test::Program p;
-  ButGoMomCurvClick(p.model, p.form, [] {});
+  ButGoMomCurvClick(p.model, p.form, p.form, p.form, p.form, [] {});
   const std::vector<std::string> first = p.form.MemoELS;
-  ButGoMomCurvClick(p.model, p.form, [] {});
+  ButGoMomCurvClick(p.model, p.form, p.form, p.form, p.form, [] {});
   EXPECT_EQ(p.form.MemoELS, first);
 }
 
@@ -132,7 +133,7 @@ TEST(MomentCurvature, RefusalLeavesTheTabAsItWas) {
     p.form.Serie1 = {{1, 1}};
     p.form.EdtMomCurvNd = c.nd;
     int repaints = 0;
-    ButGoMomCurvClick(p.model, p.form, [&] { ++repaints; });
+    ButGoMomCurvClick(p.model, p.form, p.form, p.form, p.form, [&] { ++repaints; });
     EXPECT_EQ(p.form.LabelStatusELS, c.message);
     EXPECT_EQ(p.form.MemoELS, std::vector<std::string>{"old"});
     EXPECT_EQ(p.form.Serie1.size(), 1u);
@@ -143,14 +144,15 @@ TEST(MomentCurvature, RefusalLeavesTheTabAsItWas) {
 TEST(MomentCurvature, TextThatIsNoNumberEndsTheClick) {
   test::Program p;
   p.form.EdtMomCurvNd = "abc";
-  EXPECT_THROW(ButGoMomCurvClick(p.model, p.form, [] {}), ConversionError);
+  EXPECT_THROW(ButGoMomCurvClick(p.model, p.form, p.form, p.form, p.form, [] {}), ConversionError);
   EXPECT_NE(p.form.LabelStatusELS, kStatusBusy);
 }
 
 TEST(MomentCurvature, AFailureWhileBusyLeavesTheTabIdle) {
   test::Program p;
   auto failing_repaint = [] { throw ConversionError("x"); };
-  EXPECT_THROW(ButGoMomCurvClick(p.model, p.form, failing_repaint), ConversionError);
+  EXPECT_THROW(ButGoMomCurvClick(p.model, p.form, p.form, p.form, p.form, failing_repaint),
+               ConversionError);
   EXPECT_EQ(p.form.LabelStatusELS, kStatusIdle);
 }
 
@@ -160,7 +162,7 @@ TEST(MomentCurvature, IterationCapEndsTheCurveAndSaysSo) {
   // zero curvature), some 10^5 steps across the yield range, beyond the cap.
   test::Program p;
   p.form.EdtMomCurvNd = "-173.9";
-  const auto run = ButGoMomCurvClick(p.model, p.form, [] {});
+  const auto run = ButGoMomCurvClick(p.model, p.form, p.form, p.form, p.form, [] {});
   ASSERT_FALSE(run.refused);
   EXPECT_FALSE(run.reported);  // cut before its first point: no result
   EXPECT_EQ(run.curve.end, CurveEnd::IterationCap);
@@ -173,12 +175,13 @@ TEST(MomentCurvature, IterationCapKeepsEarlierPoints) {
   test::Program p;
   p.form.EdtMomCurvNd = "0";
   p.form.DecimalSeparator = ',';
-  const auto full = ButGoMomCurvClick(p.model, p.form, [] {});
+  const auto full = ButGoMomCurvClick(p.model, p.form, p.form, p.form, p.form, [] {});
   ASSERT_TRUE(full.reported);
   // A tight cap cuts the curve at the first step that needs more passes than it allows.
   int needed_at_most = 0;
   for (int cap = 1; cap < 100; ++cap) {
-    const auto capped = ButGoMomCurvClick(p.model, p.form, [] {}, {.max_iterations = cap});
+    const auto capped =
+        ButGoMomCurvClick(p.model, p.form, p.form, p.form, p.form, [] {}, {.max_iterations = cap});
     if (capped.curve.end != CurveEnd::IterationCap) break;
     needed_at_most = cap;
     if (capped.curve.points.empty()) continue;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/main_form.h"
 #include "tabs/moment_curvature_tab.h"
 #include "tabs/service_tab.h"
 #include "tabs/ultimate_tab.h"
@@ -64,13 +65,14 @@ TEST(ResultPlanes, EachTabGivesThePlaneOfItsResult) {
   form.EdtProcAlfa = "30";
   form.EdtProcResult = "Força=148.495; Mxx = 5328.82; Myy = 942.993";
 
-  ExpectPlane(PlaneOfResult(form, ResultTab::Ultimate, 1), 3, 1.5, -10.5);
-  EXPECT_FALSE(PlaneOfResult(form, ResultTab::Ultimate, 2).has_value());
-  ExpectPlane(PlaneOfResult(form, ResultTab::MomentCurvature, 0), 90, 0.5, -0.5);
-  ExpectPlane(PlaneOfResult(form, ResultTab::Service, 1), 15, 0.2, -0.3);
-  ExpectPlane(PlaneOfResult(form, ResultTab::StrainState, 0), 30, 3.5, -10);
+  ExpectPlane(PlaneOfResult(form, form, form, form, form, ResultTab::Ultimate, 1), 3, 1.5, -10.5);
+  EXPECT_FALSE(PlaneOfResult(form, form, form, form, form, ResultTab::Ultimate, 2).has_value());
+  ExpectPlane(PlaneOfResult(form, form, form, form, form, ResultTab::MomentCurvature, 0), 90, 0.5,
+              -0.5);
+  ExpectPlane(PlaneOfResult(form, form, form, form, form, ResultTab::Service, 1), 15, 0.2, -0.3);
+  ExpectPlane(PlaneOfResult(form, form, form, form, form, ResultTab::StrainState, 0), 30, 3.5, -10);
   form.EdtProcResult.clear();  // typed, not computed
-  EXPECT_FALSE(PlaneOfResult(form, ResultTab::StrainState, 0).has_value());
+  EXPECT_FALSE(PlaneOfResult(form, form, form, form, form, ResultTab::StrainState, 0).has_value());
 }
 
 }  // namespace

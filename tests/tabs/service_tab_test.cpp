@@ -241,7 +241,8 @@ TEST(CrackReportLines, WithBarsAndTendonsInTheLocalesNumberForm) {
   MainForm form;
   form.DecimalSeparator = ',';
   form.MemoProcurar2 = {"Numero de iteracoes = 3"};
-  const CrackReport report = RelatorioFissuras(plane.m, form, TurnedOf(plane.m), plane.strains, plane.fctm);
+  const CrackReport report =
+      RelatorioFissuras(plane.m, form, form, TurnedOf(plane.m), plane.strains, plane.fctm);
   EXPECT_EQ(report.bars.size(), 1u);
   EXPECT_EQ(report.tendons.size(), 2u);
   // Bar: 0.5 × 21000 / 1000 = 10.5. Tendons: the plane takes 0.5 of the prestrain away,

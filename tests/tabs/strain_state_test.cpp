@@ -40,7 +40,7 @@ TEST(ButProcurarClick, WritesTheResultLine) {
     p.form.EdtProcEps1 = c.eps1;
     p.form.EdtProcEps2 = c.eps2;
     p.form.EdtProcAlfa = c.alfa;
-    ButProcurarClick(p.model, p.form, {});
+    ButProcurarClick(p.model, p.form, p.form, p.form.LabelStatusELU, {});
     EXPECT_EQ(p.form.EdtProcResult, c.line);
   }
 }
@@ -50,7 +50,7 @@ TEST(ButProcurarClick, SwapsAPlaneTypedUpsideDown) {
   p.form.EdtProcEps1 = "-10";
   p.form.EdtProcEps2 = "3.5";
   p.form.EdtProcAlfa = "350";
-  ButProcurarClick(p.model, p.form, {});
+  ButProcurarClick(p.model, p.form, p.form, p.form.LabelStatusELU, {});
   EXPECT_EQ(p.form.EdtProcEps1, "3.5");
   EXPECT_EQ(p.form.EdtProcEps2, "-10");
   EXPECT_EQ(p.form.EdtProcAlfa, "530");
@@ -58,7 +58,7 @@ TEST(ButProcurarClick, SwapsAPlaneTypedUpsideDown) {
   // Equal strains are not swapped.
   p.form.EdtProcEps1 = p.form.EdtProcEps2 = "1";
   p.form.EdtProcAlfa = "45";
-  ButProcurarClick(p.model, p.form, {});
+  ButProcurarClick(p.model, p.form, p.form, p.form.LabelStatusELU, {});
   EXPECT_EQ(p.form.EdtProcAlfa, "45");
 }
 
@@ -68,7 +68,7 @@ TEST(ButProcurarClick, UsesTheDecimalComma) {
   p.form.EdtProcEps1 = "3,5";
   p.form.EdtProcEps2 = "-10";
   p.form.EdtProcAlfa = "30";
-  ButProcurarClick(p.model, p.form, {});
+  ButProcurarClick(p.model, p.form, p.form, p.form.LabelStatusELU, {});
   EXPECT_EQ(p.form.EdtProcResult,
             "Força=148,495; Mxx = 5328,82; Myy = 942,993; Angulo do Vetor Momento =10,0352");
 }
@@ -77,14 +77,15 @@ TEST(ButProcurarClick, StopsOnIncompleteTablesOrBadFields) {
   test::Program p;
   p.form.EdtProcResult = "previous";
   p.form.PlanPolyg.Cell(PolygonColumn::X, 1) = "";
-  ButProcurarClick(p.model, p.form, {});
+  ButProcurarClick(p.model, p.form, p.form, p.form.LabelStatusELU, {});
   EXPECT_EQ(p.form.LabelStatusELU, kPolygonIncomplete);
   EXPECT_EQ(p.form.EdtProcResult, "previous");
 
   test::Program q;
   q.form.EdtProcResult = "previous";
   q.form.EdtProcEps2 = "x";
-  EXPECT_THROW(ButProcurarClick(q.model, q.form, {}), ConversionError);
+  EXPECT_THROW(ButProcurarClick(q.model, q.form, q.form, q.form.LabelStatusELU, {}),
+               ConversionError);
   EXPECT_EQ(q.form.EdtProcResult, "previous");
 }
 

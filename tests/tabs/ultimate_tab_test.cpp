@@ -177,7 +177,7 @@ TEST(UltimateReport, ClearsThePreviousRunAndPaintsTheBusyStatusFirst) {
   run.form.MemoELU = {"old"};
   run.form.ProgressBarELU = 77;
   std::vector<std::string> painted;
-  ButGoELU(run.model, run.form, [&] {
+  ButGoELU(run.model, run.form, run.form, run.form, [&] {
     if (painted.empty()) {
       EXPECT_TRUE(run.form.MemoELU == std::vector<std::string>{"old"});
     }
@@ -276,7 +276,7 @@ TEST(UltimateSearch, IterationLimitIsReportedInTheStatus) {
   int evaluations = 0;
   EnvelopeObserver counting;
   counting.axial_force_evaluated = [&evaluations] { ++evaluations; };
-  RunAxialLimitsStage(run.model, run.form, LimitsOf::Ultimate);
+  RunAxialLimitsStage(run.model, run.form, run.form, run.form.EdtELUNd, run.form.LabelStatusELU);
   const EnvelopeSummary summary = SweepEnvelope(run.model, counting);
   EXPECT_EQ(summary.angles, 5);
   EXPECT_EQ(summary.unconverged, 5);
@@ -301,15 +301,16 @@ TEST(CancelledRuns, SayCancelledAndReportNothing) {
   std::stop_source stop;
   stop.request_stop();
   test::Program elu;
-  const UltimateTabRun ultimate = ButGoELU(elu.model, elu.form, {}, stop.get_token());
+  const UltimateTabRun ultimate =
+      ButGoELU(elu.model, elu.form, elu.form, elu.form, {}, stop.get_token());
   EXPECT_FALSE(ultimate.reported);
   EXPECT_FALSE(ultimate.refused);
   EXPECT_TRUE(elu.form.MemoELU.empty());
   EXPECT_EQ(elu.form.LabelStatusELU, kStatusCancelled);
 
   test::Program curve;
-  const MomentCurvatureTabRun moment_curvature =
-      ButGoMomCurvClick(curve.model, curve.form, {}, {.stop = stop.get_token()});
+  const MomentCurvatureTabRun moment_curvature = ButGoMomCurvClick(
+      curve.model, curve.form, curve.form, curve.form, curve.form, {}, {.stop = stop.get_token()});
   EXPECT_FALSE(moment_curvature.reported);
   EXPECT_EQ(moment_curvature.curve.end, CurveEnd::Cancelled);
   EXPECT_EQ(curve.form.LabelStatusELS, kStatusCancelled);
