@@ -1,6 +1,6 @@
-// The command line's subcommands. Each one registers itself on the application and, when
-// chosen, sets `action`, which RunCommandLine runs after the whole command line has been parsed
-// and the project loaded.
+// What the command line's subcommands share. Each one registers itself on the application and,
+// when chosen, sets `action`, which RunCommandLine runs after the whole command line has been
+// parsed and the project loaded. The list of subcommands is in cli/main.cpp.
 #pragma once
 
 #include <functional>
@@ -67,18 +67,6 @@ void WriteChartIfAsked(const MainForm& form, const std::string& path);
 // The memo lines on stdout; the axial limits and the final status on stderr.
 int PrintMemoAndLimits(const std::vector<std::string>& memo, const MainForm& form,
                        const std::string& status, int exit_status = kExitOk);
-
-void AddSolicitacoesCommand(Command app, Context& context);
-void AddEluCommand(Command app, Context& context);
-void AddMomCurvCommand(Command app, Context& context);
-void AddElsCommand(Command app, Context& context);
-void AddVerificarCommand(Command app, Context& context);
-void AddSecaoCommand(Command app, Context& context);
-void AddSuperficieCommand(Command app, Context& context);
-// `relatorio`: flexiscan-relatorio runs it (built with the report library, on Qt);
-// flexiscan-cli registers the same options and hands the command line over to that program.
-void AddRelatorioCommand(Command app, Context& context);
-void AddRelatorioHandover(Command app, Context& context);
 
 // `--project FILE`: registered on the application; LoadProject runs after start-up and before
 // the chosen command, returning a non-zero exit status on error.

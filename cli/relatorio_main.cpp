@@ -3,6 +3,10 @@
 // line unchanged; it parses that command line as flexiscan-cli does.
 #include "cli/command_line.h"
 
+namespace flexiscan::cli {
+void AddRelatorioCommand(Command app, Context& context);  // cli/relatorio_command.cpp
+}
+
 int main(int argc, char** argv) {
   return flexiscan::cli::RunCommandLine(argc, argv, flexiscan::cli::AddRelatorioCommand);
 }
