@@ -570,6 +570,12 @@ QWidget* TFrmMainFrm::BuildChart() {
   labels_.emplace_back(y_sup, &MainForm::LabelChartYSup);
   labels_.emplace_back(y_inf, &MainForm::LabelChartYInf);
   labels_.emplace_back(x, &MainForm::LabelChartX);
+  // The design point's verdict, under the envelope it is judged against.
+  design_point_label_ = new QLabel(panel);
+  design_point_label_->setObjectName("LabelPontoCalculo");
+  design_point_label_->setFont(FormFont(10));
+  design_point_label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  labels_.emplace_back(design_point_label_, &MainForm::LabelPontoCalculo);
 
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(4, 0, 4, 2);
@@ -582,6 +588,7 @@ QWidget* TFrmMainFrm::BuildChart() {
   grid->addLayout(y_captions, 0, 0);
   grid->addWidget(chart_view_, 0, 1);
   grid->addWidget(x, 1, 1);
+  grid->addWidget(design_point_label_, 2, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(0, 1);
   return panel;
@@ -1211,12 +1218,23 @@ void TFrmMainFrm::ShowTabChart() {
   SeriePonto->setVisible(!curve && !shown_chart_.points.empty());
   SerieRaio->setVisible(!curve && !shown_chart_.ray.empty());
   Chart1->legend()->setVisible(!shown_chart_.line.empty());
+  ShowDesignPointVerdict();
   for (const auto& [label, text] : labels_) {
     if (text == &MainForm::LabelChartX) label->setText(QString::fromStdString(shown_chart_.x_title));
     if (text == &MainForm::LabelChartYSup) label->setText(QString::fromStdString(shown_chart_.y_sup));
     if (text == &MainForm::LabelChartYInf) label->setText(QString::fromStdString(shown_chart_.y_inf));
   }
   FitChartAxes();
+}
+
+void TFrmMainFrm::ShowDesignPointVerdict() {
+  const bool shown = PageControl1->currentIndex() == 0 && !shown_chart_.line.empty() &&
+                     !form_.LabelPontoCalculo.empty();
+  design_point_label_->setVisible(shown);
+  QPalette palette = design_point_label_->palette();
+  palette.setColor(QPalette::WindowText,
+                   form_.PontoCalculoDentro ? QColor(20, 110, 40) : QColor(200, 0, 0));
+  design_point_label_->setPalette(palette);
 }
 
 void TFrmMainFrm::FitChartAxes() {

@@ -214,6 +214,7 @@ class TFrmMainFrm : public QMainWindow {
   QLineSeries* SerieRaio = nullptr;
   QValueAxis *axis_x_ = nullptr, *axis_y_ = nullptr;
   QLabel* chart_readout_ = nullptr;  // the values under the mouse
+  QLabel* design_point_label_ = nullptr;  // LabelPontoCalculo, under the ELU envelope
   // What a chart shows: the form's three series and its captions.
   struct ChartContent {
     std::vector<ChartPoint> line, points, ray;
@@ -222,6 +223,7 @@ class TFrmMainFrm : public QMainWindow {
   };
   ChartContent ChartOfForm() const;
   void ShowTabChart();
+  void ShowDesignPointVerdict();
   ChartContent form_chart_;             // the form's chart as last seen
   ChartContent shown_chart_;            // the chart drawn
   std::map<int, ChartContent> tab_charts_;  // each tab's last chart

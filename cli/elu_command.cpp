@@ -31,10 +31,10 @@ nlohmann::json PointJson(const EnvelopePoint& p) {
           {"Myy", p.Myy}};
 }
 
-nlohmann::json RunJson(const Context& context, const std::vector<EnvelopePoint>& points) {
+nlohmann::json RunJson(const Context& context, const UltimateTabRun& run) {
   const MainForm& form = context.form;
   nlohmann::json envelope = nlohmann::json::array();
-  for (const EnvelopePoint& p : points) envelope.push_back(PointJson(p));
+  for (const EnvelopePoint& p : run.points) envelope.push_back(PointJson(p));
   nlohmann::json design = nullptr;
   if (!form.SeriePonto.empty()) {
     design = {{"Mxx", form.SeriePonto.front().x}, {"Myy", form.SeriePonto.front().y}};
@@ -45,7 +45,13 @@ nlohmann::json RunJson(const Context& context, const std::vector<EnvelopePoint>&
           {"status", form.LabelStatusELU},
           {"memo", form.MemoELU},
           {"envelope", std::move(envelope)},
-          {"design_point", std::move(design)}};
+          {"design_point", std::move(design)},
+          // The design point's verdict, as `verificar` gives an ELU row's: η where it is
+          // defined, and whether the point lies inside the envelope.
+          {"eta", run.design_point && run.design_point->utilizacao
+                      ? nlohmann::json(*run.design_point->utilizacao)
+                      : nlohmann::json(nullptr)},
+          {"verificado", run.design_point && run.design_point->verificado}};
 }
 
 int RunElu(Context& context, const EluOptions& options) {
@@ -58,7 +64,7 @@ int RunElu(Context& context, const EluOptions& options) {
   if (!run.reported) return NotReported(run, form, form.LabelStatusELU);
   WriteChartIfAsked(form, options.svg);
   if (options.json) {
-    std::cout << RunJson(context, run.points).dump(2) << '\n';
+    std::cout << RunJson(context, run).dump(2) << '\n';
     return kExitOk;
   }
   return PrintMemoAndLimits(form.MemoELU, form, form.LabelStatusELU);

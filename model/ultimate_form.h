@@ -17,6 +17,9 @@ struct UltimateForm : AxialLimitsForm {
   std::string LabelStatusELU;
   int ProgressBarELU = 0;
   std::vector<std::string> MemoELU;
+  // Whether the design point lies inside the envelope, with its utilisation η, under the chart.
+  std::string LabelPontoCalculo;
+  bool PontoCalculoDentro = false;
 };
 
 }  // namespace flexiscan

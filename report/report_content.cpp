@@ -297,6 +297,7 @@ void AddUltimate(ReportContent& report, const MainForm& form, const Chart& chart
     Table table = MemoTable(form.MemoELU);
     table.caption = "Pontos da envoltória";
     section.blocks.push_back(std::move(table));
+    if (!form.LabelPontoCalculo.empty()) section.blocks.push_back(Inputs({form.LabelPontoCalculo}));
     section.blocks.push_back(Inputs({form.LabelStatusELU}));
   }
   report.sections.push_back(std::move(section));

@@ -30,6 +30,8 @@ void StartReport(UltimateForm& form, ChartForm& chart) {
   chart.SeriePonto.clear();
   form.MemoELU.clear();
   form.ProgressBarELU = 0;
+  form.LabelPontoCalculo.clear();
+  form.PontoCalculoDentro = false;
   chart.LabelChartX = "Md,xx (kN cm)";
   chart.LabelChartYSup = "Md,yy";
   chart.LabelChartYInf = "(kN.cm)";
@@ -51,6 +53,12 @@ ChartPoint DesignPoint(const UltimateForm& form, char sep) {
   return {mxx, myy};
 }
 
+CombinationCheck CheckDesignPoint(const SectionModel& m, ChartPoint moments) {
+  const Combination row{.nome = "", .tipo = CombinationType::ELU, .N = m.Nd, .Mxx = moments.x,
+                        .Myy = moments.y};
+  return CheckUltimateCombination(m, AxialLimitsOf(m, m.EpsSu), row, UltimateMode::ConstantN);
+}
+
 }  // namespace
 
 std::string EnvelopeMemoLine(const EnvelopePoint& p, char sep) {
@@ -59,6 +67,13 @@ std::string EnvelopeMemoLine(const EnvelopePoint& p, char sep) {
          "; Eps2=" + g5(p.Eps2) + (p.RupturaArmPas == 1 ? "; x/d=" : "; x/h=") +
          g5(p.RelativeDepth) + "; força=" + g5(p.Forca) + "; Mxx = " + g5(p.Mxx) +
          "; Myy = " + g5(p.Myy);
+}
+
+std::string DesignPointText(const CombinationCheck& check, char sep) {
+  const char* where = check.verificado ? "dentro da envoltória" : "fora da envoltória";
+  if (check.utilizacao)
+    return "Ponto de cálculo: η = " + FormatGeneral(*check.utilizacao, 5, sep) + ", " + where;
+  return std::string("Ponto de cálculo: ") + where + " (η indefinido: " + check.motivo + ")";
 }
 
 std::string FinalStatusELU(int unconverged) {
@@ -90,8 +105,14 @@ UltimateTabRun ButGoELU(SectionModel& m, const SectionForm& section, UltimateFor
       if (repaint) repaint();
     };
     const EnvelopeSummary summary = SweepEnvelope(m, observer, 0, stop);
+    const ChartPoint design_point = DesignPoint(form, sep);
+    if (!summary.cancelled && summary.points > 0) {
+      run.design_point = CheckDesignPoint(m, design_point);
+      form.LabelPontoCalculo = DesignPointText(*run.design_point, sep);
+      form.PontoCalculoDentro = run.design_point->verificado;
+    }
     KeepSweepEnd(m, summary);
-    chart.SeriePonto.push_back(DesignPoint(form, sep));
+    chart.SeriePonto.push_back(design_point);
     form.LabelStatusELU =
         summary.cancelled ? std::string(kStatusCancelled) : FinalStatusELU(summary.unconverged);
     if (!summary.cancelled && summary.points == 0 && summary.unconverged == 0)

@@ -1,10 +1,12 @@
 // The "ELU" tab: axial limits, ultimate envelope at fixed Nd, its report and chart.
 #pragma once
 
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
+#include "analysis/design_check.h"
 #include "analysis/ultimate_envelope.h"
 #include "model/chart_form.h"
 #include "model/section_form.h"
@@ -29,8 +31,17 @@ std::string EnvelopeMemoLine(const EnvelopePoint& point, char decimal_separator)
 // The final status: idle, with a note when some angles gave up their search.
 std::string FinalStatusELU(int unconverged_angles);
 
+// The line under the chart: "Ponto de cálculo: η = 0.84213, dentro da envoltória", or, where
+// η is not defined (the envelope leaves the origin out, or its slice was not found), whether the
+// point lies inside and why η is missing.
+std::string DesignPointText(const CombinationCheck& check, char decimal_separator);
+
 struct UltimateTabRun : TabRun {
   std::vector<EnvelopePoint> points;  // the points reported, in angle order
+  // The design point (Nd, Mxx, Myy) judged at constant N exactly as the design check judges an
+  // ELU combination: `utilizacao` is η, `verificado` whether it lies inside the envelope. Set
+  // whenever the envelope was swept to its end.
+  std::optional<CombinationCheck> design_point;
 };
 
 // The click of "Calcular" on the "ELU" tab. Reported when the envelope has at least one point.

@@ -74,6 +74,16 @@ TEST(EluCli, JsonHoldsTheWholeRun) {
   EXPECT_EQ(run["memo"][30].get<std::string>().rfind("Angulo=90; Eps1=", 0), 0u);
   EXPECT_EQ(run["design_point"]["Mxx"], 1500.0);
   EXPECT_EQ(run["design_point"]["Myy"], -250.5);
+  EXPECT_GT(run["eta"].get<double>(), 0);
+  EXPECT_LT(run["eta"].get<double>(), 1);
+  EXPECT_EQ(run["verificado"], true);
+
+  // Far outside: η above 1, the same η as `verificar` gives the row.
+  const test::CliResult outside = RunCli("elu --nd 100 --mxx 50000 --json");
+  ASSERT_EQ(outside.status, 0);
+  const nlohmann::json far = nlohmann::json::parse(outside.out);
+  EXPECT_GT(far["eta"].get<double>(), 1);
+  EXPECT_EQ(far["verificado"], false);
 }
 
 TEST(EluCli, SvgHoldsTheChartWithItsAxisTitles) {

@@ -318,3 +318,51 @@ TEST(CancelledRuns, SayCancelledAndReportNothing) {
 
 }  // namespace
 }  // namespace flexiscan
+
+namespace flexiscan {
+namespace {
+
+// The design point's η, found as the design check finds it, against the swept envelope: on
+// the symmetric start-up section the envelope point at 0° lies on the +Mxx axis, so a design
+// point (M, 0) has η = M / Mxx there.
+TEST(UltimateRun, TheDesignPointIsJudgedAgainstTheEnvelope) {
+  test::EluRun sweep;
+  sweep.Click();
+  ASSERT_FALSE(sweep.points.empty());
+  ASSERT_EQ(sweep.points.front().Angulo, 0);
+  const double resisting = sweep.points.front().Mxx;
+  ASSERT_GT(resisting, 0);
+  ASSERT_NEAR(sweep.points.front().Myy, 0, 1e-6 * resisting);
+
+  struct Case {
+    double mxx, eta;
+    bool inside;
+  };
+  for (const Case& c : {Case{0, 0, true}, Case{0.5 * resisting, 0.5, true},
+                        Case{2 * resisting, 2, false}}) {
+    SCOPED_TRACE(c.mxx);
+    test::EluRun run;
+    run.form.EdtELUMxx = FormatGeneral(c.mxx, 17, '.');
+    const UltimateTabRun result = ButGoELU(run.model, run.form, run.form, run.form, {});
+    ASSERT_TRUE(result.design_point.has_value());
+    ASSERT_TRUE(result.design_point->utilizacao.has_value());
+    EXPECT_NEAR(*result.design_point->utilizacao, c.eta, 1e-4);
+    EXPECT_EQ(result.design_point->verificado, c.inside);
+    EXPECT_EQ(run.form.PontoCalculoDentro, c.inside);
+    EXPECT_EQ(run.form.LabelPontoCalculo,
+              "Ponto de cálculo: η = " + FormatGeneral(*result.design_point->utilizacao, 5, '.') +
+                  (c.inside ? ", dentro da envoltória" : ", fora da envoltória"));
+  }
+}
+
+TEST(UltimateRun, ACancelledSweepJudgesNoDesignPoint) {
+  test::EluRun run;
+  std::stop_source stop;
+  stop.request_stop();
+  const UltimateTabRun result = ButGoELU(run.model, run.form, run.form, run.form, {}, stop.get_token());
+  EXPECT_FALSE(result.design_point.has_value());
+  EXPECT_EQ(run.form.LabelPontoCalculo, "");
+}
+
+}  // namespace
+}  // namespace flexiscan
