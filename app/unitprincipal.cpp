@@ -66,6 +66,7 @@
 #include "model/prepara_secao.h"
 #include "model/number_text.h"
 #include "tabs/moment_curvature_tab.h"
+#include "tabs/result_input.h"
 #include "tabs/result_planes.h"
 #include "tabs/service_tab.h"
 #include "tabs/status_texts.h"
@@ -1031,7 +1032,19 @@ void TFrmMainFrm::LayOutWindow(QWidget* area, QWidget* inputs, QWidget* chart) {
   main_splitter_ = new QSplitter(Qt::Horizontal);
   main_splitter_->setObjectName("SplitterPrincipal");
   main_splitter_->addWidget(left_splitter_);
-  main_splitter_->addWidget(PageControl1);
+  auto* tabs = new QWidget;
+  auto* tabs_layout = new QVBoxLayout(tabs);
+  tabs_layout->setContentsMargins(0, 0, 0, 0);
+  tabs_layout->setSpacing(2);
+  stale_banner_ = new QLabel("Resultado desatualizado: os dados mudaram. Clique em Calcular.");
+  stale_banner_->setObjectName("LabelDesatualizado");
+  stale_banner_->setWordWrap(true);
+  stale_banner_->setStyleSheet(
+      "QLabel { background: #fff3c4; color: #7a4b00; border: 1px solid #e0b84a; padding: 4px; }");
+  stale_banner_->hide();
+  tabs_layout->addWidget(stale_banner_);
+  tabs_layout->addWidget(PageControl1, 1);
+  main_splitter_->addWidget(tabs);
   main_splitter_->setStretchFactor(0, 1);
   main_splitter_->setStretchFactor(1, 1);
   for (QSplitter* splitter : Splitters()) splitter->setChildrenCollapsible(false);
@@ -1070,6 +1083,12 @@ void TFrmMainFrm::BuildSectionView() {
   for (QCheckBox* check : {CheckBoxArmadPasiv, CheckBoxArmadAtiv})
     connect(check, &QCheckBox::toggled, this, later);
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ShowSelectedPlane(); });
+  marks_timer_ = new QTimer(this);
+  marks_timer_->setObjectName("MarksTimer");
+  marks_timer_->setSingleShot(true);
+  marks_timer_->setInterval(150);
+  connect(marks_timer_, &QTimer::timeout, this, &TFrmMainFrm::MarkOutOfDateResults);
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { MarkOutOfDateResults(); });
   for (const auto& [memo, lines] : memos_)
     connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowSelectedPlane(); });
 }
@@ -1081,6 +1100,10 @@ void TFrmMainFrm::ReadSectionForDrawing() {
 
 void TFrmMainFrm::ShowSelectedPlane() {
   const auto tab = static_cast<ResultTab>(PageControl1->currentIndex());
+  if (HasResult(tab) && !ResultIsCurrent(tab)) {
+    section_view_->SetPlane(std::nullopt);
+    return;
+  }
   if (tab == ResultTab::DesignCheck) {
     // The resisting plane of the selected row, or of the service check.
     const int row = PlanCombinacoes->currentIndex().row();
@@ -1187,7 +1210,7 @@ void TFrmMainFrm::PushBlocks() {
   }
 }
 
-bool TFrmMainFrm::ChartShowsCurve() const { return shown_chart_.x_title == "1/r (10/m)"; }
+bool TFrmMainFrm::ChartShowsCurve() const { return shown_chart_.x_title == kCurvatureAxisTitle; }
 
 TFrmMainFrm::ChartContent TFrmMainFrm::ChartOfForm() const {
   return {form_.Serie1,         form_.SeriePonto,     form_.SerieRaio,
@@ -1225,6 +1248,70 @@ void TFrmMainFrm::ShowTabChart() {
     if (text == &MainForm::LabelChartYInf) label->setText(QString::fromStdString(shown_chart_.y_inf));
   }
   FitChartAxes();
+}
+
+void TFrmMainFrm::ClearResults() {
+  const MainForm start_up;
+  UltimateForm& ultimate = form_;
+  const std::string elu_status = ultimate.LabelStatusELU, elu_nd = ultimate.EdtELUNd,
+                    elu_mxx = ultimate.EdtELUMxx, elu_myy = ultimate.EdtELUMyy;
+  ultimate = start_up;  // limits, memo, progress and verdict; the fields typed stay
+  ultimate.LabelStatusELU = elu_status;
+  ultimate.EdtELUNd = elu_nd;
+  ultimate.EdtELUMxx = elu_mxx;
+  ultimate.EdtELUMyy = elu_myy;
+  form_.MemoELS.clear();
+  form_.ProgressBarELS = 0;
+  form_.MemoProcurar2.clear();
+  form_.EdtProcResult.clear();
+  form_.LabelAvisoProcurar.clear();
+  static_cast<ChartForm&>(form_) = start_up;
+  form_.ProgressBarVerif = 0;
+  tab_charts_.clear();
+  form_chart_ = {};
+  charted_row_ = -1;
+  result_inputs_.clear();
+  // The combinations stay (they are the window's), their results go.
+  combination_model_->Replace(form_.Combinacoes);
+  if (surface_view_) {
+    surface_view_->SetSurface({}, {});
+    surface_view_->SetSlice(std::nullopt);
+  }
+  PushWidgets();
+  MarkOutOfDateResults();
+}
+
+void TFrmMainFrm::MarkOutOfDateResults() {
+  if (AnalysisRunning()) return;  // its end marks them again
+  PullWidgets();
+  std::map<ResultTab, bool> stale;
+  for (const auto& [tab, input] : result_inputs_) stale[tab] = input != ResultInput(model_, form_, tab);
+  const auto is_stale = [&stale](ResultTab tab) {
+    const auto found = stale.find(tab);
+    return found != stale.end() && found->second;
+  };
+  const auto shown = static_cast<ResultTab>(PageControl1->currentIndex());
+  stale_banner_->setVisible(is_stale(shown));
+  QPalette greyed;
+  greyed.setColor(QPalette::Text, Qt::gray);
+  for (const auto& [memo, lines] : memos_) {
+    const ResultTab tab = lines == &MainForm::MemoELU            ? ResultTab::Ultimate
+                          : lines == &MainForm::MemoELS          ? ResultTab::MomentCurvature
+                                                                 : ResultTab::Service;
+    memo->setPalette(is_stale(tab) ? greyed : QPalette());
+  }
+  for (const auto& [edit, text] : edits_)
+    if (text == &MainForm::EdtProcResult)
+      edit->setPalette(is_stale(ResultTab::StrainState) ? greyed : QPalette());
+  // The chart in front belongs to the tab in front.
+  const bool chart_stale = is_stale(shown);
+  Serie1->setPen(QPen(chart_stale ? QColor(Qt::gray) : QColor(Qt::red), 1.5));
+  const QColor point = chart_stale ? QColor(Qt::gray) : QColor(20, 60, 170);
+  SeriePonto->setColor(point);
+  SeriePonto->setBorderColor(point);
+  ShowDesignPointVerdict();
+  if (chart_stale) design_point_label_->hide();
+  ShowSelectedPlane();
 }
 
 void TFrmMainFrm::ShowDesignPointVerdict() {
@@ -1628,6 +1715,7 @@ bool TFrmMainFrm::SaveProjectTo(const QString& path) {
 void TFrmMainFrm::MarkModified() {
   if (pushing_widgets_) return;
   ++input_version_;
+  marks_timer_->start();
   if (project_modified_) return;
   project_modified_ = true;
   UpdateTitle();
@@ -1668,7 +1756,7 @@ void TFrmMainFrm::ResetToStartUpProject() {
   model_ = std::move(model);
   form_ = std::move(fresh);
   charted_row_ = -1;
-  PushWidgets();
+  ClearResults();
   ++input_version_;
   section_timer_->start();
   undo_stack_->clear();
@@ -1726,6 +1814,7 @@ void TFrmMainFrm::OpenProjectFile(const QString& path) {
   });
   if (!opened) return;
   ++input_version_;
+  ClearResults();
   section_timer_->start();
   undo_stack_->clear();  // the edits were made to other tables
   SetProjectFile(path);

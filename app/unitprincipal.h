@@ -245,14 +245,22 @@ class TFrmMainFrm : public QMainWindow {
   void ReadSectionForDrawing();
   void ShowSelectedPlane();
 
-  // Counts the user's changes to the input; each tab's result keeps the count it was computed
-  // at, so that the report computes again what no longer matches the input.
+  // Counts the user's changes to the input.
   long input_version_ = 0;
-  std::map<ResultTab, long> result_versions_;
+  // What each tab's result on screen was computed from (tabs/result_input.h). A result whose
+  // input differs from the one on screen is shown out of date: a banner over the tabs, its
+  // memo and chart greyed, no plane of it on the drawing; the report computes it again.
+  std::map<ResultTab, std::string> result_inputs_;
+  bool HasResult(ResultTab tab) const { return result_inputs_.count(tab) > 0; }
+  // Of the form as last pulled from the widgets.
   bool ResultIsCurrent(ResultTab tab) const;
-  // Called after a run that reported: its tab's result matches the input as it was at the
-  // call of StampResult, before the run.
+  // Called after a run that reported: its tab's result belongs to the input now on screen.
   std::function<void()> StampResult(ResultTab tab);
+  QLabel* stale_banner_ = nullptr;
+  QTimer* marks_timer_ = nullptr;  // the marks follow the input once typing pauses
+  void MarkOutOfDateResults();
+  // Opening a project or "Novo": no result of the previous input stays on screen.
+  void ClearResults();
   // The calculation report of what the tabs show (app/window_report.cpp).
   report::ReportContent ReportOfWindow(const std::string& title, const std::string& author) const;
   QFileDialog* DlgReportSave = nullptr;

@@ -19,6 +19,7 @@
 #include "report/pdf_report.h"
 #include "tabs/design_check_tab.h"
 #include "tabs/moment_curvature_tab.h"
+#include "tabs/result_input.h"
 #include "tabs/result_planes.h"
 #include "tabs/service_tab.h"
 #include "tabs/strain_state.h"
@@ -135,12 +136,15 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
 }
 
 std::function<void()> TFrmMainFrm::StampResult(ResultTab tab) {
-  return [this, tab, version = input_version_] { result_versions_[tab] = version; };
+  return [this, tab] {
+    result_inputs_[tab] = ResultInput(model_, form_, tab);
+    MarkOutOfDateResults();
+  };
 }
 
 bool TFrmMainFrm::ResultIsCurrent(ResultTab tab) const {
-  const auto found = result_versions_.find(tab);
-  return found != result_versions_.end() && found->second == input_version_;
+  const auto found = result_inputs_.find(tab);
+  return found != result_inputs_.end() && found->second == ResultInput(model_, form_, tab);
 }
 
 void TFrmMainFrm::MenuItemRelatorioClick() {

@@ -40,7 +40,7 @@ MomentCurvatureTabRun ButGoMomCurvClick(SectionModel& m, const SectionForm& sect
   run.curve = WhileBusy(form.LabelStatusELS, repaint, [&] {
     chart.Serie1.clear();
     form.MemoELS.clear();
-    chart.LabelChartX = "1/r (10/m)";
+    chart.LabelChartX = kCurvatureAxisTitle;
     chart.LabelChartYSup = "Md";
     chart.LabelChartYInf = "(kN.cm)";
     form.ProgressBarELS = 0;

@@ -14,6 +14,10 @@
 
 namespace flexiscan {
 
+// The curve's x axis: `Curvatura` is in 1/m (Eps1 - Eps2 in per mille over the height in cm,
+// divided by 10).
+inline constexpr const char* kCurvatureAxisTitle = "1/r (1/m)";
+
 inline constexpr const char* kMomCurvResidualLine =
     "Existe momento residual na direção perpendicular!";
 

@@ -609,7 +609,7 @@ TEST_F(Window, EachTabKeepsItsOwnChart) {
   Click("ButGoMomCurv");
   EXPECT_GT(shown_points("Serie1"), 10);
   EXPECT_EQ(shown_points("SeriePonto"), 0);
-  EXPECT_EQ(Find<QLabel>("LabelChartX")->text(), "1/r (10/m)");
+  EXPECT_EQ(Find<QLabel>("LabelChartX")->text(), "1/r (1/m)");
   tabs->setCurrentIndex(0);
   EXPECT_EQ(shown_points("Serie1"), envelope);
   EXPECT_EQ(Find<QLabel>("LabelChartX")->text(), "Md,xx (kN cm)");
@@ -781,6 +781,65 @@ TEST_F(Window, OpeningAProjectRefreshesEveryWidget) {
   EXPECT_EQ(Text("EdtELUNd"), "150");
   EXPECT_EQ(DrawnVertices(), 5);
   std::filesystem::remove_all(TemporaryDirectory());
+}
+
+// No result stays on screen beside an input it does not belong to: an opened project clears
+// them all, an edit marks them out of date until "Calcular" computes them again.
+TEST_F(Window, AResultNeverSurvivesAnOpenedProject) {
+  test::Program saved;
+  test::SetLShape(saved.form);
+  const auto path = TemporaryDirectory() / "l.txt";
+  GravaProjeto(saved.model, saved.form, path.string());
+  Type("EdtELUMxx", "500");
+  Click("ButRodaCalc");
+  ASSERT_FALSE(program.form.MemoELU.empty());
+  ASSERT_TRUE(Find<SectionView>("SectionView")->Plane().has_value());
+
+  WhenDialogOpens([&](QWidget* dialog) {
+    qobject_cast<QFileDialog*>(dialog)->selectFile(QString::fromStdString(path.string()));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  Find<QAction>("MenuItemOpen")->trigger();
+  EXPECT_TRUE(Find<QPlainTextEdit>("MemoELU")->toPlainText().isEmpty());
+  EXPECT_EQ(Text("EdtNmax"), "0");
+  EXPECT_EQ(Text("EdtNmin"), "0");
+  for (QAbstractSeries* series : Find<QChartView>("ChartView1")->chart()->series())
+    EXPECT_EQ(static_cast<QXYSeries*>(series)->count(), 0) << series->objectName().toStdString();
+  EXPECT_FALSE(Find<QLabel>("LabelPontoCalculo")->isVisible());
+  EXPECT_FALSE(Find<SectionView>("SectionView")->Plane().has_value());
+  EXPECT_FALSE(Find<QLabel>("LabelDesatualizado")->isVisible());
+  std::filesystem::remove_all(TemporaryDirectory());
+}
+
+TEST_F(Window, AnEditMarksTheResultOutOfDate) {
+  Type("EdtELUMxx", "500");
+  Click("ButRodaCalc");
+  auto* banner = Find<QLabel>("LabelDesatualizado");
+  auto* drawing = Find<SectionView>("SectionView");
+  EXPECT_TRUE(Find<QLabel>("LabelPontoCalculo")->isVisible());
+  EXPECT_FALSE(banner->isVisible());
+  ASSERT_TRUE(drawing->Plane().has_value());
+
+  auto* marks = program.FrmMainFrm->findChild<QTimer*>("MarksTimer");
+  ASSERT_NE(marks, nullptr);
+  Table("PlanArmPas")->setData(Table("PlanArmPas")->index(1, 2), "10");
+  EXPECT_TRUE(QTest::qWaitFor([marks] { return !marks->isActive(); }, 10000));
+  EXPECT_TRUE(banner->isVisible());
+  EXPECT_FALSE(drawing->Plane().has_value());
+  EXPECT_FALSE(Find<QLabel>("LabelPontoCalculo")->isVisible());
+  // Another tab's field is not this result's input.
+  Table("PlanArmPas")->setData(Table("PlanArmPas")->index(1, 2), "1");
+  Type("EdtELSNd", "10");
+  program.FrmMainFrm->findChild<QLineEdit*>("EdtELSNd")->textEdited("10");
+  EXPECT_TRUE(QTest::qWaitFor([marks] { return !marks->isActive(); }, 10000));
+  EXPECT_FALSE(banner->isVisible());
+  EXPECT_TRUE(drawing->Plane().has_value());
+
+  Table("PlanArmPas")->setData(Table("PlanArmPas")->index(1, 2), "10");
+  Click("ButRodaCalc");
+  EXPECT_FALSE(banner->isVisible());
+  EXPECT_TRUE(drawing->Plane().has_value());
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(Window, DesignCheckTabHasItsControls) {

@@ -95,7 +95,7 @@ TEST(MomentCurvature, ClickWritesTheTab) {
                     [&] { repainted.push_back(p.form.LabelStatusELS); });
   EXPECT_EQ(repainted, (std::vector<std::string>{kStatusBusy, kStatusIdle}));
   EXPECT_EQ(p.form.LabelStatusELS, "Status: Ocioso");
-  EXPECT_EQ(p.form.LabelChartX, "1/r (10/m)");
+  EXPECT_EQ(p.form.LabelChartX, "1/r (1/m)");
   EXPECT_EQ(p.form.LabelChartYSup, "Md");
   EXPECT_EQ(p.form.LabelChartYInf, "(kN.cm)");
   EXPECT_EQ(p.form.ProgressBarELS, 0);
