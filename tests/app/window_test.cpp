@@ -824,6 +824,7 @@ TEST_F(Window, AnEditMarksTheResultOutOfDate) {
   ASSERT_NE(marks, nullptr);
   Table("PlanArmPas")->setData(Table("PlanArmPas")->index(1, 2), "10");
   EXPECT_TRUE(QTest::qWaitFor([marks] { return !marks->isActive(); }, 10000));
+  EXPECT_EQ(Text("EdtNmax"), "1625.1429");  // greyed, never rewritten
   EXPECT_TRUE(banner->isVisible());
   EXPECT_FALSE(drawing->Plane().has_value());
   EXPECT_FALSE(Find<QLabel>("LabelPontoCalculo")->isVisible());
