@@ -10,17 +10,19 @@ Option AddDesignCheckOptions(Command command, DesignCheckOptions& options, bool 
       command.AddOption("--combinacoes", options.combinations_path, "the CSV table of combinations")
           .TypeName("CSV");
   if (required) table.Required();
-  Option mode = command.AddOption("--modo", options.mode,
-                                         "ELU rows at constant axial force (n-constante, the default) or at\n"
-                                         "constant eccentricity (excentricidade)")
-                          .TypeName("MODO")
-                          .OneOf({"n-constante", "excentricidade"});
+  Option mode = command
+                    .AddOption("--modo", options.mode,
+                               "ELU rows at constant axial force (n-constante, the default) or at\n"
+                               "constant eccentricity (excentricidade)")
+                    .TypeName("MODO")
+                    .OneOf({"n-constante", "excentricidade"});
   Option wk_lim =
       command.AddOption("--wk-lim", options.wk_lim, "crack-width limit in mm (default 0.3)")
           .TypeName("MM");
   Option exigir =
-      command.AddOption("--exigir", options.required,
-                         "require ELS-F or ELS-D of the ELS rows as well (may be given twice)")
+      command
+          .AddOption("--exigir", options.required,
+                     "require ELS-F or ELS-D of the ELS rows as well (may be given twice)")
           .TypeName("ELS-F|ELS-D")
           .OneOf({"ELS-F", "ELS-D"});
   if (!required) {

@@ -1,14 +1,13 @@
 // `els`: the strain plane that carries given service forces, and the crack report.
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "cli/commands.h"
 #include "analysis/ultimate_strain_limits.h"
+#include "cli/commands.h"
 #include "tabs/service_tab.h"
 
 namespace flexiscan::cli {
@@ -81,14 +80,12 @@ void AddElsCommand(Command app, Context& context) {
       "stderr) and exits with status 3");
   command.AddOption("--n", options->n, "service axial force N in kN (default: the tab's text, 0)")
       .TypeName("N");
-  command.AddOption("--mxx", options->mxx, "service moment Mxx in kN.cm (default 0)")
-      .TypeName("M");
-  command.AddOption("--myy", options->myy, "service moment Myy in kN.cm (default 0)")
-      .TypeName("M");
+  command.AddOption("--mxx", options->mxx, "service moment Mxx in kN.cm (default 0)").TypeName("M");
+  command.AddOption("--myy", options->myy, "service moment Myy in kN.cm (default 0)").TypeName("M");
   command.AddFlag("--json", options->json,
-                    "print one JSON object (plane, curvature, iterations, stress and crack\n"
-                    "width of every bar and tendon, the two verdicts, alem_do_elu: the plane lies\n"
-                    "beyond the ultimate limits, status, memo lines) instead");
+                  "print one JSON object (plane, curvature, iterations, stress and crack\n"
+                  "width of every bar and tendon, the two verdicts, alem_do_elu: the plane lies\n"
+                  "beyond the ultimate limits, status, memo lines) instead");
   command.WhenChosen([&context, options] {
     context.action = [&context, options] { return RunEls(context, *options); };
   });

@@ -1,11 +1,10 @@
 // `elu`: the axial limits and the ultimate envelope of design moments at fixed Nd.
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
 #include "tabs/ultimate_tab.h"
@@ -88,10 +87,11 @@ void AddEluCommand(Command app, Context& context) {
   command.AddOption("--myy", options->myy, "design moment Myy of the design point in kN.cm")
       .TypeName("M");
   command.AddFlag("--json", options->json,
-                    "print one JSON object (limits, status, memo lines, envelope points, design\n"
-                    "point) instead");
-  command.AddOption("--svg", options->svg,
-                      "also write the chart of the envelope and the design point to this SVG file")
+                  "print one JSON object (limits, status, memo lines, envelope points, design\n"
+                  "point) instead");
+  command
+      .AddOption("--svg", options->svg,
+                 "also write the chart of the envelope and the design point to this SVG file")
       .TypeName("FILE");
   command.WhenChosen([&context, options] {
     context.action = [&context, options] { return RunElu(context, *options); };

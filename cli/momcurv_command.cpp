@@ -1,10 +1,9 @@
 // `momcurv`: the moment-curvature diagram of the section under a fixed axial force.
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
 #include "tabs/moment_curvature_tab.h"
@@ -15,10 +14,14 @@ namespace {
 
 const char* EndName(CurveEnd end) {
   switch (end) {
-    case CurveEnd::IterationCap: return "iteration_cap";
-    case CurveEnd::NotFinite: return "not_finite";
-    case CurveEnd::Cancelled: return "cancelled";
-    case CurveEnd::NdOutOfReach: break;
+    case CurveEnd::IterationCap:
+      return "iteration_cap";
+    case CurveEnd::NotFinite:
+      return "not_finite";
+    case CurveEnd::Cancelled:
+      return "cancelled";
+    case CurveEnd::NdOutOfReach:
+      break;
   }
   return "nd_out_of_reach";
 }
@@ -30,21 +33,18 @@ struct MomCurvOptions {
 };
 
 nlohmann::json PointJson(const MomentCurvaturePoint& p) {
-  return {{"Eps1", p.Eps1},     {"Eps2", p.Eps2},     {"N", p.N},
-          {"Curvatura", p.Curvatura}, {"DeltaEps", p.DeltaEps},
-          {"MxxRot", p.MxxRot}, {"MyyRot", p.MyyRot}, {"Mxx", p.Mxx},
-          {"Myy", p.Myy},       {"residual", p.residual}};
+  return {{"Eps1", p.Eps1},           {"Eps2", p.Eps2},         {"N", p.N},
+          {"Curvatura", p.Curvatura}, {"DeltaEps", p.DeltaEps}, {"MxxRot", p.MxxRot},
+          {"MyyRot", p.MyyRot},       {"Mxx", p.Mxx},           {"Myy", p.Myy},
+          {"residual", p.residual}};
 }
 
 nlohmann::json CurveJson(const Context& context, const MomentCurvatureCurve& curve) {
   nlohmann::json points = nlohmann::json::array();
   for (const MomentCurvaturePoint& p : curve.points) points.push_back(PointJson(p));
-  return {{"Nd", context.model.Nd},
-          {"Nmax", context.model.Nmax},
-          {"Nmin", context.model.Nmin},
-          {"status", context.form.LabelStatusELS},
-          {"ended_by", EndName(curve.end)},
-          {"memo", context.form.MemoELS},
+  return {{"Nd", context.model.Nd},         {"Nmax", context.model.Nmax},
+          {"Nmin", context.model.Nmin},     {"status", context.form.LabelStatusELS},
+          {"ended_by", EndName(curve.end)}, {"memo", context.form.MemoELS},
           {"points", std::move(points)}};
 }
 
@@ -74,7 +74,7 @@ void AddMomCurvCommand(Command app, Context& context) {
   command.AddOption("--nd", options->nd, "axial force Nd in kN (default: the tab's text, 0)")
       .TypeName("N");
   command.AddFlag("--json", options->json,
-                    "print one JSON object (limits, status, memo lines, curve points) instead");
+                  "print one JSON object (limits, status, memo lines, curve points) instead");
   command.AddOption("--svg", options->svg, "also write the chart to this SVG file")
       .TypeName("FILE");
   command.WhenChosen([&context, options] {

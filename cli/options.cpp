@@ -1,10 +1,9 @@
 #include "cli/options.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <sstream>
 #include <utility>
-
-#include <CLI/CLI.hpp>
 
 namespace flexiscan::cli {
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "io/project_file.h"
 #include "cli/commands.h"
+#include "io/project_file.h"
 
 namespace flexiscan::cli {
 

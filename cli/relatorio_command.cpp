@@ -1,13 +1,12 @@
 // `relatorio`: the calculation report as a PDF, with the analyses asked for on the command line.
 // It runs in flexiscan-relatorio, the one program of the command line that links Qt.
+#include <QGuiApplication>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <QGuiApplication>
 
 #include "analysis/section_drawing.h"
 #include "cli/commands.h"
@@ -45,8 +44,8 @@ void SetIfGiven(std::string& field, const std::optional<std::string>& value) {
 }
 
 int RunRelatorio(Context& context, const RelatorioOptions& options) {
-  if (const int status = RefuseOutputOverInput(context, "--pdf", options.pdf,
-                                               {{"--combinacoes", options.check.combinations_path}});
+  if (const int status = RefuseOutputOverInput(
+          context, "--pdf", options.pdf, {{"--combinacoes", options.check.combinations_path}});
       status != kExitOk)
     return status;
   SectionModel& model = context.model;
@@ -64,11 +63,10 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
   const bool check_asked = !options.check.combinations_path.empty();
   if (check_asked) ApplyDesignCheckOptions(form, options.check);  // a file error before any run
 
-  report::ReportContent content = report::NewReport(
-      {.project_file = context.project.value_or(""),
-       .title = options.title,
-       .author = options.author,
-       .date = Today()});
+  report::ReportContent content = report::NewReport({.project_file = context.project.value_or(""),
+                                                     .title = options.title,
+                                                     .author = options.author,
+                                                     .date = Today()});
   report::AddMaterials(content, model, form);
   report::AddSectionWithUltimateLimits(content, model, form);
 

@@ -11,28 +11,26 @@ Command AddRelatorioOptions(Command app, RelatorioOptions& options) {
       "combinations. Exit status 0 when written, 3 when written and a combination fails, 1 when\n"
       "the section is refused, 2 on a usage or file error (no file is left)");
   command.AddOption("--pdf", options.pdf, "the PDF file to write").TypeName("FILE").Required();
-  command.AddOption("--titulo", options.title, "title printed in the title block")
-      .TypeName("T");
-  command.AddOption("--autor", options.author, "author printed in the title block")
-      .TypeName("A");
-  command.AddOption("--nd", options.nd, "include the ELU envelope at this Nd (kN)")
-      .TypeName("N");
+  command.AddOption("--titulo", options.title, "title printed in the title block").TypeName("T");
+  command.AddOption("--autor", options.author, "author printed in the title block").TypeName("A");
+  command.AddOption("--nd", options.nd, "include the ELU envelope at this Nd (kN)").TypeName("N");
   command.AddOption("--mxx", options.mxx, "ELU design moment Mxx (kN.cm); includes the ELU")
       .TypeName("M");
   command.AddOption("--myy", options.myy, "ELU design moment Myy (kN.cm); includes the ELU")
       .TypeName("M");
-  command.AddOption("--momcurv-nd", options.momcurv_nd,
-                      "include the moment-curvature diagram at this N (kN)")
+  command
+      .AddOption("--momcurv-nd", options.momcurv_nd,
+                 "include the moment-curvature diagram at this N (kN)")
       .TypeName("N");
   command.AddOption("--els-n", options.els_n, "include the service check with this N (kN)")
       .TypeName("N");
   command.AddOption("--els-mxx", options.els_mxx, "service moment Mxx (kN.cm)").TypeName("M");
   command.AddOption("--els-myy", options.els_myy, "service moment Myy (kN.cm)").TypeName("M");
-  command.AddOption("--eps1", options.eps1,
-                      "include the forces of the strain plane with this top-fibre strain (‰)")
+  command
+      .AddOption("--eps1", options.eps1,
+                 "include the forces of the strain plane with this top-fibre strain (‰)")
       .TypeName("E1");
-  command.AddOption("--eps2", options.eps2, "bottom-fibre strain of that plane (‰)")
-      .TypeName("E2");
+  command.AddOption("--eps2", options.eps2, "bottom-fibre strain of that plane (‰)").TypeName("E2");
   command.AddOption("--alfa", options.alfa, "angle of that plane (degrees)").TypeName("A");
   AddDesignCheckOptions(command, options.check, false);
   return command;

@@ -60,15 +60,11 @@ void AddSecaoCommand(Command app, Context& context) {
       "too, as \"solicitacoes\" takes it: neutral line, compressed zone, the fibre at εc2 and the\n"
       "bars and tendons that yield. Prints nothing; a refused section is still drawn, with the\n"
       "reason, and its message goes to stderr");
-  command.AddOption("--svg", options->svg, "the SVG file to write")
-      .TypeName("FILE")
-      .Required();
-  Option eps1 =
-      command.AddOption("--eps1", options->eps1, "strain of the top fibre (per mille)")
-          .TypeName("E1");
-  Option eps2 =
-      command.AddOption("--eps2", options->eps2, "strain of the bottom fibre (per mille)")
-          .TypeName("E2");
+  command.AddOption("--svg", options->svg, "the SVG file to write").TypeName("FILE").Required();
+  Option eps1 = command.AddOption("--eps1", options->eps1, "strain of the top fibre (per mille)")
+                    .TypeName("E1");
+  Option eps2 = command.AddOption("--eps2", options->eps2, "strain of the bottom fibre (per mille)")
+                    .TypeName("E2");
   Option alfa =
       command.AddOption("--alfa", options->alfa, "angle of the strain plane (degrees, default 0)")
           .TypeName("A");
@@ -76,7 +72,7 @@ void AddSecaoCommand(Command app, Context& context) {
   eps2.Needs(eps1);
   alfa.Needs(eps1);
   command.AddFlag("--vertex-numbers", options->vertex_numbers,
-                    "number the polygon's vertices as the rows of its table");
+                  "number the polygon's vertices as the rows of its table");
   command.AddOption("--width", options->width, "width of the picture in pixels (default 800)")
       .TypeName("PX")
       .DecimalIntegerFrom(100, 10000);

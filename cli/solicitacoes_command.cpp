@@ -1,7 +1,6 @@
 // `solicitacoes`: the forces of a prescribed strain plane.
 #include <iostream>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "analysis/ultimate_strain_limits.h"
@@ -22,16 +21,14 @@ void AddSolicitacoesCommand(Command app, Context& context) {
       "the top and bottom fibres (per mille, compression positive) and its angle (degrees);\n"
       "prints the result line; a plane beyond the ultimate strain limits is reported with a\n"
       "warning on stderr (status 0)");
-  Option eps1 =
-      command.AddOption("--eps1", options->eps1, "strain of the top fibre (default 0)");
+  Option eps1 = command.AddOption("--eps1", options->eps1, "strain of the top fibre (default 0)");
   Option eps2 =
       command.AddOption("--eps2", options->eps2, "strain of the bottom fibre (default 0)");
-  Option alfa =
-      command.AddOption("--alfa", options->alfa, "angle of the strain plane (default 0)");
+  Option alfa = command.AddOption("--alfa", options->alfa, "angle of the strain plane (default 0)");
   command.AddFlag("--json", options->json,
-                    "print one JSON object (the plane, Forca, Mxx, Myy, the moment-vector angle,\n"
-                    "alem_do_elu: the plane lies beyond the ultimate limits, the result line)\n"
-                    "instead");
+                  "print one JSON object (the plane, Forca, Mxx, Myy, the moment-vector angle,\n"
+                  "alem_do_elu: the plane lies beyond the ultimate limits, the result line)\n"
+                  "instead");
   command.WhenChosen([&context, options, eps1, eps2, alfa] {
     context.action = [&context, options, eps1, eps2, alfa] {
       // Only the options given replace the fields, as typing into the window's edits does.
@@ -44,15 +41,17 @@ void AddSolicitacoesCommand(Command app, Context& context) {
       if (!run.reported) return NotReported(run, form, form.LabelStatusELU);
       const SectionModel& m = context.model;
       if (options->json)
-        std::cout << nlohmann::json{{"plane", {{"Angulo", run.Angulo}, {"Eps1", run.Eps1}, {"Eps2", run.Eps2}}},
-                                    {"Forca", m.Forca},
-                                    {"Mxx", m.Mxx},
-                                    {"Myy", m.Myy},
-                                    {"Angulo do Vetor Momento", m.Angulo},
-                                    {"alem_do_elu", run.alem_do_elu},
-                                    {"result", form.EdtProcResult}}
-                         .dump(2)
-                  << '\n';
+        std::cout
+            << nlohmann::json{{"plane",
+                               {{"Angulo", run.Angulo}, {"Eps1", run.Eps1}, {"Eps2", run.Eps2}}},
+                              {"Forca", m.Forca},
+                              {"Mxx", m.Mxx},
+                              {"Myy", m.Myy},
+                              {"Angulo do Vetor Momento", m.Angulo},
+                              {"alem_do_elu", run.alem_do_elu},
+                              {"result", form.EdtProcResult}}
+                   .dump(2)
+            << '\n';
       else
         std::cout << form.EdtProcResult << '\n';
       if (run.alem_do_elu) std::cerr << kBeyondUltimateLimits << '\n';

@@ -4,12 +4,11 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "analysis/interaction_surface.h"
 #include "cli/commands.h"
@@ -86,29 +85,31 @@ void PrintJson(const SectionModel& m, const InteractionSurface& surface,
             << "  \"Nmax\": " << JsonValue(m.Nmax) << ",\n"
             << "  \"Nmin\": " << JsonValue(m.Nmin) << ",\n"
             << "  \"niveis\": " << JsonValue(surface.levels.size()) << ",\n";
-  PrintObjects<7>("pontos", rows.size(),
-                  [&rows](std::size_t i) -> Members<7> {
-                    const SurfaceRow& r = rows[i];
-                    return {{{"Angulo", JsonValue(r.Angulo)},
-                             {"Eps1", JsonValue(r.Eps1)},
-                             {"Eps2", JsonValue(r.Eps2)},
-                             {"Mxx", JsonValue(r.Mxx)},
-                             {"Myy", JsonValue(r.Myy)},
-                             {"N", JsonValue(r.N)},
-                             {"nivel", JsonValue(r.nivel)}}};
-                  },
-                  false);
+  PrintObjects<7>(
+      "pontos", rows.size(),
+      [&rows](std::size_t i) -> Members<7> {
+        const SurfaceRow& r = rows[i];
+        return {{{"Angulo", JsonValue(r.Angulo)},
+                 {"Eps1", JsonValue(r.Eps1)},
+                 {"Eps2", JsonValue(r.Eps2)},
+                 {"Mxx", JsonValue(r.Mxx)},
+                 {"Myy", JsonValue(r.Myy)},
+                 {"N", JsonValue(r.N)},
+                 {"nivel", JsonValue(r.nivel)}}};
+      },
+      false);
   std::vector<std::pair<std::size_t, double>> missing;  // level and angle
   for (std::size_t k = 0; k < surface.levels.size(); ++k)
     for (double angle : surface.levels[k].missing_angles) missing.push_back({k, angle});
-  PrintObjects<3>("sem_ponto", missing.size(),
-                  [&](std::size_t i) -> Members<3> {
-                    const auto [k, angle] = missing[i];
-                    return {{{"Angulo", JsonValue(angle)},
-                             {"N", JsonValue(surface.levels[k].N)},
-                             {"nivel", JsonValue(k)}}};
-                  },
-                  false);
+  PrintObjects<3>(
+      "sem_ponto", missing.size(),
+      [&](std::size_t i) -> Members<3> {
+        const auto [k, angle] = missing[i];
+        return {{{"Angulo", JsonValue(angle)},
+                 {"N", JsonValue(surface.levels[k].N)},
+                 {"nivel", JsonValue(k)}}};
+      },
+      false);
   std::cout << "  \"status\": " << JsonValue(status) << "\n}\n";
 }
 
@@ -118,8 +119,9 @@ int RunSuperficie(Context& context, const SuperficieOptions& options) {
   if (const int status = RefuseOutputOverInput(context, "--obj", options.obj); status != kExitOk)
     return status;
   if (!options.obj.empty() && options.levels < 3) {
-    PrintMessage("--obj: a malha fechada precisa de pelo menos 3 níveis (um anel entre as duas "
-                 "tampas)");
+    PrintMessage(
+        "--obj: a malha fechada precisa de pelo menos 3 níveis (um anel entre as duas "
+        "tampas)");
     return kExitUsage;
   }
   if (PrepareSurfaceSection(m, form, form, options.levels, form.LabelStatusELU))
@@ -166,17 +168,19 @@ void AddSuperficieCommand(Command app, Context& context) {
           std::to_string(kMaxSurfacePoints) +
           " points (K times the angles of the\n"
           "sweep at the angular step Alfa) is refused with status 1");
-  command.AddOption("--niveis", options->levels,
-                      "number K of axial-force levels, the two caps included (2 to 2001,\n"
-                      "default 41)")
+  command
+      .AddOption("--niveis", options->levels,
+                 "number K of axial-force levels, the two caps included (2 to 2001,\n"
+                 "default 41)")
       .TypeName("K")
       .DecimalIntegerFrom(2, kMaxSurfaceLevels);
   command.AddFlag("--json", options->json,
-                    "print one JSON object (limits, status, points, angles without a point)\n"
-                    "instead");
-  command.AddOption("--obj", options->obj,
-                      "also write the surface as a closed triangle mesh to this Wavefront OBJ\n"
-                      "file (x = Mxx, y = Myy in kN.cm, z = N in kN; needs K >= 3)")
+                  "print one JSON object (limits, status, points, angles without a point)\n"
+                  "instead");
+  command
+      .AddOption("--obj", options->obj,
+                 "also write the surface as a closed triangle mesh to this Wavefront OBJ\n"
+                 "file (x = Mxx, y = Myy in kN.cm, z = N in kN; needs K >= 3)")
       .TypeName("FILE");
   command.WhenChosen([&context, options] {
     context.action = [&context, options] { return RunSuperficie(context, *options); };

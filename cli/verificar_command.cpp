@@ -3,11 +3,10 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
 #include "cli/design_check_options.h"
@@ -28,8 +27,9 @@ struct VerificarOptions {
 constexpr std::size_t kFirstNumberCell = 2, kNumberCells = 8;
 static_assert(std::string_view(kCheckColumns[kFirstResultColumn + kFirstNumberCell]) ==
               "utilizacao");
-static_assert(std::string_view(kCheckColumns[kFirstResultColumn + kFirstNumberCell +
-                                             kNumberCells - 1]) == "wk_max");
+static_assert(
+    std::string_view(kCheckColumns[kFirstResultColumn + kFirstNumberCell + kNumberCells - 1]) ==
+    "wk_max");
 constexpr std::size_t kNomeColumn = 0, kMotivoColumn = kFirstResultColumn + 1;
 static_assert(std::string_view(kCheckColumns[kMotivoColumn]) == "motivo");
 
@@ -76,23 +76,24 @@ void PrintJson(const MainForm& form, const std::vector<CombinationCheck>& checks
   for (size_t i = 0; i < checks.size(); ++i) {
     const Combination& row = form.Combinacoes[i];
     const CombinationCheck& c = checks[i];
-    rows.push_back({{"nome", row.nome},
-                    {"tipo", TypeName(row.tipo)},
-                    {"N", row.N},
-                    {"Mxx", row.Mxx},
-                    {"Myy", row.Myy},
-                    {"verificado", c.verificado},
-                    {"motivo", c.motivo.empty() ? nlohmann::json(nullptr) : nlohmann::json(c.motivo)},
-                    {"utilizacao", OrNull(c.utilizacao)},
-                    {"NR", OrNull(c.NR)},
-                    {"MRxx", OrNull(c.MRxx)},
-                    {"MRyy", OrNull(c.MRyy)},
-                    {"Angulo", OrNull(c.Angulo)},
-                    {"Eps1", OrNull(c.Eps1)},
-                    {"Eps2", OrNull(c.Eps2)},
-                    {"wk_max", OrNull(c.wk_max)},
-                    {"ELS-F", OrNull(c.ELS_F)},
-                    {"ELS-D", OrNull(c.ELS_D)}});
+    rows.push_back(
+        {{"nome", row.nome},
+         {"tipo", TypeName(row.tipo)},
+         {"N", row.N},
+         {"Mxx", row.Mxx},
+         {"Myy", row.Myy},
+         {"verificado", c.verificado},
+         {"motivo", c.motivo.empty() ? nlohmann::json(nullptr) : nlohmann::json(c.motivo)},
+         {"utilizacao", OrNull(c.utilizacao)},
+         {"NR", OrNull(c.NR)},
+         {"MRxx", OrNull(c.MRxx)},
+         {"MRyy", OrNull(c.MRyy)},
+         {"Angulo", OrNull(c.Angulo)},
+         {"Eps1", OrNull(c.Eps1)},
+         {"Eps2", OrNull(c.Eps2)},
+         {"wk_max", OrNull(c.wk_max)},
+         {"ELS-F", OrNull(c.ELS_F)},
+         {"ELS-D", OrNull(c.ELS_D)}});
   }
   // nlohmann writes a number without a finite value as null and escapes the C0 controls;
   // the direction marks and C1 controls of a name are escaped here.
@@ -101,7 +102,8 @@ void PrintJson(const MainForm& form, const std::vector<CombinationCheck>& checks
 
 // The summary line of the form, with each name cut to kLongestEcho characters: a name of
 // megabytes would bury it.
-std::string WorstUtilisationLine(const MainForm& form, const std::vector<CombinationCheck>& checks) {
+std::string WorstUtilisationLine(const MainForm& form,
+                                 const std::vector<CombinationCheck>& checks) {
   Combinations rows = form.Combinacoes;
   for (Combination& row : rows) row.nome = EchoedText(row.nome);
   return WorstUtilisationText(rows, checks, form.DecimalSeparator);
@@ -117,11 +119,9 @@ int RunVerificar(Context& context, const VerificarOptions& options) {
     PrintJson(form, run.checks);
   else
     PrintTable(form, run.checks);
-  std::cerr << "Nmax (kN) = " << form.EdtNmax << '\n'
-            << "Nmin (kN) = " << form.EdtNmin << '\n';
-  PrintMessage(run.checks.size() == form.Combinacoes.size()
-                   ? WorstUtilisationLine(form, run.checks)
-                   : form.LabelPiorUtilizacao);
+  std::cerr << "Nmax (kN) = " << form.EdtNmax << '\n' << "Nmin (kN) = " << form.EdtNmin << '\n';
+  PrintMessage(run.checks.size() == form.Combinacoes.size() ? WorstUtilisationLine(form, run.checks)
+                                                            : form.LabelPiorUtilizacao);
   return run.all_pass() ? kExitOk : kExitCheckFailed;
 }
 
@@ -139,7 +139,7 @@ void AddVerificarCommand(Command app, Context& context) {
       "when at least one fails (the table is printed either way)");
   AddDesignCheckOptions(command, options->check, true);
   command.AddFlag("--json", options->json,
-                    "print {\"combinacoes\": [...]} with one object per row instead");
+                  "print {\"combinacoes\": [...]} with one object per row instead");
   command.WhenChosen([&context, options] {
     context.action = [&context, options] { return RunVerificar(context, *options); };
   });
