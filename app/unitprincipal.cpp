@@ -514,6 +514,11 @@ QWidget* TFrmMainFrm::BuildChart() {
   SerieRaio->setName("Raio");
   QPen ray(QColor(30, 70, 160), 1, Qt::DashLine);
   SerieRaio->setPen(ray);
+  connect(Chart1, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
+    if (follow_up_fits_ == 0 || plot == fitted_plot_) return;
+    --follow_up_fits_;
+    QTimer::singleShot(0, this, [this] { FitChartAxes(); });
+  }, Qt::QueuedConnection);
   Chart1->addSeries(SerieRaio);
   Chart1->addSeries(Serie1);
   Chart1->addSeries(SeriePonto);
@@ -1242,6 +1247,7 @@ void TFrmMainFrm::ShowTabChart() {
   SerieRaio->setVisible(!curve && !shown_chart_.ray.empty());
   Chart1->legend()->setVisible(!shown_chart_.line.empty());
   ShowDesignPointVerdict();
+  follow_up_fits_ = 2;
   for (const auto& [label, text] : labels_) {
     if (text == &MainForm::LabelChartX) label->setText(QString::fromStdString(shown_chart_.x_title));
     if (text == &MainForm::LabelChartYSup) label->setText(QString::fromStdString(shown_chart_.y_sup));
@@ -1368,6 +1374,7 @@ void TFrmMainFrm::FitChartAxes() {
       axis->setTickType(QValueAxis::TicksDynamic);
     }
   }
+  fitted_plot_ = plot;  // the area these ranges are equal on
   fitting_axes_ = false;
 }
 
@@ -1415,9 +1422,13 @@ bool TFrmMainFrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove)
       ShowChartReadout(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (event->type() == QEvent::Leave) chart_readout_->clear();
-    // Equal scales depend on the plot's shape. Not refitted on every change of the plot area:
-    // the tick labels change it in turn, and the two would chase each other.
-    if (event->type() == QEvent::Resize) FitChartAxes();
+    // Equal scales depend on the plot's shape. Refitted after a resize, and after a fit that
+    // moved the plot area, a bounded number of times: the tick labels change it in turn, and
+    // the two would chase each other.
+    if (event->type() == QEvent::Resize) {
+      follow_up_fits_ = 2;
+      FitChartAxes();
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -228,6 +228,10 @@ class TFrmMainFrm : public QMainWindow {
   ChartContent shown_chart_;            // the chart drawn
   std::map<int, ChartContent> tab_charts_;  // each tab's last chart
   QFileDialog* DlgChartSave = nullptr;
+  // Fits left to make after the plot area moved under a fit (its tick labels took another
+  // width): bounded, so that the two cannot chase each other.
+  int follow_up_fits_ = 0;
+  QRectF fitted_plot_;
   bool fitting_axes_ = false;
 
   // Tabs.

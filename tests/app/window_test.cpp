@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <QValueAxis>
 #include <gtest/gtest.h>
 
 #include "app/UnitMat.h"
@@ -616,6 +617,26 @@ TEST_F(Window, EachTabKeepsItsOwnChart) {
 }
 
 // The chart is saved as a picture, PNG or SVG by the name's extension.
+// One unit is as long on both axes of the envelope from its first drawing on, and after a
+// resize.
+TEST_F(Window, TheEnvelopeKeepsEqualScales) {
+  QChart* chart = Find<QChartView>("ChartView1")->chart();
+  auto units_per_pixel = [chart](Qt::Orientation orientation) {
+    auto* axis = static_cast<QValueAxis*>(chart->axes(orientation).front());
+    const QRectF plot = chart->plotArea();
+    return (axis->max() - axis->min()) /
+           (orientation == Qt::Horizontal ? plot.width() : plot.height());
+  };
+  Type("EdtELUMxx", "9000");
+  Click("ButRodaCalc");
+  for (const QSize size : {QSize(0, 0), QSize(1500, 900), QSize(1000, 650)}) {
+    if (!size.isEmpty()) program.FrmMainFrm->resize(size);
+    QTest::qWait(300);
+    SCOPED_TRACE(size.width());
+    EXPECT_NEAR(units_per_pixel(Qt::Horizontal) / units_per_pixel(Qt::Vertical), 1, 0.005);
+  }
+}
+
 TEST_F(Window, TheChartIsSavedAsPngOrSvg) {
   Click("ButRodaCalc");
   const auto folder = TemporaryDirectory();
