@@ -2027,8 +2027,14 @@ void TFrmMainFrm::ButVerificarClick() {
 void TFrmMainFrm::ShowCombinationChart(int row) {
   if (row < 0 || row == charted_row_) return;
   const auto r = static_cast<size_t>(row);
-  if (r >= form_.Combinacoes.size() || r >= kept_checks_.size() || !kept_checks_[r] ||
-      form_.Combinacoes[r].tipo != CombinationType::ELU) {
+  if (r >= form_.Combinacoes.size() || r >= kept_checks_.size()) return;
+  if (!kept_checks_[r] || form_.Combinacoes[r].tipo != CombinationType::ELU) {
+    // A service row, or a row without a result, has no envelope: the chart shows no other
+    // row's (the drawing shows the service plane).
+    static_cast<ChartForm&>(form_) = ChartForm{};
+    charted_row_ = row;
+    PushLabels();
+    PushChart();
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);

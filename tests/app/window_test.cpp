@@ -992,7 +992,7 @@ TEST_F(Window, CheckRunFillsTheResultsAndMarksAFailingRow) {
 }
 
 TEST_F(Window, SelectingACheckedEluRowDrawsItsEnvelope) {
-  QTableView* view = CombinationTable(kOkAndFailing);
+  QTableView* view = CombinationTable(kOkAndFailing + "servico\tELS\t0\t500\t0\n");
   Click("ButVerificar");
   const QRect cell = view->visualRect(view->model()->index(0, 1));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
@@ -1013,6 +1013,14 @@ TEST_F(Window, SelectingACheckedEluRowDrawsItsEnvelope) {
   // The "ELU" tab is left as it was.
   EXPECT_TRUE(form.MemoELU.empty());
   EXPECT_EQ(Find<QLabel>("LabelStatusELU")->text(), "Status: Ocioso");
+
+  // A service row: its plane on the drawing, no envelope of the other row beside it.
+  const QRect service = view->visualRect(view->model()->index(2, 1));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, service.center());
+  EXPECT_TRUE(form.Serie1.empty());
+  EXPECT_TRUE(form.SeriePonto.empty());
+  EXPECT_TRUE(form.SerieRaio.empty());
+  EXPECT_TRUE(Find<SectionView>("SectionView")->Plane().has_value());
 }
 
 TEST_F(Window, ImportOfABadCsvLeavesTheTableUnchanged) {
