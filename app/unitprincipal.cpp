@@ -1257,15 +1257,13 @@ void TFrmMainFrm::ShowTabChart() {
 }
 
 void TFrmMainFrm::ClearResults() {
+  // What the runs wrote; the fields typed and the status labels stay.
   const MainForm start_up;
-  UltimateForm& ultimate = form_;
-  const std::string elu_status = ultimate.LabelStatusELU, elu_nd = ultimate.EdtELUNd,
-                    elu_mxx = ultimate.EdtELUMxx, elu_myy = ultimate.EdtELUMyy;
-  ultimate = start_up;  // limits, memo, progress and verdict; the fields typed stay
-  ultimate.LabelStatusELU = elu_status;
-  ultimate.EdtELUNd = elu_nd;
-  ultimate.EdtELUMxx = elu_mxx;
-  ultimate.EdtELUMyy = elu_myy;
+  static_cast<AxialLimitsForm&>(form_) = start_up;
+  form_.MemoELU.clear();
+  form_.ProgressBarELU = 0;
+  form_.LabelPontoCalculo.clear();
+  form_.PontoCalculoDentro = false;
   form_.MemoELS.clear();
   form_.ProgressBarELS = 0;
   form_.MemoProcurar2.clear();
