@@ -1105,7 +1105,7 @@ void TFrmMainFrm::ReadSectionForDrawing() {
 
 void TFrmMainFrm::ShowSelectedPlane() {
   const auto tab = static_cast<ResultTab>(PageControl1->currentIndex());
-  if (HasResult(tab) && !ResultIsCurrent(tab)) {
+  if (stale_results_.count(tab)) {
     section_view_->SetPlane(std::nullopt);
     return;
   }
@@ -1275,6 +1275,7 @@ void TFrmMainFrm::ClearResults() {
   form_chart_ = {};
   charted_row_ = -1;
   result_inputs_.clear();
+  stale_results_.clear();
   // The combinations stay (they are the window's), their results go.
   combination_model_->Replace(form_.Combinacoes);
   if (surface_view_) {
@@ -1288,12 +1289,10 @@ void TFrmMainFrm::ClearResults() {
 void TFrmMainFrm::MarkOutOfDateResults() {
   if (AnalysisRunning()) return;  // its end marks them again
   PullWidgets();
-  std::map<ResultTab, bool> stale;
-  for (const auto& [tab, input] : result_inputs_) stale[tab] = input != ResultInput(model_, form_, tab);
-  const auto is_stale = [&stale](ResultTab tab) {
-    const auto found = stale.find(tab);
-    return found != stale.end() && found->second;
-  };
+  stale_results_.clear();
+  for (const auto& [tab, input] : result_inputs_)
+    if (input != ResultInput(model_, form_, tab)) stale_results_.insert(tab);
+  const auto is_stale = [this](ResultTab tab) { return stale_results_.count(tab) > 0; };
   const auto shown = static_cast<ResultTab>(PageControl1->currentIndex());
   stale_banner_->setVisible(is_stale(shown));
   QPalette greyed;

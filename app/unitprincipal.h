@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -255,7 +256,8 @@ class TFrmMainFrm : public QMainWindow {
   // input differs from the one on screen is shown out of date: a banner over the tabs, its
   // memo and chart greyed, no plane of it on the drawing; the report computes it again.
   std::map<ResultTab, std::string> result_inputs_;
-  bool HasResult(ResultTab tab) const { return result_inputs_.count(tab) > 0; }
+  // The results found out of date when the marks last followed the input.
+  std::set<ResultTab> stale_results_;
   // Of the form as last pulled from the widgets.
   bool ResultIsCurrent(ResultTab tab) const;
   // Called after a run that reported: its tab's result belongs to the input now on screen.
