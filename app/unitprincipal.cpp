@@ -1127,7 +1127,7 @@ void TFrmMainFrm::ShowSelectedPlane() {
                        (tab == ResultTab::MomentCurvature && lines == &MainForm::MemoELS);
     if (shown) line = memo->textCursor().blockNumber();
   }
-  section_view_->SetPlane(PlaneOfResult(form_, form_, form_, form_, form_, tab, line));
+  section_view_->SetPlane(PlaneOfResult(records_, tab, line));
 }
 
 // ---- Form data and widgets -----------------------------------------------------------------
@@ -1276,6 +1276,7 @@ void TFrmMainFrm::ClearResults() {
   charted_row_ = -1;
   result_inputs_.clear();
   stale_results_.clear();
+  records_ = {};
   // The combinations stay (they are the window's), their results go.
   combination_model_->Replace(form_.Combinacoes);
   if (surface_view_) {
@@ -1586,14 +1587,15 @@ void TFrmMainFrm::MenuItem1Click() { ShowModal(sobre_); }
 // The other tabs that draw on the chart take it over: a combination's ray goes with it.
 void TFrmMainFrm::ButGoELU() {
   auto stamp = StampResult(ResultTab::Ultimate);
-  auto drew = std::make_shared<bool>(false);
+  auto run = std::make_shared<UltimateTabRun>();
   RunAnalysis(
-      [drew](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
-        *drew = !flexiscan::ButGoELU(m, f, f, f, repaint, stop).refused;
-        if (*drew) f.SerieRaio.clear();
+      [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
+        *run = flexiscan::ButGoELU(m, f, f, f, repaint, stop);
+        if (!run->refused) f.SerieRaio.clear();
       },
-      [this, drew, stamp] {
-        if (!*drew) return;
+      [this, run, stamp] {
+        if (run->refused) return;
+        records_.ultimate = std::move(*run);
         charted_row_ = -1;
         elu_chart_nd_ = model_.Nd;
         stamp();
@@ -1647,33 +1649,45 @@ void TFrmMainFrm::ShowSurfaceMarkers() {
 
 void TFrmMainFrm::ButGoMomCurvClick() {
   auto stamp = StampResult(ResultTab::MomentCurvature);
-  auto drew = std::make_shared<bool>(false);
+  auto run = std::make_shared<MomentCurvatureTabRun>();
   RunAnalysis(
-      [drew](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
-        *drew = !flexiscan::ButGoMomCurvClick(m, f, f, f, f, repaint, {.stop = stop}).refused;
-        if (*drew) f.SerieRaio.clear();
+      [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
+        *run = flexiscan::ButGoMomCurvClick(m, f, f, f, f, repaint, {.stop = stop});
+        if (!run->refused) f.SerieRaio.clear();
       },
-      [this, drew, stamp] {
-        if (!*drew) return;
+      [this, run, stamp] {
+        if (run->refused) return;
+        records_.moment_curvature = std::move(*run);
         charted_row_ = -1;
         stamp();
       });
 }
 
 void TFrmMainFrm::ButCalc2Click() {
+  auto stamp = StampResult(ResultTab::Service);
+  auto run = std::make_shared<ServiceTabRun>();
   // The service search takes milliseconds: it is not stopped half-way.
   RunAnalysis(
-      [](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token) {
-        flexiscan::ButCalc2Click(m, f, f, repaint);
+      [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token) {
+        *run = flexiscan::ButCalc2Click(m, f, f, repaint);
       },
-      StampResult(ResultTab::Service));
+      [this, run, stamp] {
+        if (run->refused) return;
+        records_.service = std::move(*run);
+        stamp();
+      });
 }
 
 void TFrmMainFrm::ButProcurarClick() {
   auto stamp = StampResult(ResultTab::StrainState);
   // Quick: no wait cursor and nothing to repaint while it runs.
-  RunClick([this] { flexiscan::ButProcurarClick(model_, form_, form_, form_.LabelStatusELU, {}); });
+  StrainStateRun run;
+  run.refused = true;
+  RunClick([&] { run = flexiscan::ButProcurarClick(model_, form_, form_, form_.LabelStatusELU, {}); });
+  if (run.refused) return;
+  records_.strain_state = run;
   stamp();
+  ShowSelectedPlane();
 }
 
 void TFrmMainFrm::ButELUSvClick() { ExportMemo(&MainForm::MemoELU); }

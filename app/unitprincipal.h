@@ -256,6 +256,8 @@ class TFrmMainFrm : public QMainWindow {
   // input differs from the one on screen is shown out of date: a banner over the tabs, its
   // memo and chart greyed, no plane of it on the drawing; the report computes it again.
   std::map<ResultTab, std::string> result_inputs_;
+  // The record of each tab's result on screen: the drawing and the report read it.
+  TabRecords records_;
   // The results found out of date when the marks last followed the input.
   std::set<ResultTab> stale_results_;
   // Of the form as last pulled from the widgets.

@@ -72,59 +72,45 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
        .date = QDate::currentDate().toString("dd/MM/yyyy").toStdString()});
   report::AddMaterials(content, model_, form_);
   report::AddSectionWithUltimateLimits(content, model_, form_);
-  // Each tab that shows a result, with the chart of its own run.
-  auto chart_of = [this](int tab) {
-    const auto found = tab_charts_.find(tab);
-    if (found == tab_charts_.end()) return report::Chart{};
-    const ChartContent& c = found->second;
-    return report::Chart{.line = c.line, .points = c.points, .x_title = c.x_title,
-                         .y_title = c.y_sup + " " + c.y_inf};
-  };
   // A tab whose result no longer matches the input is computed again, on copies, as the
-  // command line computes it; the others print what they show.
-  TabRun shown;
-  shown.reported = true;
+  // command line computes it; the others print the record of what they show.
   SectionModel model = model_;
   MainForm form = form_;
   auto current = [this](ResultTab tab) { return ResultIsCurrent(tab); };
-  if (!form_.MemoELU.empty()) {
-    if (current(ResultTab::Ultimate)) {
-      report::AddUltimate(content, form_, chart_of(0), shown);
-    } else {
-      const UltimateTabRun run = flexiscan::ButGoELU(model, form, form, form, {});
-      report::AddUltimate(content, form, report::ChartOfForm(form), run);
-    }
+  if (records_.ultimate) {
+    if (current(ResultTab::Ultimate))
+      report::AddUltimate(content, form_, *records_.ultimate);
+    else
+      report::AddUltimate(content, form, flexiscan::ButGoELU(model, form, form, form, {}));
   }
-  if (!form_.MemoELS.empty()) {
-    if (current(ResultTab::MomentCurvature)) {
-      report::AddMomentCurvature(content, form_, chart_of(1), shown);
-    } else {
-      const MomentCurvatureTabRun run =
-          flexiscan::ButGoMomCurvClick(model, form, form, form, form, {});
-      report::AddMomentCurvature(content, form, report::ChartOfForm(form), run);
-    }
+  if (records_.moment_curvature) {
+    if (current(ResultTab::MomentCurvature))
+      report::AddMomentCurvature(content, form_, *records_.moment_curvature);
+    else
+      report::AddMomentCurvature(content, form,
+                                 flexiscan::ButGoMomCurvClick(model, form, form, form, form, {}));
   }
-  if (!form_.MemoProcurar2.empty()) {
-    if (current(ResultTab::Service)) {
-      report::AddService(content, model_, form_, shown);
-    } else {
-      const ServiceTabRun run = flexiscan::ButCalc2Click(model, form, form, {});
-      report::AddService(content, model, form, run);
-    }
+  if (records_.service) {
+    if (current(ResultTab::Service))
+      report::AddService(content, model_, form_, *records_.service);
+    else
+      report::AddService(content, model, form, flexiscan::ButCalc2Click(model, form, form, {}));
   }
-  if (!form_.EdtProcResult.empty()) {
-    if (current(ResultTab::StrainState)) {
-      report::AddStrainState(content, model_, form_, shown);
-    } else {
-      const TabRun run = flexiscan::ButProcurarClick(model, form, form, form.LabelStatusELU, {});
-      report::AddStrainState(content, model, form, run);
-    }
+  if (records_.strain_state) {
+    if (current(ResultTab::StrainState))
+      report::AddStrainState(content, model_, form_, *records_.strain_state);
+    else
+      report::AddStrainState(
+          content, model, form,
+          flexiscan::ButProcurarClick(model, form, form, form.LabelStatusELU, {}));
   }
   const bool checked = std::any_of(kept_checks_.begin(), kept_checks_.end(),
                                    [](const auto& check) { return check.has_value(); });
   if (checked) {
     if (current(ResultTab::DesignCheck)) {
       std::vector<std::optional<CombinationCheck>> checks(kept_checks_.begin(), kept_checks_.end());
+      TabRun shown;
+      shown.reported = true;
       report::AddDesignCheck(content, form_, checks, shown);
     } else {
       const DesignCheckTabRun run = flexiscan::ButVerificarClick(model, form, form, form, {});

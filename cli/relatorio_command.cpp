@@ -75,12 +75,12 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
     SetIfGiven(form.EdtELUMxx, options.mxx);
     SetIfGiven(form.EdtELUMyy, options.myy);
     const UltimateTabRun run = ButGoELU(model, form, form, form, {});
-    report::AddUltimate(content, form, report::ChartOfForm(form), run);
+    report::AddUltimate(content, form, run);
   }
   if (options.momcurv_nd) {
     form.EdtMomCurvNd = *options.momcurv_nd;
     const MomentCurvatureTabRun run = ButGoMomCurvClick(model, form, form, form, form, {});
-    report::AddMomentCurvature(content, form, report::ChartOfForm(form), run);
+    report::AddMomentCurvature(content, form, run);
   }
   if (options.els_n || options.els_mxx || options.els_myy) {
     SetIfGiven(form.EdtELSNd, options.els_n);
@@ -93,7 +93,7 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
     SetIfGiven(form.EdtProcEps1, options.eps1);
     SetIfGiven(form.EdtProcEps2, options.eps2);
     SetIfGiven(form.EdtProcAlfa, options.alfa);
-    const TabRun run = ButProcurarClick(model, form, form, form.LabelStatusELU, {});
+    const StrainStateRun run = ButProcurarClick(model, form, form, form.LabelStatusELU, {});
     report::AddStrainState(content, model, form, run);
   }
   bool check_fails = false;

@@ -15,7 +15,6 @@
 #include "model/settings_dialog.h"
 #include "tabs/axial_limits_stage.h"
 #include "tabs/moment_curvature_tab.h"
-#include "tabs/result_planes.h"
 
 #ifndef FLEXISCAN_VERSION
 #error "the build defines FLEXISCAN_VERSION"
@@ -77,16 +76,32 @@ std::pair<std::string, std::string> NameAndUnit(const std::string& caption) {
   return {caption.substr(0, open), unit};
 }
 
-// The column title of a memo key, with its unit.
-std::string ColumnTitle(const std::string& key) {
-  static const std::pair<const char*, const char*> kTitles[] = {
-      {"Angulo", "α (°)"},          {"Eps1", "ε1 (‰)"},         {"Eps2", "ε2 (‰)"},
-      {"força", "N (kN)"},          {"Força", "N (kN)"},        {"Mxx", "Mxx (kN.cm)"},
-      {"Myy", "Myy (kN.cm)"},       {"Curv.", "1/r (1/m)"},     {"x/d", "x/d"},
-      {"x/h", "x/h"}};
-  for (const auto& [memo_key, title] : kTitles)
-    if (key == memo_key) return title;
-  return key;
+// A table of numbers: one row per point, every column right-aligned.
+Table NumberTable(std::string caption, std::vector<std::string> header) {
+  Table table{.caption = std::move(caption), .header = std::move(header)};
+  table.numeric.assign(table.header.size(), true);
+  return table;
+}
+
+Table EnvelopeTable(const std::vector<EnvelopePoint>& points, char sep) {
+  Table table = NumberTable("Pontos da envoltória", {"α (°)", "ε1 (‰)", "ε2 (‰)", "x/d ou x/h",
+                                                     "N (kN)", "Mxx (kN.cm)", "Myy (kN.cm)"});
+  for (const EnvelopePoint& p : points)
+    table.rows.push_back({FormatGeneral(p.Angulo, 15, sep), G5(p.Eps1, sep), G5(p.Eps2, sep),
+                          G5(p.RelativeDepth, sep) + (p.RupturaArmPas == 1 ? " (x/d)" : " (x/h)"),
+                          G5(p.Forca, sep), G5(p.Mxx, sep), G5(p.Myy, sep)});
+  return table;
+}
+
+// The points with a residual moment perpendicular to the bending plane are marked "*".
+Table CurveTable(const MomentCurvatureCurve& curve, char sep) {
+  Table table = NumberTable("Pontos do diagrama", {"", "ε1 (‰)", "ε2 (‰)", "N (kN)", "1/r (1/m)",
+                                                   "Mxx (kN.cm)", "Myy (kN.cm)"});
+  auto g6 = [sep](double v) { return FormatGeneral(v, 6, sep); };
+  for (const MomentCurvaturePoint& p : curve.points)
+    table.rows.push_back({p.residual ? "*" : "", g6(p.Eps1), g6(p.Eps2), g6(p.N),
+                          g6(p.Curvatura), g6(p.MxxRot), g6(p.MyyRot)});
+  return table;
 }
 
 Paragraph Inputs(std::vector<std::string> lines) { return {.lines = std::move(lines)}; }
@@ -213,59 +228,6 @@ void AddSection(ReportContent& report, const SectionModel& model, const MainForm
   report.sections.push_back(std::move(section));
 }
 
-std::vector<MemoField> SplitMemoLine(const std::string& line) {
-  std::vector<MemoField> fields;
-  size_t start = 0;
-  while (start <= line.size()) {
-    size_t end = line.find(';', start);
-    if (end == std::string::npos) end = line.size();
-    const std::string field = line.substr(start, end - start);
-    if (!Trim(field).empty()) {
-      const size_t eq = field.find('=');
-      if (eq == std::string::npos)
-        fields.push_back({"", Trim(field)});
-      else
-        fields.push_back({Trim(field.substr(0, eq)), Trim(field.substr(eq + 1))});
-    }
-    start = end + 1;
-  }
-  return fields;
-}
-
-Table MemoTable(const std::vector<std::string>& memo, const std::string& note_line) {
-  Table table;
-  std::vector<std::string> keys;
-  bool marked = false;
-  for (const std::string& line : memo) {
-    if (!note_line.empty() && line == note_line) {
-      marked = true;
-      continue;
-    }
-    const std::vector<MemoField> fields = SplitMemoLine(line);
-    if (fields.empty()) continue;
-    if (keys.empty()) {
-      for (const MemoField& f : fields) keys.push_back(f.key);
-      if (!note_line.empty()) table.header.push_back("");
-      for (const std::string& key : keys) table.header.push_back(ColumnTitle(key));
-    }
-    std::vector<std::string> cells;
-    if (!note_line.empty()) cells.push_back(marked ? "*" : "");
-    for (size_t i = 0; i < keys.size(); ++i) {
-      if (i >= fields.size()) {
-        cells.emplace_back();
-      } else if (fields[i].key == keys[i]) {
-        cells.push_back(fields[i].value);
-      } else {
-        cells.push_back(fields[i].key + "=" + fields[i].value);
-      }
-    }
-    table.rows.push_back(std::move(cells));
-    marked = false;
-  }
-  table.numeric.assign(table.header.size(), true);
-  return table;
-}
-
 void AddSectionWithUltimateLimits(ReportContent& report, const SectionModel& model,
                                   const MainForm& form) {
   SectionModel limits_model = model;
@@ -276,50 +238,42 @@ void AddSectionWithUltimateLimits(ReportContent& report, const SectionModel& mod
   AddSection(report, model, limits_form);
 }
 
-Chart ChartOfForm(const MainForm& form) {
-  return {.line = form.Serie1,
-          .points = form.SeriePonto,
-          .x_title = form.LabelChartX,
-          .y_title = form.LabelChartYSup + " " + form.LabelChartYInf};
-}
-
-void AddUltimate(ReportContent& report, const MainForm& form, const Chart& chart,
-                 const TabRun& run) {
+void AddUltimate(ReportContent& report, const MainForm& form, const UltimateTabRun& run) {
   Section section{.title = kUltimateTitle};
   section.blocks.push_back(Inputs({"Nd = " + form.EdtELUNd + " kN;  Md,xx = " + form.EdtELUMxx +
                                    " kN.cm;  Md,yy = " + form.EdtELUMyy + " kN.cm",
                                    "Nmax = " + form.EdtNmax + " kN;  Nmin = " + form.EdtNmin +
                                        " kN"}));
   if (!AddUnreported(section, run, form.LabelStatusELU)) {
+    Chart chart{.points = {run.design_moments},
+                .x_title = "Md,xx (kN.cm)",
+                .y_title = "Md,yy (kN.cm)"};
+    for (const EnvelopePoint& p : run.points) chart.line.push_back({p.Mxx, p.Myy});
     section.blocks.push_back(ChartFigure(
         chart, "Envoltória de momentos resistentes em Nd = " + form.EdtELUNd +
                    " kN (linha) e ponto de cálculo (círculo)"));
-    Table table = MemoTable(form.MemoELU);
-    table.caption = "Pontos da envoltória";
-    section.blocks.push_back(std::move(table));
-    if (!form.LabelPontoCalculo.empty()) section.blocks.push_back(Inputs({form.LabelPontoCalculo}));
+    section.blocks.push_back(EnvelopeTable(run.points, form.DecimalSeparator));
+    if (run.design_point)
+      section.blocks.push_back(Inputs({DesignPointText(*run.design_point, form.DecimalSeparator)}));
     section.blocks.push_back(Inputs({form.LabelStatusELU}));
   }
   report.sections.push_back(std::move(section));
 }
 
-void AddMomentCurvature(ReportContent& report, const MainForm& form, const Chart& chart,
-                        const TabRun& run) {
+void AddMomentCurvature(ReportContent& report, const MainForm& form,
+                        const MomentCurvatureTabRun& run) {
   Section section{.title = kMomentCurvatureTitle};
   section.blocks.push_back(Inputs({"N = " + form.EdtMomCurvNd + " kN;  α = " + form.EdtAlfaELS +
                                    "°", "Nmax = " + form.EdtNmax + " kN;  Nmin = " +
                                             form.EdtNmin + " kN"}));
   if (!AddUnreported(section, run, form.LabelStatusELS)) {
-    // The curve alone, titled in the units of its table: the form's chart keeps the design
-    // point of an earlier ELU run, which does not belong to this diagram.
-    const Chart curve{.line = chart.line, .x_title = "1/r (1/m)", .y_title = "Mxx (kN.cm)"};
+    Chart curve{.x_title = kCurvatureAxisTitle, .y_title = "Mxx (kN.cm)"};
+    for (const MomentCurvaturePoint& p : run.curve.points) curve.line.push_back({p.Curvatura, p.Mxx});
     section.blocks.push_back(ChartFigure(curve, "Diagrama momento-curvatura em N = " +
                                                     form.EdtMomCurvNd + " kN"));
-    Table table = MemoTable(form.MemoELS, kMomCurvResidualLine);
-    table.caption = "Pontos do diagrama";
-    section.blocks.push_back(std::move(table));
-    const bool residual = std::find(form.MemoELS.begin(), form.MemoELS.end(),
-                                    std::string(kMomCurvResidualLine)) != form.MemoELS.end();
+    section.blocks.push_back(CurveTable(run.curve, form.DecimalSeparator));
+    const bool residual = std::any_of(run.curve.points.begin(), run.curve.points.end(),
+                                      [](const MomentCurvaturePoint& p) { return p.residual; });
     std::vector<std::string> notes;
     if (residual) notes.push_back("* " + std::string(kMomCurvResidualLine));
     notes.push_back(form.LabelStatusELS);
@@ -329,7 +283,7 @@ void AddMomentCurvature(ReportContent& report, const MainForm& form, const Chart
 }
 
 void AddService(ReportContent& report, const SectionModel& model, const MainForm& form,
-                const TabRun& run) {
+                const ServiceTabRun& run) {
   Section section{.title = kServiceTitle};
   section.blocks.push_back(Inputs({"N = " + form.EdtELSNd + " kN;  Mxx = " + form.EdtELSMxx +
                                    " kN.cm;  Myy = " + form.EdtELSMyy + " kN.cm"}));
@@ -351,25 +305,30 @@ void AddService(ReportContent& report, const SectionModel& model, const MainForm
     if (!form.LabelStatusProcurar2.empty())
       section.blocks.push_back(Paragraph{.lines = {form.LabelStatusProcurar2}, .bold = true});
     if (run.reported) {
-      if (const auto plane = PlaneOfResult(form, form, form, form, form, ResultTab::Service, 0))
-        section.blocks.push_back(SectionFigure(model, form, plane, "Seção com o plano de serviço"));
+      const StrainPlaneInput plane{run.search.Angulo, run.search.Eps1, run.search.Eps2};
+      section.blocks.push_back(SectionFigure(model, form, plane, "Seção com o plano de serviço"));
     }
   }
   report.sections.push_back(std::move(section));
 }
 
 void AddStrainState(ReportContent& report, const SectionModel& model, const MainForm& form,
-                    const TabRun& run) {
+                    const StrainStateRun& run) {
   Section section{.title = kStrainStateTitle};
   section.blocks.push_back(Inputs({"ε1 = " + form.EdtProcEps1 + " ‰;  ε2 = " + form.EdtProcEps2 +
                                    " ‰;  α = " + form.EdtProcAlfa + "°"}));
   if (!AddUnreported(section, run, form.LabelStatusELU)) {
-    section.blocks.push_back(Paragraph{
-        .lines = {"Resultado (N em kN, momentos em kN.cm, ângulo em graus):", form.EdtProcResult}});
-    if (!form.LabelAvisoProcurar.empty())
-      section.blocks.push_back(Paragraph{.lines = {form.LabelAvisoProcurar}, .bold = true});
-    if (const auto plane = PlaneOfResult(form, form, form, form, form, ResultTab::StrainState, 0))
-      section.blocks.push_back(SectionFigure(model, form, plane, "Seção com o plano de deformação"));
+    const char sep = form.DecimalSeparator;
+    Table forces = ValuesTable("Resultantes do plano");
+    forces.rows = {{"N", G5(run.Forca, sep), "kN"},
+                   {"Mxx", G5(run.Mxx, sep), "kN.cm"},
+                   {"Myy", G5(run.Myy, sep), "kN.cm"},
+                   {"Ângulo do vetor momento", G5(run.AnguloMomento, sep), "°"}};
+    section.blocks.push_back(std::move(forces));
+    if (run.alem_do_elu)
+      section.blocks.push_back(Paragraph{.lines = {kBeyondUltimateLimits}, .bold = true});
+    const StrainPlaneInput plane{run.Angulo, run.Eps1, run.Eps2};
+    section.blocks.push_back(SectionFigure(model, form, plane, "Seção com o plano de deformação"));
   }
   report.sections.push_back(std::move(section));
 }

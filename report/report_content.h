@@ -3,8 +3,9 @@
 // is tested without a display; report/pdf_report.h lays it out on pages.
 //
 // The report is built section by section, in the order it is printed. Every Add* function
-// reads what a tab shows after its run (memo, status, result line), so the window can fill a
-// report from its own form as well as the command line does after running the analyses.
+// reads a tab's run record and the inputs and status on the form, so the window can fill a
+// report from the records it keeps as well as the command line does after running the
+// analyses. No memo text is read back.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,11 @@
 #include "model/combinations.h"
 #include "model/main_form.h"
 #include "model/section_model.h"
+#include "tabs/moment_curvature_tab.h"
+#include "tabs/service_tab.h"
+#include "tabs/strain_state.h"
 #include "tabs/tab_run.h"
+#include "tabs/ultimate_tab.h"
 
 namespace flexiscan::report {
 
@@ -96,45 +101,30 @@ void AddSection(ReportContent& report, const SectionModel& model, const MainForm
 void AddSectionWithUltimateLimits(ReportContent& report, const SectionModel& model,
                                   const MainForm& form);
 
-// The fields of a memo line, split at ";" and at the first "=" of each field, blanks trimmed
-// ("Angulo=0; Mxx = 9816.3" gives {Angulo, 0}, {Mxx, 9816.3}). A field without "=" has an
-// empty key.
-struct MemoField {
-  std::string key, value;
-};
-std::vector<MemoField> SplitMemoLine(const std::string& line);
-
-// Memo lines of the same shape as a table: the columns named after the keys of the first line
-// that has fields, with their units; a line whose keys differ keeps "key=value" in its cells.
-// Lines equal to `note_line` (may be empty) are not rows: they mark the next row with "*".
-Table MemoTable(const std::vector<std::string>& memo, const std::string& note_line = "");
-
-// The chart of a tab as it was right after its run: the form's chart is shared by the tabs,
-// so it is taken before the next analysis runs.
+// A chart of the report: a line and points.
 struct Chart {
   std::vector<ChartPoint> line = {}, points = {};
   std::string x_title = {}, y_title = {};
 };
-Chart ChartOfForm(const MainForm& form);
 
-// The "ELU" tab after its run: Nd and the design moments, the chart with the design point,
-// the memo as a table and the status. A refused run prints its status message instead.
-void AddUltimate(ReportContent& report, const MainForm& form, const Chart& chart,
-                 const TabRun& run);
+// The "ELU" tab after its run, from its record: Nd and the design moments, the chart with the
+// design point and its verdict, the envelope's points as a table, the status. A refused run
+// prints its status message instead.
+void AddUltimate(ReportContent& report, const MainForm& form, const UltimateTabRun& run);
 
-// The "Momento-Curvatura" tab after its run: Nd, chart, memo table, status.
-void AddMomentCurvature(ReportContent& report, const MainForm& form, const Chart& chart,
-                        const TabRun& run);
+// The "Momento-Curvatura" tab after its run: Nd, chart, the curve's points, status.
+void AddMomentCurvature(ReportContent& report, const MainForm& form,
+                        const MomentCurvatureTabRun& run);
 
 // The "Verificar Solic. ELS" tab after its run: the target forces, the memo lines and the
-// section drawn with the service plane.
+// section drawn with the service plane found.
 void AddService(ReportContent& report, const SectionModel& model, const MainForm& form,
-                const TabRun& run);
+                const ServiceTabRun& run);
 
-// The "Calcular Solicitacoes" tab after its run: the strains and angle typed, the result line
-// and the section drawn with the plane.
+// The "Calcular Solicitacoes" tab after its run: the strains and angle typed, the plane's
+// resultants and the section drawn with the plane.
 void AddStrainState(ReportContent& report, const SectionModel& model, const MainForm& form,
-                    const TabRun& run);
+                    const StrainStateRun& run);
 
 // The numbers of the design check's summary.
 struct DesignCheckSummary {

@@ -16,6 +16,17 @@ void AppendMomCurvLines(const MomentCurvaturePoint& p, char sep, std::vector<std
                  "; Myy = " + g6(p.MyyRot));
 }
 
+std::optional<std::size_t> MomCurvPointOfLine(const MomentCurvatureCurve& curve, int line) {
+  int next_line = 0;
+  for (std::size_t i = 0; i < curve.points.size(); ++i) {
+    if (curve.points[i].residual) ++next_line;
+    if (next_line == line) return i;
+    if (next_line > line) return std::nullopt;
+    ++next_line;
+  }
+  return std::nullopt;
+}
+
 std::string MomCurvFinalStatus(const MomentCurvatureCurve& curve, char sep) {
   if (curve.end == CurveEnd::NdOutOfReach)
     return curve.points.empty() ? std::string(kStatusIdle) + kEmptyCurveNote : kStatusIdle;
@@ -37,6 +48,7 @@ MomentCurvatureTabRun ButGoMomCurvClick(SectionModel& m, const SectionForm& sect
     return run;
   }
   const char sep = section.DecimalSeparator;
+  run.angle = m.Angulo;
   run.curve = WhileBusy(form.LabelStatusELS, repaint, [&] {
     chart.Serie1.clear();
     form.MemoELS.clear();

@@ -1,6 +1,8 @@
 // The "Momento-Curvatura" tab: the moment-curvature diagram, its memo and chart.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,13 @@ void AppendMomCurvLines(const MomentCurvaturePoint& point, char decimal_separato
 // The status label after a diagram: idle, with a note when the curve was cut short.
 std::string MomCurvFinalStatus(const MomentCurvatureCurve& curve, char decimal_separator);
 
+// The curve's point that memo line `line` reports (AppendMomCurvLines writes a point's residual
+// warning on a line of its own); nothing for a warning line or a line past the end.
+std::optional<std::size_t> MomCurvPointOfLine(const MomentCurvatureCurve& curve, int line);
+
 struct MomentCurvatureTabRun : TabRun {
   MomentCurvatureCurve curve;
+  double angle = 0;  // degrees: the angle α of the bending plane
 };
 
 // The click of "Calcular" on the "Momento-Curvatura" tab, the axial limits shown as the "ELU"

@@ -7,7 +7,7 @@
 
 #include "model/main_form.h"
 #include "model/section_model.h"
-#include "tabs/result_planes.h"
+#include "tabs/result_tab.h"
 
 namespace flexiscan {
 

@@ -55,6 +55,10 @@ StrainStateRun ButProcurarClick(SectionModel& m, const SectionForm& section, Str
   run.Angulo = angle;
   run.Eps1 = m.Eps1;
   run.Eps2 = m.Eps2;
+  run.Forca = m.Forca;
+  run.Mxx = m.Mxx;
+  run.Myy = m.Myy;
+  run.AnguloMomento = m.Angulo;
   run.alem_do_elu = BeyondUltimateLimits(m, angle, {m.Eps1, m.Eps2});
   if (run.alem_do_elu) form.LabelAvisoProcurar = kBeyondUltimateLimits;
   return run;

@@ -20,6 +20,8 @@ namespace flexiscan {
 // kBeyondUltimateLimits in LabelAvisoProcurar (emptied by every run).
 struct StrainStateRun : TabRun {
   double Angulo = 0, Eps1 = 0, Eps2 = 0;  // the plane evaluated, its strains as cleaned
+  double Forca = 0, Mxx = 0, Myy = 0;     // kN, kN.cm: its resultants
+  double AnguloMomento = 0;               // degrees: the angle of the moment vector
   bool alem_do_elu = false;
 };
 StrainStateRun ButProcurarClick(SectionModel& model, const SectionForm& section,

@@ -106,6 +106,7 @@ UltimateTabRun ButGoELU(SectionModel& m, const SectionForm& section, UltimateFor
     };
     const EnvelopeSummary summary = SweepEnvelope(m, observer, 0, stop);
     const ChartPoint design_point = DesignPoint(form, sep);
+    run.design_moments = design_point;
     if (!summary.cancelled && summary.points > 0) {
       run.design_point = CheckDesignPoint(m, design_point);
       form.LabelPontoCalculo = DesignPointText(*run.design_point, sep);

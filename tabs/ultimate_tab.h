@@ -42,6 +42,7 @@ struct UltimateTabRun : TabRun {
   // ELU combination: `utilizacao` is η, `verificado` whether it lies inside the envelope. Set
   // whenever the envelope was swept to its end.
   std::optional<CombinationCheck> design_point;
+  ChartPoint design_moments;  // (Mxx, Myy) of the design point, kN.cm
 };
 
 // The click of "Calcular" on the "ELU" tab. Reported when the envelope has at least one point.

@@ -469,7 +469,21 @@ TEST_F(Window, TheSectionDrawingFollowsTheSelectedResult) {
   memo->setTextCursor(cursor);
   ASSERT_TRUE(drawing->Plane().has_value());
   EXPECT_EQ(drawing->Plane()->Angulo, 3);
-  EXPECT_EQ(drawing->Plane()->Eps1, PlaneOfMemoLine(program.form.MemoELU[1], '.')->Eps1);
+  SectionModel model = program.model;
+  MainForm form = program.form;
+  const UltimateTabRun again = flexiscan::ButGoELU(model, form, form, form, {});
+  ASSERT_GT(again.points.size(), 1u);
+  EXPECT_EQ(drawing->Plane()->Eps1, again.points[1].Eps1);
+  // The plane comes from the run's record: the memo's wording plays no part.
+  program.form.MemoELU.assign(program.form.MemoELU.size(), "texto reescrito");
+  program.FrmMainFrm->PushWidgets();
+  cursor = memo->textCursor();
+  cursor.movePosition(QTextCursor::Start);
+  memo->setTextCursor(cursor);
+  cursor.movePosition(QTextCursor::Down);
+  memo->setTextCursor(cursor);
+  ASSERT_TRUE(drawing->Plane().has_value());
+  EXPECT_EQ(drawing->Plane()->Eps1, again.points[1].Eps1);
 
   Find<QTabWidget>("PageControl1")->setCurrentIndex(3);
   EXPECT_FALSE(drawing->Plane().has_value());  // nothing computed there yet

@@ -32,41 +32,6 @@ std::string AllText(const Section& section) {
   return text;
 }
 
-TEST(ReportMemo, LinesSplitIntoFieldsAndTables) {
-  struct Case {
-    std::string line;
-    std::vector<std::pair<std::string, std::string>> fields;
-  };
-  const Case cases[] = {
-      {"Angulo=3; Eps1=3.5; x/d=0.6579; força=500; Mxx = 9738.2; Myy = -4833.2",
-       {{"Angulo", "3"}, {"Eps1", "3.5"}, {"x/d", "0.6579"}, {"força", "500"},
-        {"Mxx", "9738.2"}, {"Myy", "-4833.2"}}},
-      {"Eps1 = 0.71732; Curv 1/r (1/m) = 0.0033", {{"Eps1", "0.71732"}, {"Curv 1/r (1/m)", "0.0033"}}},
-      {"Força=1,5; ", {{"Força", "1,5"}}},
-      {"Numero sem campo", {{"", "Numero sem campo"}}},
-      {"", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const std::vector<MemoField> fields = SplitMemoLine(c.line);
-    ASSERT_EQ(fields.size(), c.fields.size());
-    for (size_t i = 0; i < fields.size(); ++i) {
-      EXPECT_EQ(fields[i].key, c.fields[i].first);
-      EXPECT_EQ(fields[i].value, c.fields[i].second);
-    }
-  }
-
-  // The note line marks the row after it; titles carry their units.
-  const Table table = MemoTable({"aviso", "Eps1=1; Eps2=2; Curv.=0.5; Mxx = 3; Myy = 4",
-                                 "Eps1=5; Eps2=6; Curv.=0.7; Mxx = 7; Myy = 8"},
-                                "aviso");
-  EXPECT_EQ(table.header, (std::vector<std::string>{"", "ε1 (‰)", "ε2 (‰)", "1/r (1/m)",
-                                                    "Mxx (kN.cm)", "Myy (kN.cm)"}));
-  ASSERT_EQ(table.rows.size(), 2u);
-  EXPECT_EQ(table.rows[0], (std::vector<std::string>{"*", "1", "2", "0.5", "3", "4"}));
-  EXPECT_EQ(table.rows[1], (std::vector<std::string>{"", "5", "6", "0.7", "7", "8"}));
-}
-
 struct LShapeRun : ::testing::Test {
   test::Program p;
   ReportContent report = NewReport({.project_file = "/tmp/obras/pilar-L.txt",
@@ -87,7 +52,9 @@ TEST_F(LShapeRun, SectionsFollowTheAnalysesRun) {
   p.form.EdtELUNd = "300";
   const UltimateTabRun run = ButGoELU(p.model, p.form, p.form, p.form, {});
   ASSERT_TRUE(run.reported);
-  AddUltimate(report, p.form, ChartOfForm(p.form), run);
+  // The report reads the run's record: the memo's wording does not matter.
+  p.form.MemoELU.assign(p.form.MemoELU.size(), "texto reescrito");
+  AddUltimate(report, p.form, run);
 
   std::vector<std::string> titles;
   for (const Section& s : report.sections) titles.push_back(s.title);
@@ -109,7 +76,8 @@ TEST_F(LShapeRun, SectionsFollowTheAnalysesRun) {
   ASSERT_EQ(BlocksOf<Figure>(section).size(), 1u);
   EXPECT_NE(BlocksOf<Figure>(section)[0]->svg.find("<svg"), std::string::npos);
 
-  // The envelope: one row per memo line, the points' angle first, the chart with its point.
+  // The envelope: one row per point, the points' angle first, the chart with its point, the
+  // design point's verdict.
   const Section& ultimate = *report.Find(kUltimateTitle);
   const std::vector<const Table*> envelope = BlocksOf<Table>(ultimate);
   ASSERT_EQ(envelope.size(), 1u);
@@ -118,13 +86,14 @@ TEST_F(LShapeRun, SectionsFollowTheAnalysesRun) {
   EXPECT_EQ(envelope[0]->rows.front().front(), "0");
   ASSERT_EQ(BlocksOf<Figure>(ultimate).size(), 1u);
   EXPECT_NE(BlocksOf<Figure>(ultimate)[0]->svg.find("<circle"), std::string::npos);
+  EXPECT_NE(AllText(ultimate).find("Ponto de cálculo: η = "), std::string::npos);
 }
 
 TEST_F(LShapeRun, ARefusedAnalysisPrintsItsMessageAlone) {
   p.form.EdtELUNd = "1000000";  // far beyond what the L can carry
   const UltimateTabRun run = ButGoELU(p.model, p.form, p.form, p.form, {});
   ASSERT_TRUE(run.refused);
-  AddUltimate(report, p.form, ChartOfForm(p.form), run);
+  AddUltimate(report, p.form, run);
   const Section& ultimate = *report.Find(kUltimateTitle);
   EXPECT_TRUE(BlocksOf<Figure>(ultimate).empty());
   EXPECT_TRUE(BlocksOf<Table>(ultimate).empty());

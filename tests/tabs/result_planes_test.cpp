@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "model/main_form.h"
-#include "tabs/moment_curvature_tab.h"
-#include "tabs/service_tab.h"
-#include "tabs/ultimate_tab.h"
-
 namespace flexiscan {
 namespace {
 
@@ -18,61 +13,68 @@ void ExpectPlane(const std::optional<StrainPlaneInput>& plane, double angle, dou
   EXPECT_DOUBLE_EQ(plane->Eps2, eps2);
 }
 
-// The lines as the tabs write them, read back.
-TEST(ResultPlanes, MemoLinesOfEveryTabGiveTheirPlane) {
-  EnvelopePoint point;
-  point.Angulo = 33;
-  point.Eps1 = 2.6162;
-  point.Eps2 = -11.299;
-  point.RelativeDepth = 0.2;
-  ExpectPlane(PlaneOfMemoLine(EnvelopeMemoLine(point, '.'), '.'), 33, 2.6162, -11.299);
-  ExpectPlane(PlaneOfMemoLine(EnvelopeMemoLine(point, ','), ','), 33, 2.6162, -11.299);
+MomentCurvaturePoint CurvePoint(double eps1, double eps2, bool residual) {
+  MomentCurvaturePoint p;
+  p.Eps1 = eps1;
+  p.Eps2 = eps2;
+  p.residual = residual;
+  return p;
+}
 
-  ServiceSearch service;
-  service.Eps1 = 0.41;
-  service.Eps2 = -1.25;
-  service.Angulo = 210;
-  ExpectPlane(PlaneOfMemoLine(ServicePlaneLines(service, '.')[0], '.'), 210, 0.41, -1.25);
+TEST(ResultPlanes, EachTabGivesThePlaneOfItsRecord) {
+  TabRecords records;
+  for (ResultTab tab : {ResultTab::Ultimate, ResultTab::MomentCurvature, ResultTab::Service,
+                        ResultTab::StrainState, ResultTab::DesignCheck})
+    EXPECT_FALSE(PlaneOfResult(records, tab, 0).has_value());
 
-  MomentCurvaturePoint curve_point;
-  curve_point.Eps1 = 1.5;
-  curve_point.Eps2 = -4.25;
+  records.ultimate.emplace();
+  records.ultimate->points = {{.Angulo = 0, .Eps1 = 1, .Eps2 = -10},
+                              {.Angulo = 3, .Eps1 = 1.5, .Eps2 = -10.5}};
+  ExpectPlane(PlaneOfResult(records, ResultTab::Ultimate, 1), 3, 1.5, -10.5);
+  EXPECT_FALSE(PlaneOfResult(records, ResultTab::Ultimate, 2).has_value());
+  EXPECT_FALSE(PlaneOfResult(records, ResultTab::Ultimate, -1).has_value());
+
+  records.service.emplace();
+  records.service->search.Angulo = 15;
+  records.service->search.Eps1 = 0.2;
+  records.service->search.Eps2 = -0.3;
+  EXPECT_FALSE(PlaneOfResult(records, ResultTab::Service, 0).has_value());  // found no plane
+  records.service->reported = true;
+  ExpectPlane(PlaneOfResult(records, ResultTab::Service, 5), 15, 0.2, -0.3);
+
+  records.strain_state.emplace();
+  records.strain_state->Angulo = 30;
+  records.strain_state->Eps1 = 3.5;
+  records.strain_state->Eps2 = -10;
+  EXPECT_FALSE(PlaneOfResult(records, ResultTab::StrainState, 0).has_value());  // refused
+  records.strain_state->reported = true;
+  ExpectPlane(PlaneOfResult(records, ResultTab::StrainState, 0), 30, 3.5, -10);
+}
+
+// A point with a residual moment takes two memo lines, the warning first: every data line the
+// memo shows gives its own point's plane, at the angle of the diagram, and a warning none.
+TEST(ResultPlanes, MomentCurvatureLinesFollowTheMemo) {
+  TabRecords records;
+  records.moment_curvature.emplace();
+  MomentCurvatureTabRun& run = *records.moment_curvature;
+  run.angle = 90;
+  run.curve.points = {CurvePoint(0.5, -0.5, false), CurvePoint(1, -2, true),
+                      CurvePoint(1.5, -3, true), CurvePoint(2, -4, false)};
   std::vector<std::string> memo;
-  AppendMomCurvLines(curve_point, '.', memo);
-  ExpectPlane(PlaneOfMemoLine(memo.back(), '.', 45.0), 45, 1.5, -4.25);
-  // Without its angle the line names no plane.
-  EXPECT_FALSE(PlaneOfMemoLine(memo.back(), '.').has_value());
-}
-
-TEST(ResultPlanes, LinesWithoutAPlaneGiveNone) {
-  for (const char* line : {"", kMomCurvResidualLine, "Numero de iteracoes = 12",
-                           "Eps1=abc; Eps2=-1; Angulo=0", "XEps1=1; Eps2=-1; Angulo=0"}) {
+  for (const MomentCurvaturePoint& p : run.curve.points) AppendMomCurvLines(p, '.', memo);
+  ASSERT_EQ(memo.size(), 6u);
+  std::size_t next_point = 0;
+  for (int line = 0; line < 7; ++line) {
     SCOPED_TRACE(line);
-    EXPECT_FALSE(PlaneOfMemoLine(line, '.').has_value());
+    const auto plane = PlaneOfResult(records, ResultTab::MomentCurvature, line);
+    if (line == 6 || memo[static_cast<std::size_t>(line)] == kMomCurvResidualLine) {
+      EXPECT_FALSE(plane.has_value());
+      continue;
+    }
+    const MomentCurvaturePoint& p = run.curve.points[next_point++];
+    ExpectPlane(plane, 90, p.Eps1, p.Eps2);
   }
-}
-
-TEST(ResultPlanes, EachTabGivesThePlaneOfItsResult) {
-  MainForm form;
-  form.MemoELU = {"Angulo=0; Eps1=1; Eps2=-10; x/h=0.1; força=0; Mxx = 1; Myy = 0",
-                  "Angulo=3; Eps1=1.5; Eps2=-10.5; x/h=0.1; força=0; Mxx = 1; Myy = 0"};
-  form.MemoELS = {"Eps1=0.5; Eps2=-0.5; força=0; Curv.=1; Mxx = 1; Myy = 0"};
-  form.EdtAlfaELS = "90";
-  form.MemoProcurar2 = {"Eps1 = 0.2; Eps2 = -0.3; Angulo = 15; Curv 1/r (1/m) = 0.001",
-                        "Numero de iteracoes = 4"};
-  form.EdtProcEps1 = "3.5";
-  form.EdtProcEps2 = "-10";
-  form.EdtProcAlfa = "30";
-  form.EdtProcResult = "Força=148.495; Mxx = 5328.82; Myy = 942.993";
-
-  ExpectPlane(PlaneOfResult(form, form, form, form, form, ResultTab::Ultimate, 1), 3, 1.5, -10.5);
-  EXPECT_FALSE(PlaneOfResult(form, form, form, form, form, ResultTab::Ultimate, 2).has_value());
-  ExpectPlane(PlaneOfResult(form, form, form, form, form, ResultTab::MomentCurvature, 0), 90, 0.5,
-              -0.5);
-  ExpectPlane(PlaneOfResult(form, form, form, form, form, ResultTab::Service, 1), 15, 0.2, -0.3);
-  ExpectPlane(PlaneOfResult(form, form, form, form, form, ResultTab::StrainState, 0), 30, 3.5, -10);
-  form.EdtProcResult.clear();  // typed, not computed
-  EXPECT_FALSE(PlaneOfResult(form, form, form, form, form, ResultTab::StrainState, 0).has_value());
+  EXPECT_EQ(next_point, run.curve.points.size());
 }
 
 }  // namespace
