@@ -258,6 +258,10 @@ void TFrmMainFrm::BuildAnalysisRunner() {
   connect(runner_, &AnalysisRunner::Finished, this,
           [this](std::shared_ptr<SectionModel> model, std::shared_ptr<MainForm> form,
                  const QString& error, std::shared_ptr<const CellError> bad_cell) {
+            if (background_done_) {
+              EndBackgroundRun(*model, *form, !error.isEmpty());
+              return;
+            }
             model_ = std::move(*model);
             form_ = std::move(*form);
             if (after_analysis_) after_analysis_();
@@ -268,6 +272,7 @@ void TFrmMainFrm::BuildAnalysisRunner() {
             PushWidgets();
             if (bad_cell) SelectCell(*bad_cell);
             if (!error.isEmpty()) report_error_(this, error);
+            recalc_timer_->start();  // the other tabs' results may be out of date
           });
   ButCancelar = new QPushButton("Cancelar", this);
   ButCancelar->setObjectName("ButCancelar");
@@ -287,15 +292,15 @@ void TFrmMainFrm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (AnalysisRunning()) {
+  if (AnalysisRunning() && !background_tab_) {
     const auto answer = QMessageBox::question(
         this, "Flexiscan", "Uma análise está em andamento. Cancelar a análise e fechar?");
     if (answer != QMessageBox::Yes) {
       event->ignore();
       return;
     }
-    runner_->CancelAndWait();
   }
+  if (AnalysisRunning()) runner_->CancelAndWait();
   SaveWindowLayout(*this, Splitters());
   QMainWindow::closeEvent(event);
 }
@@ -348,7 +353,7 @@ void TFrmMainFrm::BuildMenu() {
     action->setShortcut(undo ? QKeySequence::Undo : QKeySequence::Redo);
     action->setEnabled(false);
     connect(action, &QAction::triggered, this, [this, undo] {
-      if (AnalysisRunning()) return;
+      if (AnalysisRunning() && !background_tab_) return;
       if (undo)
         undo_stack_->undo();
       else
@@ -361,6 +366,7 @@ void TFrmMainFrm::BuildMenu() {
   exibir->setObjectName("MenuExibir");
   add(exibir, "MenuItemSuperficie", "Superfície de interação 3D...",
       &TFrmMainFrm::MenuItemSuperficieClick, QKeySequence(Qt::CTRL | Qt::Key_3));
+  BuildAutoRecalculation(exibir);
   QMenu* ajuda = bar->addMenu("Ajuda");
   ajuda->setObjectName("MenuAjuda");
   add(ajuda, "MenuItem1", "Sobre", &TFrmMainFrm::MenuItem1Click);
@@ -1217,15 +1223,15 @@ void TFrmMainFrm::PushBlocks() {
 
 bool TFrmMainFrm::ChartShowsCurve() const { return shown_chart_.x_title == kCurvatureAxisTitle; }
 
-TFrmMainFrm::ChartContent TFrmMainFrm::ChartOfForm() const {
-  return {form_.Serie1,         form_.SeriePonto,     form_.SerieRaio,
-          form_.LabelChartX,    form_.LabelChartYSup, form_.LabelChartYInf};
+TFrmMainFrm::ChartContent TFrmMainFrm::ChartOf(const ChartForm& chart) {
+  return {chart.Serie1,      chart.SeriePonto,     chart.SerieRaio,
+          chart.LabelChartX, chart.LabelChartYSup, chart.LabelChartYInf};
 }
 
 void TFrmMainFrm::PushChart() {
   // Each tab keeps the chart of its own last run: what the form's chart became belongs to the
   // tab in front, the others keep theirs.
-  ChartContent latest = ChartOfForm();
+  ChartContent latest = ChartOf(form_);
   if (!(latest == form_chart_)) {
     tab_charts_[PageControl1->currentIndex()] = latest;
     form_chart_ = std::move(latest);
@@ -1276,6 +1282,7 @@ void TFrmMainFrm::ClearResults() {
   charted_row_ = -1;
   result_inputs_.clear();
   stale_results_.clear();
+  refused_inputs_.clear();
   records_ = {};
   // The combinations stay (they are the window's), their results go.
   combination_model_->Replace(form_.Combinacoes);
@@ -1295,7 +1302,8 @@ void TFrmMainFrm::MarkOutOfDateResults() {
     if (input != ResultInput(model_, form_, tab)) stale_results_.insert(tab);
   const auto is_stale = [this](ResultTab tab) { return stale_results_.count(tab) > 0; };
   const auto shown = static_cast<ResultTab>(PageControl1->currentIndex());
-  stale_banner_->setVisible(is_stale(shown));
+  // A result about to be computed again is greyed, without the banner's call to click.
+  stale_banner_->setVisible(is_stale(shown) && !WillRecalculate(shown));
   QPalette greyed;
   greyed.setColor(QPalette::Text, Qt::gray);
   for (const auto& [memo, lines] : memos_) {
@@ -1465,8 +1473,10 @@ void TFrmMainFrm::SelectCell(const CellError& cell) {
 }
 
 void TFrmMainFrm::RunAnalysis(AnalysisJob job, std::function<void()> after) {
+  if (DeferBehindBackgroundRun([this, job, after] { RunAnalysis(job, after); })) return;
   if (AnalysisRunning()) return;
   PullWidgets();
+  run_clock_.start();
   after_analysis_ = std::move(after);
   SetInputsEnabled(false);
   QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -1499,6 +1509,7 @@ void TFrmMainFrm::SetInputsEnabled(bool enabled) {
 }
 
 void TFrmMainFrm::ShowLiveValues(const LiveValues& values) {
+  if (background_tab_) return;  // a recalculation shows its result at once, or nothing
   for (size_t i = 0; i < status_labels_.size() && i < values.texts.size(); ++i) {
     form_.*status_labels_[i].second = values.texts[i];
     SetFittedText(status_labels_[i].first, QString::fromStdString(values.texts[i]),
@@ -1585,22 +1596,7 @@ void TFrmMainFrm::MenuItemConfigClick() { ShowModal(config_); }
 void TFrmMainFrm::MenuItem1Click() { ShowModal(sobre_); }
 
 // The other tabs that draw on the chart take it over: a combination's ray goes with it.
-void TFrmMainFrm::ButGoELU() {
-  auto stamp = StampResult(ResultTab::Ultimate);
-  auto run = std::make_shared<UltimateTabRun>();
-  RunAnalysis(
-      [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
-        *run = flexiscan::ButGoELU(m, f, f, f, repaint, stop);
-        if (!run->refused) f.SerieRaio.clear();
-      },
-      [this, run, stamp] {
-        if (run->refused) return;
-        records_.ultimate = std::move(*run);
-        charted_row_ = -1;
-        elu_chart_nd_ = model_.Nd;
-        stamp();
-      });
-}
+void TFrmMainFrm::ButGoELU() { RunTab(ResultTab::Ultimate); }
 
 void TFrmMainFrm::ButSuperficieClick() {
   auto run = std::make_shared<SurfaceTabRun>();
@@ -1647,45 +1643,22 @@ void TFrmMainFrm::ShowSurfaceMarkers() {
   surface_view_->SetSlice(std::move(slice));
 }
 
-void TFrmMainFrm::ButGoMomCurvClick() {
-  auto stamp = StampResult(ResultTab::MomentCurvature);
-  auto run = std::make_shared<MomentCurvatureTabRun>();
-  RunAnalysis(
-      [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
-        *run = flexiscan::ButGoMomCurvClick(m, f, f, f, f, repaint, {.stop = stop});
-        if (!run->refused) f.SerieRaio.clear();
-      },
-      [this, run, stamp] {
-        if (run->refused) return;
-        records_.moment_curvature = std::move(*run);
-        charted_row_ = -1;
-        stamp();
-      });
-}
+void TFrmMainFrm::ButGoMomCurvClick() { RunTab(ResultTab::MomentCurvature); }
 
-void TFrmMainFrm::ButCalc2Click() {
-  auto stamp = StampResult(ResultTab::Service);
-  auto run = std::make_shared<ServiceTabRun>();
-  // The service search takes milliseconds: it is not stopped half-way.
-  RunAnalysis(
-      [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token) {
-        *run = flexiscan::ButCalc2Click(m, f, f, repaint);
-      },
-      [this, run, stamp] {
-        if (run->refused) return;
-        records_.service = std::move(*run);
-        stamp();
-      });
-}
+void TFrmMainFrm::ButCalc2Click() { RunTab(ResultTab::Service); }
 
 void TFrmMainFrm::ButProcurarClick() {
+  if (DeferBehindBackgroundRun([this] { ButProcurarClick(); })) return;
+  if (AnalysisRunning()) return;
   auto stamp = StampResult(ResultTab::StrainState);
   // Quick: no wait cursor and nothing to repaint while it runs.
-  StrainStateRun run;
-  run.refused = true;
-  RunClick([&] { run = flexiscan::ButProcurarClick(model_, form_, form_, form_.LabelStatusELU, {}); });
-  if (run.refused) return;
-  records_.strain_state = run;
+  TabRecords records;
+  run_clock_.start();
+  RunClick([&] {
+    records.strain_state =
+        flexiscan::ButProcurarClick(model_, form_, form_, form_.LabelStatusELU, {});
+  });
+  if (!KeepRecord(ResultTab::StrainState, records)) return;
   stamp();
   ShowSelectedPlane();
 }
@@ -1738,6 +1711,7 @@ void TFrmMainFrm::MarkModified() {
   if (pushing_widgets_) return;
   ++input_version_;
   marks_timer_->start();
+  recalc_timer_->start();
   if (project_modified_) return;
   project_modified_ = true;
   UpdateTitle();

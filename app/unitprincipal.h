@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include "app/form_style.h"
@@ -115,6 +116,9 @@ class TFrmMainFrm : public QMainWindow {
   bool AnalysisRunning() const;
   bool ProjectModified() const { return project_modified_; }
   void CancelAnalysis();
+  // A tab whose last run took longer than this is marked out of date rather than computed
+  // again automatically (about a second; tests set their own).
+  void SetLongRunLimit(qint64 milliseconds) { long_run_ms_ = milliseconds; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -222,7 +226,7 @@ class TFrmMainFrm : public QMainWindow {
     std::string x_title, y_sup, y_inf;
     bool operator==(const ChartContent&) const = default;
   };
-  ChartContent ChartOfForm() const;
+  static ChartContent ChartOf(const ChartForm& chart);
   void ShowTabChart();
   void ShowDesignPointVerdict();
   ChartContent form_chart_;             // the form's chart as last seen
@@ -265,6 +269,38 @@ class TFrmMainFrm : public QMainWindow {
   // Called after a run that reported: its tab's result belongs to the input now on screen.
   std::function<void()> StampResult(ResultTab tab);
   QLabel* stale_banner_ = nullptr;
+  // Automatic recalculation (app/window_recalculation.cpp): once typing pauses, every tab whose
+  // result no longer matches the input, and whose last run was short, is computed again on the
+  // worker while the inputs stay free; the latest input wins.
+  QAction* MenuItemRecalcular = nullptr;  // "Exibir > Recalcular automaticamente"
+  QTimer* recalc_timer_ = nullptr;
+  QElapsedTimer run_clock_;                 // the run going on
+  std::map<ResultTab, qint64> run_times_;   // ms, each tab's last run
+  qint64 long_run_ms_ = 1000;
+  // The tab computed again in the background, the input it started from, whether it was
+  // cancelled, and what the window does with its result.
+  std::optional<ResultTab> background_tab_;
+  std::string background_input_;
+  bool background_cancelled_ = false;
+  std::function<void(SectionModel&, MainForm&)> background_done_;
+  std::function<void()> after_background_;  // a click waiting for the background run to end
+  // The inputs whose recalculation was refused: not tried again until the input changes.
+  std::map<ResultTab, std::string> refused_inputs_;
+  void BuildAutoRecalculation(QMenu* exibir);
+  bool AutoRecalculation() const;
+  void RecalculateOutOfDate();
+  // Whether the tab's out-of-date result will be computed again once typing pauses.
+  bool WillRecalculate(ResultTab tab);
+  void StartBackgroundRun(ResultTab tab);
+  void EndBackgroundRun(SectionModel& model, MainForm& form, bool failed);
+  // The worker's part of a tab's "Calcular": the handler, its record kept in `out`.
+  AnalysisJob JobOf(ResultTab tab, std::shared_ptr<TabRecords> out) const;
+  // Takes the record of a run that was not refused; false for a refusal.
+  bool KeepRecord(ResultTab tab, TabRecords& from);
+  // A click during a recalculation cancels it and runs once it has stopped: true when deferred.
+  bool DeferBehindBackgroundRun(std::function<void()> click);
+  // A tab's "Calcular" on the worker, its result stamped and kept.
+  void RunTab(ResultTab tab);
   QTimer* marks_timer_ = nullptr;  // the marks follow the input once typing pauses
   void MarkOutOfDateResults();
   // Opening a project or "Novo": no result of the previous input stays on screen.

@@ -124,6 +124,7 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
 std::function<void()> TFrmMainFrm::StampResult(ResultTab tab) {
   return [this, tab] {
     result_inputs_[tab] = ResultInput(model_, form_, tab);
+    run_times_[tab] = run_clock_.elapsed();
     stale_results_.erase(tab);
     // Once the run's form is on the widgets: the marks read the widgets back first.
     marks_timer_->start();

@@ -91,4 +91,41 @@ std::string ResultInput(const SectionModel& model, const MainForm& form, ResultT
   return key;
 }
 
+void CopyResults(ResultTab tab, const MainForm& from, MainForm& to) {
+  switch (tab) {
+    case ResultTab::Ultimate:
+      static_cast<AxialLimitsForm&>(to) = from;
+      to.LabelStatusELU = from.LabelStatusELU;
+      to.ProgressBarELU = from.ProgressBarELU;
+      to.MemoELU = from.MemoELU;
+      to.LabelPontoCalculo = from.LabelPontoCalculo;
+      to.PontoCalculoDentro = from.PontoCalculoDentro;
+      break;
+    case ResultTab::MomentCurvature:
+      static_cast<AxialLimitsForm&>(to) = from;
+      to.LabelStatusELS = from.LabelStatusELS;
+      to.ProgressBarELS = from.ProgressBarELS;
+      to.MemoELS = from.MemoELS;
+      break;
+    case ResultTab::Service:
+      to.LabelStatusProcurar2 = from.LabelStatusProcurar2;
+      to.MemoProcurar2 = from.MemoProcurar2;
+      break;
+    case ResultTab::StrainState:
+      // A plane typed with the more compressed fibre at the bottom is rewritten by the run.
+      static_cast<StrainStateForm&>(to) = from;
+      to.LabelStatusELU = from.LabelStatusELU;
+      break;
+    case ResultTab::DesignCheck:
+      to.ResultadosVerificacao = from.ResultadosVerificacao;
+      to.LabelStatusVerif = from.LabelStatusVerif;
+      to.LabelPiorUtilizacao = from.LabelPiorUtilizacao;
+      to.ProgressBarVerif = from.ProgressBarVerif;
+      break;
+    case ResultTab::Surface:
+      to.LabelStatusSuperficie = from.LabelStatusSuperficie;
+      break;
+  }
+}
+
 }  // namespace flexiscan

@@ -16,4 +16,10 @@ namespace flexiscan {
 // texts give the same result. Taken after a run, since some runs rewrite their fields.
 std::string ResultInput(const SectionModel& model, const MainForm& form, ResultTab tab);
 
+// Copies what the tab's "Calcular" writes on the form (memo, status, progress, result fields,
+// the axial limits, and the fields it rewrites) from `from` to `to`, and nothing else: the
+// chart, shared by the tabs, and every other tab's fields stay as `to` has them. The surface
+// writes only its status.
+void CopyResults(ResultTab tab, const MainForm& from, MainForm& to);
+
 }  // namespace flexiscan

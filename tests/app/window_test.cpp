@@ -847,6 +847,7 @@ TEST_F(Window, AResultNeverSurvivesAnOpenedProject) {
 }
 
 TEST_F(Window, AnEditMarksTheResultOutOfDate) {
+  Find<QAction>("MenuItemRecalcular")->setChecked(false);
   Type("EdtELUMxx", "500");
   Click("ButRodaCalc");
   auto* banner = Find<QLabel>("LabelDesatualizado");
@@ -875,6 +876,67 @@ TEST_F(Window, AnEditMarksTheResultOutOfDate) {
   Click("ButRodaCalc");
   EXPECT_FALSE(banner->isVisible());
   EXPECT_TRUE(drawing->Plane().has_value());
+  EXPECT_TRUE(errors.empty());
+}
+
+// With automatic recalculation (on at start-up) an edit brings new results once typing pauses,
+// the inputs free meanwhile; the latest input wins; a refused recalculation stays marked.
+TEST_F(Window, AnEditRecomputesEveryShortResult) {
+  ASSERT_TRUE(Find<QAction>("MenuItemRecalcular")->isChecked());
+  program.FrmMainFrm->SetLongRunLimit(60000);  // every run is short, however loaded the machine
+  Click("ButRodaCalc");
+  Find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+  Click("ButGoMomCurv");
+  Find<QTabWidget>("PageControl1")->setCurrentIndex(2);
+  Type("EdtELSMxx", "1000");
+  Click("ButCalc2");
+  Find<QTabWidget>("PageControl1")->setCurrentIndex(0);
+  const QString service_before = Find<QPlainTextEdit>("MemoProcurar2")->toPlainText();
+  const QString curve_before = Find<QPlainTextEdit>("MemoELS")->toPlainText();
+  auto settled = [this] {
+    auto* timer = program.FrmMainFrm->findChild<QTimer*>("RecalcTimer");
+    return !timer->isActive() && !program.FrmMainFrm->AnalysisRunning();
+  };
+
+  // Two edits in a row: the first bar 5 cm², then 10 cm². Nmax by hand with 13 cm² of steel:
+  // 0.85 · 3/1.4 · 800 + 13 · 42 = 2003.1429 kN.
+  Table("PlanArmPas")->setData(Table("PlanArmPas")->index(0, 2), "5");
+  QTest::qWait(350);
+  Table("PlanArmPas")->setData(Table("PlanArmPas")->index(0, 2), "10");
+  EXPECT_TRUE(Find<QLineEdit>("EdtELUNd")->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settled() && Text("EdtNmax") == "2003.1429"; }, 20000));
+  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor(settled, 20000));
+  EXPECT_FALSE(Find<QLabel>("LabelDesatualizado")->isVisible());
+  EXPECT_TRUE(Find<SectionView>("SectionView")->Plane().has_value());
+  EXPECT_NE(Find<QPlainTextEdit>("MemoProcurar2")->toPlainText(), service_before);
+  EXPECT_NE(Find<QPlainTextEdit>("MemoELS")->toPlainText(), curve_before);
+  // The window's results are those a click gives on the input on screen.
+  SectionModel model = program.model;
+  MainForm form = program.form;
+  flexiscan::ButGoELU(model, form, form, form, {});
+  EXPECT_EQ(form.MemoELU, program.form.MemoELU);
+
+  // An Nd beyond the section's reach is refused: the old envelope stays, greyed, marked.
+  Type("EdtELUNd", "1000000");
+  program.FrmMainFrm->findChild<QLineEdit*>("EdtELUNd")->textEdited("1000000");
+  QTest::qWait(350);
+  ASSERT_TRUE(QTest::qWaitFor(settled, 20000));
+  QTest::qWait(200);
+  EXPECT_TRUE(Find<QLabel>("LabelDesatualizado")->isVisible());
+  EXPECT_FALSE(Find<SectionView>("SectionView")->Plane().has_value());
+  EXPECT_EQ(Text("EdtNmax"), "2003.1429");
+
+  // A long analysis is marked instead.
+  program.FrmMainFrm->SetLongRunLimit(-1);
+  Type("EdtELUNd", "0");
+  Click("ButRodaCalc");
+  Table("PlanArmPas")->setData(Table("PlanArmPas")->index(0, 2), "1");
+  QTest::qWait(350);
+  ASSERT_TRUE(QTest::qWaitFor(settled, 20000));
+  QTest::qWait(200);
+  EXPECT_TRUE(Find<QLabel>("LabelDesatualizado")->isVisible());
+  EXPECT_EQ(Text("EdtNmax"), "2003.1429");
   EXPECT_TRUE(errors.empty());
 }
 

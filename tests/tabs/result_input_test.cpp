@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "support.h"
+#include "tabs/moment_curvature_tab.h"
 #include "tabs/result_input.h"
+#include "tabs/service_tab.h"
+#include "tabs/strain_state.h"
+#include "tabs/ultimate_tab.h"
 
 namespace flexiscan {
 namespace {
@@ -70,6 +74,48 @@ TEST(ResultInput, CellsDoNotRunTogether) {
   b.form.PlanArmPas.Cell(BarColumn::Y, 1) = "3";
   EXPECT_NE(ResultInput(a.model, a.form, ResultTab::Ultimate),
             ResultInput(b.model, b.form, ResultTab::Ultimate));
+}
+
+// A result computed on the worker's copy comes back to the window's form without touching what
+// was typed meanwhile: only the tab's own output, and the fields its run rewrites.
+TEST(ResultInput, CopyResultsBringsTheTabsOutputAlone) {
+  test::Program worker;
+  worker.form.EdtELUNd = "100";
+  worker.form.EdtMomCurvNd = "50";
+  worker.form.EdtELSMxx = "500";
+  worker.form.EdtProcEps1 = "-3";  // the more compressed fibre at the bottom: rewritten
+  worker.form.EdtProcEps2 = "1";
+  ASSERT_TRUE(ButGoELU(worker.model, worker.form, worker.form, worker.form, {}).reported);
+  ASSERT_TRUE(ButGoMomCurvClick(worker.model, worker.form, worker.form, worker.form, worker.form,
+                                {}).reported);
+  ASSERT_TRUE(ButCalc2Click(worker.model, worker.form, worker.form, {}).reported);
+  ASSERT_TRUE(ButProcurarClick(worker.model, worker.form, worker.form, worker.form.LabelStatusELU,
+                               {}).reported);
+  ASSERT_EQ(worker.form.EdtProcEps1, "1");
+
+  const struct {
+    ResultTab tab;
+    std::function<std::string(const MainForm&)> output;
+  } tabs[] = {
+      {ResultTab::Ultimate, [](const MainForm& f) { return f.MemoELU.back() + f.EdtNmax; }},
+      {ResultTab::MomentCurvature, [](const MainForm& f) { return f.MemoELS.back() + f.EdtNmin; }},
+      {ResultTab::Service, [](const MainForm& f) { return f.MemoProcurar2.front(); }},
+      {ResultTab::StrainState, [](const MainForm& f) { return f.EdtProcResult + f.EdtProcEps1; }},
+  };
+  for (const auto& t : tabs) {
+    SCOPED_TRACE(static_cast<int>(t.tab));
+    test::Program screen;  // other values typed on every tab
+    screen.form.EdtELUNd = screen.form.EdtMomCurvNd = screen.form.EdtELSMxx = "7";
+    std::vector<std::string> inputs;
+    for (ResultTab tab : kEveryTab) inputs.push_back(ResultInput(screen.model, screen.form, tab));
+    CopyResults(t.tab, worker.form, screen.form);
+    EXPECT_EQ(t.output(screen.form), t.output(worker.form));
+    EXPECT_TRUE(screen.form.Serie1.empty());  // the chart is the window's to place
+    for (size_t i = 0; i < kEveryTab.size(); ++i) {
+      if (kEveryTab[i] == t.tab) continue;
+      EXPECT_EQ(ResultInput(screen.model, screen.form, kEveryTab[i]), inputs[i]) << i;
+    }
+  }
 }
 
 }  // namespace
