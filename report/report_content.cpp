@@ -9,11 +9,11 @@
 #include "analysis/ultimate_strain_limits.h"
 #include "geometry/geometry.h"
 #include "io/section_svg.h"
-#include "io/svg_chart.h"
 #include "model/materials_dialog.h"
 #include "model/number_text.h"
 #include "model/settings_dialog.h"
 #include "tabs/axial_limits_stage.h"
+#include "tabs/chart_pictures.h"
 #include "tabs/moment_curvature_tab.h"
 #include "tabs/result_planes.h"
 
@@ -51,13 +51,8 @@ Figure SectionFigure(const SectionModel& model, const MainForm& form,
           .caption = std::move(caption)};
 }
 
-Figure ChartFigure(const Chart& chart, std::string caption) {
-  return {.svg = RenderSvg({.line = chart.line,
-                            .points = chart.points,
-                            .x_title = chart.x_title,
-                            .y_title = chart.y_title}),
-          .caption = std::move(caption),
-          .max_height_mm = 95};
+Figure ChartFigure(const SvgChart& chart, std::string caption) {
+  return {.svg = RenderSvg(chart), .caption = std::move(caption), .max_height_mm = 95};
 }
 
 // The three columns of a list of values.
@@ -291,9 +286,10 @@ void AddUltimate(ReportContent& report, const MainForm& form, const Chart& chart
                                    "Nmax = " + form.EdtNmax + " kN;  Nmin = " + form.EdtNmin +
                                        " kN"}));
   if (!AddUnreported(section, run, form.LabelStatusELU)) {
-    section.blocks.push_back(ChartFigure(
-        chart, "Envoltória de momentos resistentes em Nd = " + form.EdtELUNd +
-                   " kN (linha) e ponto de cálculo (círculo)"));
+    section.blocks.push_back(
+        ChartFigure(EnvelopePicture(chart.line, chart.points, form.DecimalSeparator),
+                    "Envoltória de momentos resistentes em Nd = " + form.EdtELUNd +
+                        " kN (linha) e ponto de cálculo (quadrado)"));
     Table table = MemoTable(form.MemoELU);
     table.caption = "Pontos da envoltória";
     section.blocks.push_back(std::move(table));
@@ -310,11 +306,11 @@ void AddMomentCurvature(ReportContent& report, const MainForm& form, const Chart
                                    "°", "Nmax = " + form.EdtNmax + " kN;  Nmin = " +
                                             form.EdtNmin + " kN"}));
   if (!AddUnreported(section, run, form.LabelStatusELS)) {
-    // The curve alone, titled in the units of its table: the form's chart keeps the design
-    // point of an earlier ELU run, which does not belong to this diagram.
-    const Chart curve{.line = chart.line, .x_title = "1/r (1/m)", .y_title = "Mxx (kN.cm)"};
-    section.blocks.push_back(ChartFigure(curve, "Diagrama momento-curvatura em N = " +
-                                                    form.EdtMomCurvNd + " kN"));
+    // The curve alone: the form's chart keeps the design point of an earlier ELU run, which
+    // does not belong to this diagram.
+    section.blocks.push_back(
+        ChartFigure(MomentCurvaturePicture(chart.line, form.DecimalSeparator),
+                    "Diagrama momento-curvatura em N = " + form.EdtMomCurvNd + " kN"));
     Table table = MemoTable(form.MemoELS, kMomCurvResidualLine);
     table.caption = "Pontos do diagrama";
     section.blocks.push_back(std::move(table));
