@@ -14,6 +14,10 @@
 #include "model/section_model.h"
 #include "tabs/tab_run.h"
 
+namespace flexiscan {
+struct SvgChart;
+}  // namespace flexiscan
+
 namespace flexiscan::cli {
 
 // Exit statuses of the command line.
@@ -60,9 +64,9 @@ int RefuseOutputOverInput(const Context& context, const char* option, const std:
 // status as PrintMemoAndLimits does, with no memo. Status 1 either way.
 int NotReported(const TabRun& run, const MainForm& form, const std::string& status_message);
 
-// Writes the chart of the form (curve, design point, caption labels) to `path` when one is
-// given. Called before anything is printed, so that a file error leaves stdout empty.
-void WriteChartIfAsked(const MainForm& form, const std::string& path);
+// Writes the chart to `path` when one is given. Called before anything is printed, so that a
+// file error leaves stdout empty.
+void WriteChartIfAsked(const SvgChart& chart, const std::string& path);
 
 // The memo lines on stdout; the axial limits and the final status on stderr.
 int PrintMemoAndLimits(const std::vector<std::string>& memo, const MainForm& form,

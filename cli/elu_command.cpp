@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "tabs/chart_pictures.h"
 #include "tabs/ultimate_tab.h"
 
 namespace flexiscan::cli {
@@ -61,7 +62,8 @@ int RunElu(Context& context, const EluOptions& options) {
   if (options.myy) form.EdtELUMyy = *options.myy;
   const UltimateTabRun run = ButGoELU(context.model, form, form, form, {});
   if (!run.reported) return NotReported(run, form, form.LabelStatusELU);
-  WriteChartIfAsked(form, options.svg);
+  WriteChartIfAsked(EnvelopePicture(form.Serie1, form.SeriePonto, form.DecimalSeparator),
+                    options.svg);
   if (options.json) {
     std::cout << RunJson(context, run).dump(2) << '\n';
     return kExitOk;

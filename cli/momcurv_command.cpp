@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "tabs/chart_pictures.h"
 #include "tabs/moment_curvature_tab.h"
 
 namespace flexiscan::cli {
@@ -54,7 +55,7 @@ int RunMomCurv(Context& context, const MomCurvOptions& options) {
   if (options.nd) form.EdtMomCurvNd = *options.nd;
   const MomentCurvatureTabRun run = ButGoMomCurvClick(context.model, form, form, form, form, {});
   if (!run.reported) return NotReported(run, form, form.LabelStatusELS);
-  WriteChartIfAsked(form, options.svg);
+  WriteChartIfAsked(MomentCurvaturePicture(form.Serie1, form.DecimalSeparator), options.svg);
   if (options.json) {
     std::cout << CurveJson(context, run.curve).dump(2) << '\n';
     return kExitOk;

@@ -48,13 +48,8 @@ int RefuseOutputOverInput(const Context& context, const char* option, const std:
   return kExitOk;
 }
 
-void WriteChartIfAsked(const MainForm& form, const std::string& path) {
-  if (path.empty()) return;
-  WriteSvg({.line = form.Serie1,
-            .points = form.SeriePonto,
-            .x_title = form.LabelChartX,
-            .y_title = form.LabelChartYSup + " " + form.LabelChartYInf},
-           path);
+void WriteChartIfAsked(const SvgChart& chart, const std::string& path) {
+  if (!path.empty()) WriteSvg(chart, path);
 }
 
 int PrintMemoAndLimits(const std::vector<std::string>& memo, const MainForm& form,

@@ -9,11 +9,11 @@
 #include "analysis/ultimate_strain_limits.h"
 #include "geometry/geometry.h"
 #include "io/section_svg.h"
-#include "io/svg_chart.h"
 #include "model/materials_dialog.h"
 #include "model/number_text.h"
 #include "model/settings_dialog.h"
 #include "tabs/axial_limits_stage.h"
+#include "tabs/chart_pictures.h"
 #include "tabs/moment_curvature_tab.h"
 
 #ifndef FLEXISCAN_VERSION
@@ -50,13 +50,8 @@ Figure SectionFigure(const SectionModel& model, const MainForm& form,
           .caption = std::move(caption)};
 }
 
-Figure ChartFigure(const Chart& chart, std::string caption) {
-  return {.svg = RenderSvg({.line = chart.line,
-                            .points = chart.points,
-                            .x_title = chart.x_title,
-                            .y_title = chart.y_title}),
-          .caption = std::move(caption),
-          .max_height_mm = 95};
+Figure ChartFigure(const SvgChart& chart, std::string caption) {
+  return {.svg = RenderSvg(chart), .caption = std::move(caption), .max_height_mm = 95};
 }
 
 // The three columns of a list of values.
@@ -245,13 +240,12 @@ void AddUltimate(ReportContent& report, const MainForm& form, const UltimateTabR
                                    "Nmax = " + form.EdtNmax + " kN;  Nmin = " + form.EdtNmin +
                                        " kN"}));
   if (!AddUnreported(section, run, form.LabelStatusELU)) {
-    Chart chart{.points = {run.design_moments},
-                .x_title = "Md,xx (kN.cm)",
-                .y_title = "Md,yy (kN.cm)"};
-    for (const EnvelopePoint& p : run.points) chart.line.push_back({p.Mxx, p.Myy});
-    section.blocks.push_back(ChartFigure(
-        chart, "Envoltória de momentos resistentes em Nd = " + form.EdtELUNd +
-                   " kN (linha) e ponto de cálculo (círculo)"));
+    std::vector<ChartPoint> envelope;
+    for (const EnvelopePoint& p : run.points) envelope.push_back({p.Mxx, p.Myy});
+    section.blocks.push_back(
+        ChartFigure(EnvelopePicture(envelope, {run.design_moments}, form.DecimalSeparator),
+                    "Envoltória de momentos resistentes em Nd = " + form.EdtELUNd +
+                        " kN (linha) e ponto de cálculo (quadrado)"));
     section.blocks.push_back(EnvelopeTable(run.points, form.DecimalSeparator));
     if (run.design_point)
       section.blocks.push_back(Inputs({DesignPointText(*run.design_point, form.DecimalSeparator)}));
@@ -267,10 +261,11 @@ void AddMomentCurvature(ReportContent& report, const MainForm& form,
                                    "°", "Nmax = " + form.EdtNmax + " kN;  Nmin = " +
                                             form.EdtNmin + " kN"}));
   if (!AddUnreported(section, run, form.LabelStatusELS)) {
-    Chart curve{.x_title = kCurvatureAxisTitle, .y_title = "Mxx (kN.cm)"};
-    for (const MomentCurvaturePoint& p : run.curve.points) curve.line.push_back({p.Curvatura, p.Mxx});
-    section.blocks.push_back(ChartFigure(curve, "Diagrama momento-curvatura em N = " +
-                                                    form.EdtMomCurvNd + " kN"));
+    std::vector<ChartPoint> curve;
+    for (const MomentCurvaturePoint& p : run.curve.points) curve.push_back({p.Curvatura, p.Mxx});
+    section.blocks.push_back(
+        ChartFigure(MomentCurvaturePicture(curve, form.DecimalSeparator),
+                    "Diagrama momento-curvatura em N = " + form.EdtMomCurvNd + " kN"));
     section.blocks.push_back(CurveTable(run.curve, form.DecimalSeparator));
     const bool residual = std::any_of(run.curve.points.begin(), run.curve.points.end(),
                                       [](const MomentCurvaturePoint& p) { return p.residual; });

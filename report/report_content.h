@@ -101,12 +101,6 @@ void AddSection(ReportContent& report, const SectionModel& model, const MainForm
 void AddSectionWithUltimateLimits(ReportContent& report, const SectionModel& model,
                                   const MainForm& form);
 
-// A chart of the report: a line and points.
-struct Chart {
-  std::vector<ChartPoint> line = {}, points = {};
-  std::string x_title = {}, y_title = {};
-};
-
 // The "ELU" tab after its run, from its record: Nd and the design moments, the chart with the
 // design point and its verdict, the envelope's points as a table, the status. A refused run
 // prints its status message instead.

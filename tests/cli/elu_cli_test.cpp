@@ -93,10 +93,11 @@ TEST(EluCli, SvgHoldsTheChartWithItsAxisTitles) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Lines(r.out).size(), 121u);
   const std::string svg = test::ReadWholeFile(path);
-  EXPECT_NE(svg.find("Md,xx (kN cm)"), std::string::npos);
-  EXPECT_NE(svg.find("Md,yy (kN.cm)"), std::string::npos);
+  // The unit written one way on both axes, where the window's captions keep their own.
+  EXPECT_NE(svg.find(">Md,xx (kN.cm)</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Md,yy (kN.cm)</text>"), std::string::npos);
   EXPECT_NE(svg.find("<polyline"), std::string::npos);
-  EXPECT_NE(svg.find("<circle"), std::string::npos);
+  EXPECT_NE(svg.find("class=\"point\""), std::string::npos);  // the design point
 
   const test::CliResult unwritable = RunCli("elu --svg /nonexistent-dir/chart.svg");
   EXPECT_EQ(unwritable.status, 2);

@@ -83,8 +83,8 @@ TEST(MomCurvCli, SvgChartHasTheAxisTitles) {
   const test::CliResult r = RunCli("momcurv --svg " + path);
   EXPECT_EQ(r.status, 0);
   const std::string svg = test::ReadWholeFile(path);
-  EXPECT_NE(svg.find("1/r (1/m)"), std::string::npos);
-  EXPECT_NE(svg.find("Md (kN.cm)"), std::string::npos);
+  EXPECT_NE(svg.find(">1/r (1/m)</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Mxx (kN.cm)</text>"), std::string::npos);
   EXPECT_NE(svg.find("<polyline"), std::string::npos);
 }
 

@@ -85,7 +85,10 @@ TEST_F(LShapeRun, SectionsFollowTheAnalysesRun) {
   EXPECT_EQ(envelope[0]->header.front(), "α (°)");
   EXPECT_EQ(envelope[0]->rows.front().front(), "0");
   ASSERT_EQ(BlocksOf<Figure>(ultimate).size(), 1u);
-  EXPECT_NE(BlocksOf<Figure>(ultimate)[0]->svg.find("<circle"), std::string::npos);
+  const std::string& chart = BlocksOf<Figure>(ultimate)[0]->svg;
+  EXPECT_NE(chart.find(">Md,xx (kN.cm)</text>"), std::string::npos);
+  EXPECT_NE(chart.find(">Ponto de cálculo</text>"), std::string::npos);
+  EXPECT_NE(chart.find("class=\"point\""), std::string::npos);
   EXPECT_NE(AllText(ultimate).find("Ponto de cálculo: η = "), std::string::npos);
 }
 
