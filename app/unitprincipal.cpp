@@ -1280,7 +1280,11 @@ void TFrmMainFrm::ClearResults() {
   tab_charts_.clear();
   form_chart_ = {};
   charted_row_ = -1;
-  result_inputs_.clear();
+  // With automatic recalculation the tabs that showed a result compute it for the new input.
+  std::map<ResultTab, std::string> had_results;
+  for (const auto& [tab, input] : result_inputs_)
+    if (WillRecalculate(tab)) had_results[tab] = {};  // an input that matches none
+  result_inputs_ = std::move(had_results);
   stale_results_.clear();
   refused_inputs_.clear();
   records_ = {};
@@ -1292,6 +1296,7 @@ void TFrmMainFrm::ClearResults() {
   }
   PushWidgets();
   MarkOutOfDateResults();
+  recalc_timer_->start();
 }
 
 void TFrmMainFrm::MarkOutOfDateResults() {

@@ -843,6 +843,12 @@ TEST_F(Window, AResultNeverSurvivesAnOpenedProject) {
   EXPECT_FALSE(Find<QLabel>("LabelPontoCalculo")->isVisible());
   EXPECT_FALSE(Find<SectionView>("SectionView")->Plane().has_value());
   EXPECT_FALSE(Find<QLabel>("LabelDesatualizado")->isVisible());
+  // Then, once the window is idle, the L's own result: its Nmax by hand, 0.85 · 3/1.4 · 975
+  // + 4 · 42 = 1943.8929 kN, and the plane of its envelope.
+  program.FrmMainFrm->SetLongRunLimit(60000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Text("EdtNmax") == "1943.8929"; }, 20000));
+  EXPECT_FALSE(Find<QPlainTextEdit>("MemoELU")->toPlainText().isEmpty());
+  EXPECT_FALSE(Find<QLabel>("LabelDesatualizado")->isVisible());
   std::filesystem::remove_all(TemporaryDirectory());
 }
 
