@@ -15,12 +15,6 @@ namespace {
 constexpr double kBarBondDivisor = 28.125;
 constexpr double kTendonBondFactor = 12.5;
 
-// Diameter in mm of a round bar of `area` cm², with the short pi of the report.
-double BarDiameter(double area) {
-  if (!(area > 0)) return 0;
-  return 10 * std::exp(0.5 * std::log(4 * area / kShortPi));
-}
-
 // wk = φ / bond × σ / E × 3σ / fctm, in the order of the hand calculation.
 double CrackWidthOf(double diameter, double bond_divisor, double stress, double modulus,
                     double fctm) {
@@ -30,6 +24,12 @@ double CrackWidthOf(double diameter, double bond_divisor, double stress, double 
 }
 
 }  // namespace
+
+// With the short pi of the report.
+double BarDiameter(double area) {
+  if (!(area > 0)) return 0;
+  return 10 * std::exp(0.5 * std::log(4 * area / kShortPi));
+}
 
 std::optional<double> FctmELS(double Fck) {
   if (!(Fck > 0) || !std::isfinite(Fck)) return std::nullopt;

@@ -20,6 +20,9 @@ inline constexpr const char* kFckNotPositive =
 // Empty when Fck is not a positive finite number: the logarithm would have no value.
 std::optional<double> FctmELS(double Fck);
 
+// Diameter in mm of a round bar of `area` cm² (0 for an area that is not positive).
+double BarDiameter(double area);
+
 // The stress of one bar or tendon at the plane and its characteristic crack width.
 struct CrackWidth {
   double stress = 0;  // kN/cm²; for a tendon, the change from the prestressed state

@@ -480,6 +480,44 @@ void ConfirmResistingPoint(const PreparedSection& s, const AxialLimits& limits,
   check.motivo = kResistingPointNotConfirmed;
 }
 
+// The NBR crack check's part of an ELS row's verdict: wk,NBR against the class's limit or the
+// one typed; a check without a stage-II plane fails the row with its reason.
+void JudgeCracksNbr(const NbrCrackCheck& nbr, const DesignCheckSettings& settings,
+                    CombinationCheck& check, std::vector<std::string>& reasons) {
+  check.wk_lim = settings.wk_lim_overrides_class ? std::optional(settings.wk_lim) : nbr.wk_lim;
+  if (!nbr.motivo.empty()) {
+    reasons.push_back(kNbrCrackCheckFailed + nbr.motivo);
+    return;
+  }
+  check.wk_nbr = nbr.wk_max.value_or(0);
+  if (check.wk_lim && !(*check.wk_nbr <= *check.wk_lim))
+    reasons.emplace_back(kNbrCrackWidthExceeded);
+}
+
+// Why the crack checks fail an ELS row, in the order they are checked.
+std::vector<std::string> CrackReasons(const SectionModel& m, const Combination& row,
+                                      const ServiceSearch& search, const CrackReport& report,
+                                      const DesignCheckSettings& settings,
+                                      const NbrCrackSection* cracks_nbr, CombinationCheck& check) {
+  std::vector<std::string> reasons;
+  bool require_ELS_F = settings.require_ELS_F, require_ELS_D = settings.require_ELS_D;
+  if (settings.cracks_nbr) {
+    std::optional<NbrCrackSection> own;
+    if (!cracks_nbr) cracks_nbr = &own.emplace(PrepareCracksNbr(m, *settings.cracks_nbr));
+    const NbrCrackCheck nbr = CheckCracksNbr(*cracks_nbr, {row.N, row.Mxx, row.Myy},
+                                             PlaneStrains{search.Eps1, search.Eps2});
+    JudgeCracksNbr(nbr, settings, check, reasons);
+    // Levels 2 and 3 have no width limit: they ask for both strain checks.
+    require_ELS_F |= !check.wk_lim;
+    require_ELS_D |= !check.wk_lim;
+  } else if (!(*check.wk_max <= settings.wk_lim)) {
+    reasons.emplace_back(kCrackWidthExceeded);
+  }
+  if (require_ELS_F && !report.formation_ok) reasons.emplace_back(kFormationNotMet);
+  if (require_ELS_D && !report.decompression_ok) reasons.emplace_back(kDecompressionNotMet);
+  return reasons;
+}
+
 }  // namespace
 
 CombinationCheck CheckUltimateCombination(const SectionModel& m, const AxialLimits& limits,
@@ -495,7 +533,8 @@ CombinationCheck CheckUltimateCombination(const SectionModel& m, const AxialLimi
 
 CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimits& limits,
                                          const Combination& row,
-                                         const DesignCheckSettings& settings) {
+                                         const DesignCheckSettings& settings,
+                                         const NbrCrackSection* cracks_nbr) {
   CombinationCheck check;
   auto fail = [&check](std::string reason) {
     check.motivo = std::move(reason);
@@ -510,17 +549,7 @@ CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimit
   if (!fctm) return fail(kFckNotPositive);
 
   const ServiceSearch search = EquilibrioELS(m, row.N, row.Mxx, row.Myy);
-  switch (search.outcome) {
-    case SearchOutcome::Converged:
-      break;
-    case SearchOutcome::SingularMatrix:
-      return fail(kSingularMatrix);
-    case SearchOutcome::Unreachable:
-      return fail(kNoPlaneCarries);
-    case SearchOutcome::StepCap:
-    case SearchOutcome::Stalled:
-      return fail(kSearchStuck);
-  }
+  if (const char* failure = SearchFailureText(search.outcome)) return fail(failure);
   check.Angulo = search.Angulo;
   check.Eps1 = search.Eps1;
   check.Eps2 = search.Eps2;
@@ -536,13 +565,12 @@ CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimit
   check.ELS_F = report.formation_ok;
   check.ELS_D = report.decompression_ok;
 
-  std::vector<std::string> reasons;
   // Forces the section cannot carry at all fail whatever the crack widths say.
+  std::vector<std::string> reasons;
   if (BeyondUltimateLimits(m, s, turned, {search.Eps1, search.Eps2}))
     reasons.emplace_back(kBeyondUltimate);
-  if (!(wk_max <= settings.wk_lim)) reasons.emplace_back(kCrackWidthExceeded);
-  if (settings.require_ELS_F && !report.formation_ok) reasons.emplace_back(kFormationNotMet);
-  if (settings.require_ELS_D && !report.decompression_ok) reasons.emplace_back(kDecompressionNotMet);
+  for (std::string& reason : CrackReasons(m, row, search, report, settings, cracks_nbr, check))
+    reasons.push_back(std::move(reason));
   check.verificado = reasons.empty();
   for (const std::string& reason : reasons)
     check.motivo += (check.motivo.empty() ? "" : "; ") + reason;
@@ -554,13 +582,16 @@ std::vector<CombinationCheck> CheckCombinations(
     const std::function<void(std::size_t done)>& row_done, std::stop_token stop) {
   const AxialLimits ultimate = AxialLimitsOf(m, m.EpsSu);
   const AxialLimits service = AxialLimitsOf(m, kServiceTendonTensionStrain);
+  std::optional<NbrCrackSection> cracks_nbr;
+  if (settings.cracks_nbr) cracks_nbr = PrepareCracksNbr(m, *settings.cracks_nbr);
   std::vector<CombinationCheck> checks;
   checks.reserve(rows.size());
   for (const Combination& row : rows) {
     if (stop.stop_requested()) break;
     checks.push_back(row.tipo == CombinationType::ELU
                          ? CheckUltimateCombination(m, ultimate, row, settings.mode)
-                         : CheckServiceCombination(m, service, row, settings));
+                         : CheckServiceCombination(m, service, row, settings,
+                                                   cracks_nbr ? &*cracks_nbr : nullptr));
     if (row_done) row_done(checks.size());
   }
   return checks;

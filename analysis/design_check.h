@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/axial_limits.h"
+#include "analysis/nbr_crack_control.h"
 #include "model/combinations.h"
 #include "model/section_model.h"
 
@@ -26,6 +27,9 @@ inline constexpr const char* kBeyondUltimate = "deformações além dos limites 
 inline constexpr const char* kCrackWidthExceeded = "wk,max > wk,lim";
 inline constexpr const char* kFormationNotMet = "ELS-F não atendido";
 inline constexpr const char* kDecompressionNotMet = "ELS-D não atendido";
+inline constexpr const char* kNbrCrackWidthExceeded = "wk,NBR > wk,lim";
+// Followed by the reason the NBR crack check has no stage-II plane.
+inline constexpr const char* kNbrCrackCheckFailed = "fissuração NBR: ";
 
 enum class UltimateMode {
   ConstantN,             // the moments grow at the design axial force
@@ -38,6 +42,11 @@ struct DesignCheckSettings {
   bool require_ELS_F = false;
   bool require_ELS_D = false;
   char decimal_separator = '.';  // of the numbers in the reasons
+  // ELS rows judged on the NBR 6118 crack check instead of the service report's wk,1: wk,NBR
+  // against the class's limit (wk_lim instead when wk_lim_overrides_class), and at levels 2
+  // and 3 without a limit, ELS-F and ELS-D both required.
+  std::optional<NbrCrackSettings> cracks_nbr;
+  bool wk_lim_overrides_class = false;
 };
 
 // The answer for one combination. Empty optionals are the columns that do not apply.
@@ -49,6 +58,7 @@ struct CombinationCheck {
   std::optional<double> Angulo, Eps1, Eps2;  // the plane of that point, or the service plane
   std::optional<double> wk_max;        // mm (ELS), the largest crack width
   std::optional<bool> ELS_F, ELS_D;    // (ELS) as the crack report decides them
+  std::optional<double> wk_nbr, wk_lim;  // mm (ELS, judged on the NBR crack check)
 };
 
 // Relative accuracy of η that the refinement aims at.
@@ -66,10 +76,12 @@ CombinationCheck CheckUltimateCombination(const SectionModel& m, const AxialLimi
                                           UltimateCheckCounts* counts = nullptr);
 
 // One ELS row: `limits` are those of the service check. Reads Nmax from the model, as the
-// service search does.
+// service search does. With settings.cracks_nbr, `cracks_nbr` is that check prepared once
+// for every row (PrepareCracksNbr), or null to prepare it for this row.
 CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimits& limits,
                                          const Combination& row,
-                                         const DesignCheckSettings& settings);
+                                         const DesignCheckSettings& settings,
+                                         const NbrCrackSection* cracks_nbr = nullptr);
 
 // Every row in order, on a prepared section with the ultimate axial limits in the model;
 // `row_done` (may be empty) is called after each row with the number done. A requested

@@ -64,6 +64,21 @@ bool AllFinite(std::initializer_list<double> values) {
 
 }  // namespace
 
+const char* SearchFailureText(SearchOutcome outcome) {
+  switch (outcome) {
+    case SearchOutcome::Converged:
+      break;
+    case SearchOutcome::SingularMatrix:
+      return kSingularMatrix;
+    case SearchOutcome::Unreachable:
+      return kNoPlaneCarries;
+    case SearchOutcome::StepCap:
+    case SearchOutcome::Stalled:
+      return kSearchStuck;
+  }
+  return nullptr;
+}
+
 double AngleOfGradient(double a, double b) {
   const double atan_degrees = b != 0 ? std::atan(a / b) * 180 / kFullPi : 0;
   double angle = 0;

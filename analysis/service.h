@@ -34,6 +34,9 @@ enum class SearchOutcome {
   SingularMatrix,  // the difference matrix has no usable inverse; no step was taken
 };
 
+// What the service tab says of a search that gives no plane; null for one that converged.
+const char* SearchFailureText(SearchOutcome outcome);
+
 struct ServiceSearch {
   SearchOutcome outcome = SearchOutcome::Converged;
   int Iteracoes = 0;

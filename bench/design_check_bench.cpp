@@ -80,9 +80,11 @@ void BM_ServiceRow(benchmark::State& state) {
 BENCHMARK(BM_ServiceRow)->ArgNames({"vertices"})->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond);
 
 // 1000 rows, three ELU to one ELS, forces spread over the section's range, through the tab's
-// click (section checks, limits, every row, the result cells).
-void BM_ThousandRows(benchmark::State& state) {
+// click (section checks, limits, every row, the result cells); with `cracks_nbr` the ELS rows
+// are judged on the NBR crack check as well (--caa).
+void ThousandRows(benchmark::State& state, bool cracks_nbr) {
   Section s = StartUpSection();
+  s.form.check_cracks_nbr_on = cracks_nbr;
   for (int i = 0; i < 1000; ++i) {
     const double f = (i % 97) / 97.0;
     const bool service = i % 4 == 3;
@@ -99,7 +101,12 @@ void BM_ThousandRows(benchmark::State& state) {
   }
   state.counters["failing"] = failing;
 }
+
+void BM_ThousandRows(benchmark::State& state) { ThousandRows(state, false); }
 BENCHMARK(BM_ThousandRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ThousandRowsWithCaa(benchmark::State& state) { ThousandRows(state, true); }
+BENCHMARK(BM_ThousandRowsWithCaa)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace flexiscan::bench

@@ -8,6 +8,9 @@
 
 #include "analysis/ultimate_strain_limits.h"
 #include "cli/commands.h"
+#include "cli/json_values.h"
+#include "cli/nbr_crack_options.h"
+#include "tabs/nbr_cracks.h"
 #include "tabs/service_tab.h"
 
 namespace flexiscan::cli {
@@ -17,6 +20,8 @@ namespace {
 struct ElsOptions {
   std::optional<std::string> n, mxx, myy;
   bool json = false;
+  bool cracks_nbr = false;  // the NBR block after the memo
+  NbrCrackOptions nbr;
 };
 
 nlohmann::json WidthsJson(const std::vector<CrackWidth>& widths) {
@@ -24,6 +29,47 @@ nlohmann::json WidthsJson(const std::vector<CrackWidth>& widths) {
   for (size_t i = 0; i < widths.size(); ++i)
     list.push_back({{"number", i + 1}, {"stress", widths[i].stress}, {"wk", widths[i].width}});
   return list;
+}
+
+nlohmann::json BarCracksJson(const std::vector<NbrBarCrack>& bars) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const NbrBarCrack& bar : bars)
+    list.push_back({{"numero", bar.numero},
+                    {"phi", bar.phi},
+                    {"sigma", OrNull(bar.sigma)},
+                    {"Acr", bar.Acr},
+                    {"rho_r", OrNull(bar.rho_r)},
+                    {"wk1", OrNull(bar.wk1)},
+                    {"wk2", OrNull(bar.wk2)},
+                    {"wk", OrNull(bar.wk)},
+                    {"motivo", TextOrNull(bar.motivo)}});
+  return list;
+}
+
+nlohmann::json CracksNbrJson(const NbrCrackCheck& c) {
+  const NbrCrackSettings& s = c.settings;
+  return {{"caa", ExposureClassText(s.caa)},
+          {"protensao", kPrestressLevelNames[static_cast<int>(s.protensao)]},
+          {"alfa_e", s.alfa_e},
+          {"eta1", s.eta1},
+          {"motivo", TextOrNull(c.motivo)},
+          {"Angulo", OrNull(c.Angulo)},
+          {"Eps1", OrNull(c.Eps1)},
+          {"Eps2", OrNull(c.Eps2)},
+          {"x", OrNull(c.x)},
+          {"fctm", c.fctm},
+          {"barras", BarCracksJson(c.barras)},
+          {"cabos", BarCracksJson(c.cabos)},
+          {"wk_max", OrNull(c.wk_max)},
+          {"wk_lim", OrNull(c.wk_lim)},
+          {"ELS-F", OrNull(c.ELS_F)},
+          {"ELS-D", OrNull(c.ELS_D)},
+          {"atende", OrNull(c.atende)},
+          {"aviso", TextOrNull(c.aviso)},
+          {"alfa", c.alfa_forma},
+          {"Mr", OrNull(c.Mr)},
+          {"M_Mr", OrNull(c.M_Mr)},
+          {"fissura", OrNull(c.fissura)}};
 }
 
 nlohmann::json RunJson(const Context& context, const ServiceTabRun& run) {
@@ -38,6 +84,7 @@ nlohmann::json RunJson(const Context& context, const ServiceTabRun& run) {
           {"ELS-F", run.cracks.formation_ok},
           {"ELS-D", run.cracks.decompression_ok},
           {"alem_do_elu", run.alem_do_elu},
+          {"fissuracao_nbr", CracksNbrJson(run.cracks_nbr)},
           {"status", context.form.LabelStatusProcurar2},
           {"memo", context.form.MemoProcurar2}};
 }
@@ -47,6 +94,7 @@ int RunEls(Context& context, const ElsOptions& options) {
   if (options.n) form.EdtELSNd = *options.n;
   if (options.mxx) form.EdtELSMxx = *options.mxx;
   if (options.myy) form.EdtELSMyy = *options.myy;
+  ApplyNbrCrackOptions(form.service_cracks_nbr, options.nbr);
   const ServiceTabRun run = ButCalc2Click(context.model, form, form, {});
   if (run.refused) return Refuse(form.LabelStatusProcurar2);
 
@@ -55,6 +103,9 @@ int RunEls(Context& context, const ElsOptions& options) {
     std::cout << RunJson(context, run).dump(2) << '\n';
   else
     for (const std::string& line : form.MemoProcurar2) std::cout << line << '\n';
+  if (options.cracks_nbr && !options.json)
+    for (const std::string& line : NbrCrackLines(run.cracks_nbr, form.DecimalSeparator))
+      std::cout << line << '\n';
   if (!form.LabelStatusProcurar2.empty()) std::cerr << form.LabelStatusProcurar2 << '\n';
   if (!run.reported) return Refuse(kSearchStuck);
   if (run.alem_do_elu) {
@@ -85,7 +136,14 @@ void AddElsCommand(Command app, Context& context) {
   command.AddFlag("--json", options->json,
                   "print one JSON object (plane, curvature, iterations, stress and crack\n"
                   "width of every bar and tendon, the two verdicts, alem_do_elu: the plane lies\n"
-                  "beyond the ultimate limits, status, memo lines) instead");
+                  "beyond the ultimate limits, status, memo lines, fissuracao_nbr: the NBR 6118\n"
+                  "crack check) instead");
+  command.AddFlag("--fissuracao-nbr", options->cracks_nbr,
+                  "print the NBR 6118 crack check after the memo: the plane of the cracked\n"
+                  "elastic section (stage II), Acr, wk,1, wk,2 and wk of every bar and tendon in\n"
+                  "tension, wk,max against the limit of Table 13.4 (or ELS-F and ELS-D at levels\n"
+                  "2 and 3) and the cracking moment Mr; its verdict leaves the exit status alone");
+  AddNbrCrackOptions(command, options->nbr, false);
   command.WhenChosen([&context, options] {
     context.action = [&context, options] { return RunEls(context, *options); };
   });

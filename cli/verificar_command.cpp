@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/json_values.h"
 #include "cli/design_check_options.h"
+#include "cli/nbr_crack_options.h"
 #include "io/combinations_csv.h"
 #include "io/terminal_text.h"
 #include "tabs/design_check_tab.h"
@@ -20,6 +22,7 @@ namespace {
 
 struct VerificarOptions {
   DesignCheckOptions check;
+  NbrCrackOptions nbr;
   bool json = false;
 };
 
@@ -35,7 +38,8 @@ static_assert(std::string_view(kCheckColumns[kMotivoColumn]) == "motivo");
 
 // The table on stdout: the names and reasons (text from the file) escaped for the terminal
 // and kept from being read as formulas, a number without a finite value left empty.
-void PrintTable(const MainForm& form, const std::vector<CombinationCheck>& checks) {
+void PrintTable(const MainForm& form, const std::vector<CombinationCheck>& checks,
+                bool cracks_nbr) {
   const char sep = form.DecimalSeparator == ',' ? ';' : ',';
   auto print_row = [sep](const std::vector<std::string>& cells) {
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -47,7 +51,9 @@ void PrintTable(const MainForm& form, const std::vector<CombinationCheck>& check
     }
     std::cout << '\n';
   };
-  print_row({kCheckColumns.begin(), kCheckColumns.end()});
+  std::vector<std::string> header(kCheckColumns.begin(), kCheckColumns.end());
+  if (cracks_nbr) header.insert(header.end(), kNbrCrackColumns.begin(), kNbrCrackColumns.end());
+  print_row(header);
   for (size_t i = 0; i < form.Combinacoes.size(); ++i) {
     std::vector<std::string> cells = CombinationCells(form.Combinacoes[i], form.DecimalSeparator);
     std::vector<std::string> result = form.ResultadosVerificacao[i];
@@ -59,19 +65,18 @@ void PrintTable(const MainForm& form, const std::vector<CombinationCheck>& check
         if (numbers[k] && !std::isfinite(*numbers[k])) result[kFirstNumberCell + k].clear();
     }
     cells.insert(cells.end(), result.begin(), result.end());
+    if (cracks_nbr) {
+      cells.resize(kCheckColumns.size());
+      const std::vector<std::string> nbr =
+          NbrCrackCells(i < checks.size() ? checks[i] : CombinationCheck{}, form.DecimalSeparator);
+      cells.insert(cells.end(), nbr.begin(), nbr.end());
+    }
     print_row(cells);
   }
 }
 
-nlohmann::json OrNull(const std::optional<double>& value) {
-  return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-}
-
-nlohmann::json OrNull(const std::optional<bool>& value) {
-  return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-}
-
-void PrintJson(const MainForm& form, const std::vector<CombinationCheck>& checks) {
+void PrintJson(const MainForm& form, const std::vector<CombinationCheck>& checks,
+               bool cracks_nbr) {
   nlohmann::json rows = nlohmann::json::array();
   for (size_t i = 0; i < checks.size(); ++i) {
     const Combination& row = form.Combinacoes[i];
@@ -83,7 +88,7 @@ void PrintJson(const MainForm& form, const std::vector<CombinationCheck>& checks
          {"Mxx", row.Mxx},
          {"Myy", row.Myy},
          {"verificado", c.verificado},
-         {"motivo", c.motivo.empty() ? nlohmann::json(nullptr) : nlohmann::json(c.motivo)},
+         {"motivo", TextOrNull(c.motivo)},
          {"utilizacao", OrNull(c.utilizacao)},
          {"NR", OrNull(c.NR)},
          {"MRxx", OrNull(c.MRxx)},
@@ -94,6 +99,10 @@ void PrintJson(const MainForm& form, const std::vector<CombinationCheck>& checks
          {"wk_max", OrNull(c.wk_max)},
          {"ELS-F", OrNull(c.ELS_F)},
          {"ELS-D", OrNull(c.ELS_D)}});
+    if (cracks_nbr) {
+      rows.back()["wk_nbr"] = OrNull(c.wk_nbr);
+      rows.back()["wk_lim"] = OrNull(c.wk_lim);
+    }
   }
   // nlohmann writes a number without a finite value as null and escapes the C0 controls;
   // the direction marks and C1 controls of a name are escaped here.
@@ -112,13 +121,16 @@ std::string WorstUtilisationLine(const MainForm& form,
 int RunVerificar(Context& context, const VerificarOptions& options) {
   MainForm& form = context.form;
   ApplyDesignCheckOptions(form, options.check);
+  form.check_cracks_nbr_on = options.nbr.caa.has_value();
+  form.wk_lim_overrides_class = options.check.wk_lim.has_value();
+  ApplyNbrCrackOptions(form.check_cracks_nbr, options.nbr);
   const DesignCheckTabRun run = ButVerificarClick(context.model, form, form, form, {});
   if (!run.reported) return NotReported(run, form, form.LabelStatusVerif);
 
   if (options.json)
-    PrintJson(form, run.checks);
+    PrintJson(form, run.checks, form.check_cracks_nbr_on);
   else
-    PrintTable(form, run.checks);
+    PrintTable(form, run.checks, form.check_cracks_nbr_on);
   std::cerr << "Nmax (kN) = " << form.EdtNmax << '\n' << "Nmin (kN) = " << form.EdtNmin << '\n';
   PrintMessage(run.checks.size() == form.Combinacoes.size() ? WorstUtilisationLine(form, run.checks)
                                                             : form.LabelPiorUtilizacao);
@@ -138,6 +150,7 @@ void AddVerificarCommand(Command app, Context& context) {
       "prints one CSV row per combination (or JSON). Exit status 0 when every row passes, 3\n"
       "when at least one fails (the table is printed either way)");
   AddDesignCheckOptions(command, options->check, true);
+  AddNbrCrackOptions(command, options->nbr, true);
   command.AddFlag("--json", options->json,
                   "print {\"combinacoes\": [...]} with one object per row instead");
   command.WhenChosen([&context, options] {

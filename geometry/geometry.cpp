@@ -20,6 +20,21 @@ AreaAndCentroid AreaCentroide(const std::vector<Tcoord>& p) {
   return result;
 }
 
+SecondMoments SecondMomentsOfArea(const std::vector<Tcoord>& p) {
+  SecondMoments m;
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    const double x0 = p[i].x, y0 = p[i].y, x1 = p[i + 1].x, y1 = p[i + 1].y;
+    const double c = x0 * y1 - x1 * y0;
+    m.Ixx += (y0 * y0 + y0 * y1 + y1 * y1) * c;
+    m.Iyy += (x0 * x0 + x0 * x1 + x1 * x1) * c;
+    m.Ixy += (x0 * y1 + 2 * x0 * y0 + 2 * x1 * y1 + x1 * y0) * c;
+  }
+  m.Ixx /= 12;
+  m.Iyy /= 12;
+  m.Ixy /= 24;
+  return m;
+}
+
 void Transladar(const std::vector<Tcoord>& source, double dx, double dy,
                 std::vector<Tcoord>& destination) {
   destination.resize(source.size());

@@ -21,6 +21,14 @@ struct AreaAndCentroid {
 // Shoelace sums over the closed polygon; no absolute value is taken.
 AreaAndCentroid AreaCentroide(const std::vector<Tcoord>& polygon);
 
+// Second moments of area about the origin's axes, cm⁴: Ixx = ∬ y² dA, Iyy = ∬ x² dA,
+// Ixy = ∬ x y dA. Signed like the area: positive for a counter-clockwise polygon.
+struct SecondMoments {
+  double Ixx = 0, Iyy = 0, Ixy = 0;
+};
+
+SecondMoments SecondMomentsOfArea(const std::vector<Tcoord>& polygon);
+
 // destination := source moved by (-dx, -dy), indices kept.
 void Transladar(const std::vector<Tcoord>& source, double dx, double dy,
                 std::vector<Tcoord>& destination);

@@ -11,6 +11,8 @@ void FormCreate(SectionModel& model, MainForm& form) {
   SetStartupDefaults(model);
   form.LabelStatusELU = "Status: Ocioso";
   form.EdtWkLim = FormatGeneral(0.3, 15, form.DecimalSeparator);
+  for (NbrCrackForm* cracks : {&form.service_cracks_nbr, &form.check_cracks_nbr})
+    cracks->EdtEta1 = FormatGeneral(2.25, 15, form.DecimalSeparator);
   WriteStatusBar(model, form);
 }
 

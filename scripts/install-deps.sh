@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing Flexiscan need, when missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
-          libcli11-dev nlohmann-json3-dev qt6-base-dev qt6-charts-dev qt6-svg-dev
+          libcli11-dev nlohmann-json3-dev libboost-dev qt6-base-dev qt6-charts-dev qt6-svg-dev
           qt6-translations-l10n qt6-qpa-plugins fonts-dejavu-core poppler-utils
           help2man dpkg-dev desktop-file-utils jq
           clang libclang-rt-dev)

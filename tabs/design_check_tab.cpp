@@ -10,6 +10,7 @@
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
 #include "tabs/axial_limits_stage.h"
+#include "tabs/nbr_cracks.h"
 #include "tabs/status_texts.h"
 
 namespace flexiscan {
@@ -65,6 +66,10 @@ std::vector<std::string> ResultCells(const CombinationCheck& c, char sep) {
           Number(c.Eps2, sep),   Number(c.wk_max, sep), Verdict(c.ELS_F),      Verdict(c.ELS_D)};
 }
 
+std::vector<std::string> NbrCrackCells(const CombinationCheck& c, char sep) {
+  return {Number(c.wk_nbr, sep), Number(c.wk_lim, sep)};
+}
+
 std::string WorstUtilisationText(const Combinations& rows,
                                  const std::vector<CombinationCheck>& checks, char sep) {
   int failing = 0;
@@ -109,10 +114,14 @@ DesignCheckTabRun ButVerificarClick(SectionModel& m, const SectionForm& section,
   settings.require_ELS_F = form.CheckExigirELSF;
   settings.require_ELS_D = form.CheckExigirELSD;
   settings.decimal_separator = sep;
-  const char* refusal = nullptr;
+  std::string refusal;
+  if (form.check_cracks_nbr_on) {
+    settings.cracks_nbr = ReadNbrCrackSettings(form.check_cracks_nbr, sep, refusal);
+    settings.wk_lim_overrides_class = form.wk_lim_overrides_class;
+  }
   if (!(settings.wk_lim >= 0)) refusal = kWkLimInvalid;
   if (form.Combinacoes.empty()) refusal = kNoCombinations;
-  if (refusal) {
+  if (!refusal.empty()) {
     label = refusal;
     m.DadosCompletos = false;
     return run;

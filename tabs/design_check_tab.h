@@ -29,6 +29,11 @@ inline constexpr std::array<const char*, 17> kCheckColumns = {
     "MRxx", "MRyy", "Angulo", "Eps1", "Eps2", "wk_max",     "ELS-F",  "ELS-D"};
 inline constexpr std::size_t kFirstResultColumn = 5;
 
+// The columns the NBR crack check adds after ELS-D when it judges the ELS rows, and their
+// cells (empty where a row has no value).
+inline constexpr std::array<const char*, 2> kNbrCrackColumns = {"wk_nbr", "wk_lim"};
+std::vector<std::string> NbrCrackCells(const CombinationCheck& check, char decimal_separator);
+
 // The cells of one combination (nome to Myy) and of its result (verificado to ELS-D): numbers
 // with 8 significant digits, "sim"/"nao" for the verdicts, empty where a column does not apply.
 std::vector<std::string> CombinationCells(const Combination& row, char decimal_separator);

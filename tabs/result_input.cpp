@@ -48,6 +48,13 @@ void AddSection(std::string& key, const SectionModel& model, const SectionForm& 
   if (form.CheckBoxArmadAtiv) AddTable(key, form.PlanArmAtiv, form.SpnEdtArmAtiv);
 }
 
+void AddCrackSettings(std::string& key, const NbrCrackForm& form) {
+  for (int choice : {static_cast<int>(form.caa), static_cast<int>(form.protensao),
+                     static_cast<int>(form.forma)})
+    Add(key, static_cast<long long>(choice));
+  AddFields(key, {&form.EdtAlfaE, &form.EdtEta1});
+}
+
 void AddCombinations(std::string& key, const DesignCheckForm& form) {
   for (const Combination& row : form.Combinacoes) {
     Add(key, row.nome);
@@ -60,6 +67,9 @@ void AddCombinations(std::string& key, const DesignCheckForm& form) {
   Add(key, form.EdtWkLim);
   Add(key, static_cast<long long>(form.CheckExigirELSF));
   Add(key, static_cast<long long>(form.CheckExigirELSD));
+  Add(key, static_cast<long long>(form.check_cracks_nbr_on));
+  Add(key, static_cast<long long>(form.wk_lim_overrides_class));
+  AddCrackSettings(key, form.check_cracks_nbr);
 }
 
 }  // namespace
@@ -77,6 +87,7 @@ std::string ResultInput(const SectionModel& model, const MainForm& form, ResultT
       break;
     case ResultTab::Service:
       AddFields(key, {&form.EdtELSNd, &form.EdtELSMxx, &form.EdtELSMyy});
+      AddCrackSettings(key, form.service_cracks_nbr);
       break;
     case ResultTab::StrainState:
       AddFields(key, {&form.EdtProcEps1, &form.EdtProcEps2, &form.EdtProcAlfa});

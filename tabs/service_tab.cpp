@@ -8,6 +8,7 @@
 #include "model/number_text.h"
 #include "mechanics/resultantes.h"
 #include "model/prepara_secao.h"
+#include "tabs/nbr_cracks.h"
 
 namespace flexiscan {
 
@@ -64,6 +65,10 @@ ServiceTabRun ButCalc2Click(SectionModel& m, const SectionForm& section, Service
   const double NAlvo = ParseNumber(form.EdtELSNd, sep);
   const double MxxAlvo = ParseNumber(form.EdtELSMxx, sep);
   const double MyyAlvo = ParseNumber(form.EdtELSMyy, sep);
+  std::string crack_refusal;
+  const std::optional<NbrCrackSettings> crack_settings =
+      ReadNbrCrackSettings(form.service_cracks_nbr, sep, crack_refusal);
+  if (!crack_settings) return refuse(label, crack_refusal);
   ReadSectionTables(m, section, label);
   if (!m.DadosCompletos) return run;
   ComputeAxialLimits(m, kServiceTendonTensionStrain);
@@ -86,6 +91,9 @@ ServiceTabRun ButCalc2Click(SectionModel& m, const SectionForm& section, Service
       RelatorioFissuras(m, section, form, TurnedOf(m), {run.search.Eps1, run.search.Eps2}, *fctm);
   // A search that found no plane says so instead of reporting one.
   run.reported = run.search.outcome == SearchOutcome::Converged;
+  std::optional<PlaneStrains> plane;
+  if (run.reported) plane = PlaneStrains{run.search.Eps1, run.search.Eps2};
+  run.cracks_nbr = CheckCracksNbr(m, {NAlvo, MxxAlvo, MyyAlvo}, plane, *crack_settings);
   if (!run.reported) {
     form.MemoProcurar2 = {kSearchStuck, kMayFailUltimate};
     return run;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/crack_checks.h"
+#include "analysis/nbr_crack_control.h"
 #include "analysis/service.h"
 #include "model/section_form.h"
 #include "model/section_model.h"
@@ -32,11 +33,15 @@ struct ServiceTabRun : TabRun {
   // The plane reported lies beyond the ultimate limits: the memo ends with
   // kBeyondUltimateLimits.
   bool alem_do_elu = false;
+  // The NBR 6118 crack check of the same forces with the tab's settings (service_cracks_nbr),
+  // whenever the run is not refused; levels 2 and 3 judge by the plane above when it was found.
+  NbrCrackCheck cracks_nbr;
 };
 
 // The click of "Calcular" on the "Verificar Solic. ELS" tab. Refused for bad input, an axial
 // force beyond a limit by more than the search's own tolerance (1e-4 Nmax), a singular
-// difference matrix and targets no plane carries (the reason in LabelStatusProcurar2); a search
+// difference matrix, targets no plane carries and NBR crack settings that cannot be used (the
+// reason in LabelStatusProcurar2); a search
 // that found no plane (StepCap, Stalled) is no result: its memo says so. A plane beyond the
 // ultimate limits is reported with a last memo line saying so. It shows no busy status.
 ServiceTabRun ButCalc2Click(SectionModel& model, const SectionForm& section, ServiceForm& form,

@@ -133,5 +133,38 @@ TEST(ElsCli, APlaneBeyondTheUltimateLimitsExitsWithStatus3) {
   }
 }
 
+// The NBR crack block follows the memo unchanged; the JSON always carries it; its verdict
+// leaves the exit status alone.
+TEST(ElsCli, TheNbrCrackBlockFollowsTheMemo) {
+  const std::string forces = "els --n 0 --mxx 1500 --caa IV";
+  const test::CliResult plain = RunCli(forces);
+  const test::CliResult block = RunCli(forces + " --fissuracao-nbr");
+  EXPECT_EQ(block.status, 0);
+  ASSERT_EQ(block.out.rfind(plain.out, 0), 0u);
+  const std::vector<std::string> lines = Lines(block.out.substr(plain.out.size()));
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "FISSURAÇÃO — NBR 6118");
+  EXPECT_EQ(lines[2], "CAA IV; concreto armado; αe = 15; η1 = 2.25");
+  EXPECT_EQ(lines[3].rfind("fctm (MPa) = 2.8965; fctk,inf (MPa) = 2.0275", 0), 0u);
+
+  const nlohmann::json j = nlohmann::json::parse(RunCli(forces + " --json").out)["fissuracao_nbr"];
+  for (const char* key : {"Angulo", "Eps1", "Eps2", "x", "barras", "cabos", "wk_max", "wk_lim",
+                          "atende", "Mr", "M_Mr", "fissura"})
+    EXPECT_TRUE(j.contains(key)) << key;
+  EXPECT_EQ(j["wk_lim"].get<double>(), 0.2);
+  ASSERT_EQ(j["barras"].size(), 4u);
+  for (const char* key : {"numero", "phi", "sigma", "Acr", "rho_r", "wk1", "wk2", "wk"})
+    EXPECT_TRUE(j["barras"][0].contains(key)) << key;
+  EXPECT_TRUE(j["barras"][2]["wk"].is_null());  // compressed
+}
+
+TEST(ElsCli, NbrCrackSettingsAreChecked) {
+  test::ExpectUsageError("els --caa V");
+  test::ExpectUsageError("els --protensao total");
+  test::ExpectUsageError("els --alfa-e quinze");
+  test::ExpectRefused("els --alfa-e 0", std::string(kAlphaENotPositive) + "\n");
+}
+
 }  // namespace
 }  // namespace flexiscan

@@ -143,5 +143,27 @@ TEST(VerificarCli, AFolderIsNoTable) {
   EXPECT_EQ(RunCli("--project " + folder + " elu").err, r.err);
 }
 
+// --caa judges the ELS rows on the NBR crack check and adds its two columns; its other
+// options need it.
+TEST(VerificarCli, TheExposureClassAddsTheNbrColumns) {
+  const std::string table = Csv("nbr.csv",
+                                "nome,tipo,N,Mxx,Myy\n"
+                                "a,ELU,0,1000,0\n"
+                                "b,ELS,0,1500,0\n");
+  const test::CliResult r = RunCli("verificar --combinacoes " + table + " --caa IV");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], std::string(kHeader) + ",wk_nbr,wk_lim");
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 2), ",,");
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 4), ",0.2");
+
+  const nlohmann::json j =
+      nlohmann::json::parse(RunCli("verificar --json --combinacoes " + table + " --caa IV --wk-lim 0.01").out);
+  EXPECT_EQ(j["combinacoes"][1]["wk_lim"].get<double>(), 0.01);
+  EXPECT_EQ(j["combinacoes"][1]["motivo"], "wk,NBR > wk,lim");
+  test::ExpectUsageError("verificar --combinacoes " + table + " --protensao parcial");
+}
+
 }  // namespace
 }  // namespace flexiscan

@@ -1,0 +1,37 @@
+// The NBR 6118 crack check as the tabs and the command line show it: its settings read from
+// the form, the names of its choices, and the block of text printed under the service memo.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/nbr_crack_control.h"
+#include "model/nbr_crack_form.h"
+
+namespace flexiscan {
+
+// The choices as the command line writes them, in the order of their enums.
+inline constexpr std::array<const char*, 4> kExposureClassNames = {"I", "II", "III", "IV"};
+inline constexpr std::array<const char*, 4> kPrestressLevelNames = {"nenhuma", "parcial",
+                                                                    "limitada", "completa"};
+// SectionShape::Automatic has no name: it is the absence of a choice.
+inline constexpr std::array<const char*, 3> kSectionShapeNames = {"retangular", "t", "i"};
+
+// The choice named `name` (one of the names above, exactly); empty for another text.
+std::optional<ExposureClass> ExposureClassNamed(std::string_view name);
+std::optional<PrestressLevel> PrestressLevelNamed(std::string_view name);
+std::optional<SectionShape> SectionShapeNamed(std::string_view name);
+
+// The settings of the form's controls. Throws ConversionError for αe or η1 that is not a
+// number; returns empty with the reason in `refusal` for one that is not positive.
+std::optional<NbrCrackSettings> ReadNbrCrackSettings(const NbrCrackForm& form, char decimal_separator,
+                                                     std::string& refusal);
+
+// "Fissuração — NBR 6118" and its lines: the settings, the stage-II plane, one line per bar
+// and tendon, the largest width against the limit and the verdict, the cracking moment.
+std::vector<std::string> NbrCrackLines(const NbrCrackCheck& check, char decimal_separator);
+
+}  // namespace flexiscan
