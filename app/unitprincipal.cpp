@@ -52,6 +52,9 @@
 #include "app/analysis_runner.h"
 #include "app/UnitMat.h"
 #include "app/combination_table.h"
+#include "app/design_check_view.h"
+#include "app/surface_window.h"
+#include "app/tab_views.h"
 #include "app/grid_table_model.h"
 #include "app/grid_view.h"
 #include "io/combinations_csv.h"
@@ -78,37 +81,11 @@ namespace flexiscan::app {
 
 namespace {
 
-constexpr const char* kReminder = "Lembrar: Compressão positiva; Tração negativa.";
 constexpr const char* kTextFilter = "Arquivos de texto (*.txt)";
 constexpr const char* kProjectFilter = "Projetos Flexiscan (*.flexiscan)";
 
 // The size of the window the first time it opens, and the least it can be made.
 constexpr QSize kStartUpSize(1182, 713), kLeastSize(1024, 640);
-// The analysis tabs: their controls stand at fixed places in a block this wide at least.
-constexpr int kTabLeastWidth = 540, kTabMargin = 16;
-
-// A block of controls at fixed places, as tall as its lowest control; the controls registered
-// with Stretch (status labels, progress bars) reach its right margin as it widens.
-class PlacedControls : public QWidget {
- public:
-  explicit PlacedControls(QWidget* parent) : QWidget(parent) {
-    setMinimumWidth(kTabLeastWidth);
-  }
-  void Stretch(QWidget* control) { stretched_.push_back(control); }
-  // Fixes the height once every control is placed.
-  void FitHeight() { setFixedHeight(childrenRect().bottom() + 8); }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QWidget::resizeEvent(event);
-    for (QWidget* control : stretched_)
-      control->resize(std::max(width() - control->x() - kTabMargin, 100), control->height());
-  }
-
- private:
-  std::vector<QWidget*> stretched_;
-};
-
 // A panel of the status bar: as wide as the original panel where there is room, wider where
 // its value needs it, and never narrower than its text: a narrow window shrinks the panels
 // before it would cut a number.
@@ -123,64 +100,6 @@ class StatusPanel : public QLabel {
  private:
   int usual_width_;
 };
-
-// A tab page: its placed controls at the top and, below them, `fill` taking the rest.
-QWidget* TabPage(const char* name, PlacedControls*& controls) {
-  auto* page = new QWidget;
-  page->setObjectName(name);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 12);
-  layout->setSpacing(4);
-  controls = new PlacedControls(page);
-  layout->addWidget(controls);
-  return page;
-}
-
-void AddFill(QWidget* page, QWidget* fill) {
-  auto* layout = static_cast<QVBoxLayout*>(page->layout());
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(kTabMargin, 0, kTabMargin, 0);
-  row->addWidget(fill);
-  layout->addLayout(row, 1);
-}
-
-QLabel* PlaceLabel(QWidget* parent, const QString& text, int x, int y, const char* name = nullptr) {
-  auto* label = new QLabel(text, parent);
-  if (name) label->setObjectName(name);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
-
-// The unit of a field whose title does not give it, in grey right after the title.
-QLabel* PlaceUnit(QLabel* title, const QString& unit) {
-  auto* label = new QLabel(unit, title->parentWidget());
-  label->setObjectName(title->objectName().isEmpty() ? QString() : title->objectName() + "Unidade");
-  label->setStyleSheet("color: #666;");
-  label->move(title->geometry().right() + 5, title->y());
-  label->adjustSize();
-  return label;
-}
-
-QSpinBox* PlaceSpin(QWidget* parent, const char* name, int minimum, int maximum, int value, int x,
-                    int y, int width) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(name);
-  spin->setRange(minimum, maximum);
-  spin->setValue(value);
-  // Resize only when the number is confirmed: typing 1234312 must not first cut the table to 12.
-  spin->setKeyboardTracking(false);
-  spin->setGeometry(x, y, width, 22);
-  return spin;
-}
-
-QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& text, int x, int y,
-                         int width = 100) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setGeometry(x, y, width, 26);
-  return button;
-}
 
 QString JoinedText(const std::vector<std::string>& lines) {
   QString text;
@@ -251,8 +170,8 @@ TFrmMainFrm::~TFrmMainFrm() = default;
 
 void TFrmMainFrm::BuildAnalysisRunner() {
   LiveFields fields;
-  for (const auto& status : status_labels_) fields.texts.push_back(status.second);
-  for (const auto& bar : progress_bars_) fields.positions.push_back(bar.second);
+  for (const auto& status : bindings_.status_labels) fields.texts.push_back(status.second);
+  for (const auto& bar : bindings_.progress_bars) fields.positions.push_back(bar.second);
   runner_ = new AnalysisRunner(std::move(fields), this);
   connect(runner_, &AnalysisRunner::Repainted, this, &TFrmMainFrm::ShowLiveValues);
   connect(runner_, &AnalysisRunner::Finished, this,
@@ -579,15 +498,15 @@ QWidget* TFrmMainFrm::BuildChart() {
   x->setObjectName("LabelChartX");
   x->setFont(FormFont(13));
   x->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  labels_.emplace_back(y_sup, &MainForm::LabelChartYSup);
-  labels_.emplace_back(y_inf, &MainForm::LabelChartYInf);
-  labels_.emplace_back(x, &MainForm::LabelChartX);
+  bindings_.labels.emplace_back(y_sup, &MainForm::LabelChartYSup);
+  bindings_.labels.emplace_back(y_inf, &MainForm::LabelChartYInf);
+  bindings_.labels.emplace_back(x, &MainForm::LabelChartX);
   // The design point's verdict, under the envelope it is judged against.
   design_point_label_ = new QLabel(panel);
   design_point_label_->setObjectName("LabelPontoCalculo");
   design_point_label_->setFont(FormFont(10));
   design_point_label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  labels_.emplace_back(design_point_label_, &MainForm::LabelPontoCalculo);
+  bindings_.labels.emplace_back(design_point_label_, &MainForm::LabelPontoCalculo);
 
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(4, 0, 4, 2);
@@ -607,312 +526,46 @@ QWidget* TFrmMainFrm::BuildChart() {
 }
 
 void TFrmMainFrm::BuildTabs() {
+  auto save_memo = [this](std::vector<std::string> MainForm::*memo) { ExportMemo(memo); };
+  auto actions = [this, save_memo](ResultTab tab) {
+    return TabActions{.run = [this, tab] { RunTab(tab); }, .save_memo = save_memo};
+  };
+  design_check_view_ = new DesignCheckView(
+      form_, {.run = [this] { ButVerificarClick(); },
+              .report_error = [this](const QString& text) { report_error_(this, text); },
+              .rows_changed =
+                  [this] {
+                    PushLabels();
+                    ShowSurfaceMarkers();
+                  },
+              .chart_changed =
+                  [this] {
+                    PushLabels();
+                    PushChart();
+                  },
+              .selection_changed = [this] { ShowSelectedPlane(); }});
+  tab_views_ = {new EluView(actions(ResultTab::Ultimate)),
+                new MomentCurvatureView(actions(ResultTab::MomentCurvature)),
+                new ServiceView(actions(ResultTab::Service)),
+                new StrainStateView({.run = [this] { ButProcurarClick(); }, .save_memo = save_memo}),
+                design_check_view_};
+  const char* titles[] = {"ELU", "Momento-Curvatura", "Verificar Solic. ELS",
+                          "Calcular Solicitacoes", "Verificação"};
   PageControl1 = new QTabWidget;
   PageControl1->setObjectName("PageControl1");
-  PageControl1->addTab(BuildEluTab(), "ELU");
-  PageControl1->addTab(BuildMomCurvTab(), "Momento-Curvatura");
-  PageControl1->addTab(BuildServiceTab(), "Verificar Solic. ELS");
-  PageControl1->addTab(BuildStrainStateTab(), "Calcular Solicitacoes");
-  PageControl1->addTab(BuildDesignCheckTab(), "Verificação");
+  for (size_t i = 0; i < tab_views_.size(); ++i) {
+    PageControl1->addTab(tab_views_[i], titles[i]);
+    bindings_.Append(tab_views_[i]->Bindings());
+  }
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ShowTabChart(); });
   PageControl1->setCurrentIndex(0);
 }
 
-QLineEdit* TFrmMainFrm::AddEdit(QWidget* page, const char* name, std::string MainForm::*text,
-                                int x, int y, int width) {
-  auto* edit = new QLineEdit(page);
-  edit->setObjectName(name);
-  edit->setGeometry(x, y, width, 22);
-  edits_.emplace_back(edit, text);
-  return edit;
-}
-
-QLabel* TFrmMainFrm::AddStatusLabel(QWidget* page, const char* name, std::string MainForm::*text,
-                                    int x, int y) {
-  auto* label = new QLabel(page);
-  label->setObjectName(name);
-  StyleStatusLabel(label);
-  label->setGeometry(x, y, 520, 22);
-  labels_.emplace_back(label, text);
-  status_labels_.emplace_back(label, text);
-  return label;
-}
-
-QPlainTextEdit* TFrmMainFrm::AddMemo(QWidget* page, const char* name,
-                                     std::vector<std::string> MainForm::*lines,
-                                     bool both_scroll_bars) {
-  auto* memo = new QPlainTextEdit(page);
-  memo->setObjectName(name);
-  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  // The memo shows results: they can be selected and copied, not edited, and Tab passes it by.
-  memo->setReadOnly(true);
-  memo->setTabChangesFocus(true);
-  memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  if (both_scroll_bars) {
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  }
-  memos_.emplace_back(memo, lines);
-  return memo;
-}
-
-QWidget* TFrmMainFrm::BuildEluTab() {
-  PlacedControls* c = nullptr;
-  QWidget* page = TabPage("MainSheetELU", c);
-  PlaceLabel(c, "Nd (kN)", 16, 12);
-  AddEdit(c, "EdtELUNd", &MainForm::EdtELUNd, 16, 30);
-  PlaceLabel(c, "Mxx (kN.cm)", 140, 12);
-  AddEdit(c, "EdtELUMxx", &MainForm::EdtELUMxx, 140, 30);
-  PlaceLabel(c, "Myy (kN.cm)", 264, 12);
-  AddEdit(c, "EdtELUMyy", &MainForm::EdtELUMyy, 264, 30);
-  auto* run = PlaceButton(c, "ButRodaCalc", "Calcular", 408, 28);
-  connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButGoELU);
-  PlaceLabel(c, kReminder, 16, 62, "Label14");
-  ProgressBarELU = new QProgressBar(c);
-  ProgressBarELU->setObjectName("ProgressBarELU");
-  ProgressBarELU->setGeometry(16, 84, 520, 18);
-  c->Stretch(ProgressBarELU);
-  progress_bars_.emplace_back(ProgressBarELU, &MainForm::ProgressBarELU);
-  PlaceLabel(c, "Nmax (kN)", 16, 110);
-  PlaceLabel(c, "Nmin (kN)", 180, 110);
-  for (QLineEdit* limit : {AddEdit(c, "EdtNmax", &MainForm::EdtNmax, 16, 128, 150),
-                           AddEdit(c, "EdtNmin", &MainForm::EdtNmin, 180, 128, 150)}) {
-    // Disabled, since only the analysis writes them, but their numbers must stay readable.
-    limit->setEnabled(false);
-    QPalette palette = limit->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(40, 40, 40));
-    limit->setPalette(palette);
-  }
-  c->Stretch(AddStatusLabel(c, "LabelStatusELU", &MainForm::LabelStatusELU, 16, 158));
-  auto* save = PlaceButton(c, "ButELUSv", "Salvar Resultados...", 16, 186, 150);
-  connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButELUSvClick);
-  c->FitHeight();
-  AddFill(page, AddMemo(page, "MemoELU", &MainForm::MemoELU, true));
-  return page;
-}
-
-QWidget* TFrmMainFrm::BuildMomCurvTab() {
-  PlacedControls* c = nullptr;
-  QWidget* page = TabPage("MainSheetELS", c);
-  QLabel* title = PlaceLabel(c, "Gráfico Momento x Curvatura", 16, 10, "Label15");
-  title->setFont(FormFont(13));
-  title->adjustSize();
-  PlaceLabel(c, "Nd (kN)", 16, 38);
-  AddEdit(c, "EdtMomCurvNd", &MainForm::EdtMomCurvNd, 16, 56);
-  auto* run = PlaceButton(c, "ButGoMomCurv", "Calcular", 140, 54);
-  connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButGoMomCurvClick);
-  // Read by the analysis, never shown.
-  PlaceLabel(c, "α", 264, 38, "LabelAlfaELS")->hide();
-  AddEdit(c, "EdtAlfaELS", &MainForm::EdtAlfaELS, 264, 56)->hide();
-  PlaceLabel(c, kReminder, 16, 88, "Label17");
-  ProgressBarELS = new QProgressBar(c);
-  ProgressBarELS->setObjectName("ProgressBarELS");
-  ProgressBarELS->setGeometry(16, 110, 520, 18);
-  c->Stretch(ProgressBarELS);
-  progress_bars_.emplace_back(ProgressBarELS, &MainForm::ProgressBarELS);
-  c->Stretch(AddStatusLabel(c, "LabelStatusELS", &MainForm::LabelStatusELS, 16, 138));
-  auto* save = PlaceButton(c, "ButMomCurvSv", "Salvar Resultados...", 16, 166, 150);
-  connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButMomCurvSvClick);
-  c->FitHeight();
-  AddFill(page, AddMemo(page, "MemoELS", &MainForm::MemoELS, false));
-  return page;
-}
-
-QWidget* TFrmMainFrm::BuildServiceTab() {
-  PlacedControls* c = nullptr;
-  QWidget* page = TabPage("MainSheetProcurar2", c);
-  PlaceUnit(PlaceLabel(c, "N", 16, 12), "(kN)");
-  AddEdit(c, "EdtELSNd", &MainForm::EdtELSNd, 16, 30);
-  PlaceUnit(PlaceLabel(c, "Mxx", 140, 12), "(kN.cm)");
-  AddEdit(c, "EdtELSMxx", &MainForm::EdtELSMxx, 140, 30);
-  PlaceUnit(PlaceLabel(c, "Myy", 264, 12), "(kN.cm)");
-  AddEdit(c, "EdtELSMyy", &MainForm::EdtELSMyy, 264, 30);
-  auto* run = PlaceButton(c, "ButCalc2", "Calcular", 408, 28);
-  connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButCalc2Click);
-  c->Stretch(AddStatusLabel(c, "LabelStatusProcurar2", &MainForm::LabelStatusProcurar2, 16, 62));
-  auto* save = PlaceButton(c, "ButSaveResultsELS", "Salvar resultados...", 16, 90, 150);
-  connect(save, &QPushButton::clicked, this, &TFrmMainFrm::ButSaveResultsELSClick);
-  c->FitHeight();
-  AddFill(page, AddMemo(page, "MemoProcurar2", &MainForm::MemoProcurar2, true));
-  return page;
-}
-
-QWidget* TFrmMainFrm::BuildStrainStateTab() {
-  PlacedControls* c = nullptr;
-  QWidget* page = TabPage("MainSheetProcurar", c);
-  // Greek letters with their indices set apart, as engineers write them.
-  const struct {
-    const char* letter;
-    const char* index;
-    const char* unit;
-    const char* edit;
-    std::string MainForm::*text;
-    int x;
-  } fields[] = {{"ε", "1", "(‰)", "EdtProcEps1", &MainForm::EdtProcEps1, 16},
-                {"ε", "2", "(‰)", "EdtProcEps2", &MainForm::EdtProcEps2, 140},
-                {"α", nullptr, "(°)", "EdtProcAlfa", &MainForm::EdtProcAlfa, 264}};
-  for (const auto& field : fields) {
-    QLabel* letter = PlaceLabel(c, field.letter, field.x, 10);
-    letter->setFont(FormFont(14));
-    letter->adjustSize();
-    QLabel* last = letter;
-    if (field.index) {
-      last = PlaceLabel(c, field.index, field.x + letter->width() + 1, 18);
-      last->setFont(FormFont(9));
-      last->adjustSize();
-    }
-    QLabel* unit = PlaceUnit(last, field.unit);
-    unit->move(unit->x(), letter->geometry().bottom() - unit->height());  // on the letter's line
-    AddEdit(c, field.edit, field.text, field.x, 30);
-  }
-  auto* run = PlaceButton(c, "ButCalcular", "Calcular", 408, 28);
-  connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButProcurarClick);
-  QLineEdit* result = AddEdit(c, "EdtProcResult", &MainForm::EdtProcResult, 16, 70, 520);
-  result->setReadOnly(true);
-  c->Stretch(result);
-  c->Stretch(AddStatusLabel(c, "LabelAvisoProcurar", &MainForm::LabelAvisoProcurar, 16, 100));
-  c->FitHeight();
-  static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
-  return page;
-}
-
-QWidget* TFrmMainFrm::BuildDesignCheckTab() {
-  auto* page = new QWidget;
-  page->setObjectName("MainSheetVerif");
-  // Laid out rather than placed: the table takes whatever height the rows above leave.
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(16, 10, 16, 12);
-  layout->setSpacing(6);
-  auto button = [this, page](const char* name, const QString& text,
-                             void (TFrmMainFrm::*handler)()) {
-    auto* b = new QPushButton(text, page);
-    b->setObjectName(name);
-    b->setMinimumHeight(26);
-    b->setMinimumWidth(b->sizeHint().width() + 12);  // the text clear of the edges
-    connect(b, &QPushButton::clicked, this, handler);
-    return b;
-  };
-
-  // How the rows are judged.
-  auto* settings = new QHBoxLayout;
-  settings->addWidget(new QLabel("Modo ELU:", page));
-  ComboModoVerif = new QComboBox(page);
-  ComboModoVerif->setObjectName("ComboModoVerif");
-  ComboModoVerif->addItems({"N constante", "excentricidade constante"});
-  settings->addWidget(ComboModoVerif);
-  settings->addSpacing(20);
-  settings->addWidget(new QLabel("wk,lim (mm)", page));
-  EdtWkLim = AddEdit(page, "EdtWkLim", &MainForm::EdtWkLim, 0, 0, 70);
-  EdtWkLim->setFixedWidth(70);
-  settings->addWidget(EdtWkLim);
-  settings->addStretch();
-  layout->addLayout(settings);
-
-  auto* run = new QHBoxLayout;
-  CheckExigirELSF = new QCheckBox("Exigir ELS-F", page);
-  CheckExigirELSF->setObjectName("CheckExigirELSF");
-  CheckExigirELSD = new QCheckBox("Exigir ELS-D", page);
-  CheckExigirELSD->setObjectName("CheckExigirELSD");
-  run->addWidget(CheckExigirELSF);
-  run->addSpacing(12);
-  run->addWidget(CheckExigirELSD);
-  run->addStretch();
-  run->addWidget(button("ButVerificar", "Verificar", &TFrmMainFrm::ButVerificarClick));
-  run->addWidget(
-      button("ButSalvarVerif", "Salvar Resultados...", &TFrmMainFrm::ButSalvarVerifClick));
-  layout->addLayout(run);
-
-  layout->addWidget(new QLabel(kReminder, page));
-  ProgressBarVerif = new QProgressBar(page);
-  ProgressBarVerif->setObjectName("ProgressBarVerif");
-  ProgressBarVerif->setFixedHeight(18);
-  progress_bars_.emplace_back(ProgressBarVerif, &MainForm::ProgressBarVerif);
-  layout->addWidget(ProgressBarVerif);
-  QLabel* status = AddStatusLabel(page, "LabelStatusVerif", &MainForm::LabelStatusVerif, 0, 0);
-  status->setMinimumHeight(22);
-  layout->addWidget(status);
-  auto* worst = new QLabel(page);
-  worst->setObjectName("LabelPiorUtilizacao");
-  worst->setWordWrap(true);
-  worst->setFont(FormFont(12));
-  labels_.emplace_back(worst, &MainForm::LabelPiorUtilizacao);
-  layout->addWidget(worst);
-
-  // The table and its rows.
-  auto* rows = new QHBoxLayout;
-  rows->addWidget(
-      button("ButAdicionarLinha", "Adicionar linha", &TFrmMainFrm::ButAdicionarLinhaClick));
-  rows->addWidget(
-      button("ButRemoverLinhas", "Remover linhas", &TFrmMainFrm::ButRemoverLinhasClick));
-  rows->addStretch();
-  rows->addWidget(button("ButImportarCsv", "Importar CSV...", &TFrmMainFrm::ButImportarCsvClick));
-  rows->addWidget(button("ButExportarCsv", "Exportar CSV...", &TFrmMainFrm::ButExportarCsvClick));
-  layout->addLayout(rows);
-
-  // A refused cell is reported once its editor has closed, not from inside its commit.
-  combination_model_ = new CombinationTableModel(
-      form_, kept_checks_,
-      [this](const QString& text) {
-        QTimer::singleShot(0, this, [this, text] { report_error_(this, text); });
-      },
-      this);
-  PlanCombinacoes = new CombinationView(combination_model_, page);
-  PlanCombinacoes->setObjectName("PlanCombinacoes");
-  PlanCombinacoes->setFont(FormFont(10));
-  PlanCombinacoes->horizontalHeader()->setFont(FormFont(10));
-  PlanCombinacoes->horizontalHeader()->setStyleSheet("QHeaderView::section { padding: 0px 3px; }");
-  layout->addWidget(PlanCombinacoes, 1);
-  FitCombinationColumns(false);
-
-  connect(ComboModoVerif, &QComboBox::currentIndexChanged, this, [this](int index) {
-    form_.ModoExcentricidade = index == 1;
-    SaveDesignCheckSettings();
-  });
-  connect(CheckExigirELSF, &QCheckBox::toggled, this, [this](bool checked) {
-    form_.CheckExigirELSF = checked;
-    SaveDesignCheckSettings();
-  });
-  connect(CheckExigirELSD, &QCheckBox::toggled, this, [this](bool checked) {
-    form_.CheckExigirELSD = checked;
-    SaveDesignCheckSettings();
-  });
-  connect(EdtWkLim, &QLineEdit::editingFinished, this, &TFrmMainFrm::SaveDesignCheckSettings);
-  // The summary line follows the rows: an edited row's result no longer counts.
-  auto rows_changed = [this] {
-    charted_row_ = -1;
-    PushLabels();
-    ShowSurfaceMarkers();
-  };
-  connect(combination_model_, &QAbstractItemModel::dataChanged, this, rows_changed);
-  connect(combination_model_, &QAbstractItemModel::rowsRemoved, this, rows_changed);
-  connect(combination_model_, &QAbstractItemModel::modelReset, this, rows_changed);
-  connect(PlanCombinacoes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) {
-            ShowCombinationChart(current.row());
-            ShowSelectedPlane();
-          });
-  connect(PlanCombinacoes, &QTableView::clicked, this,
-          [this](const QModelIndex& index) { ShowCombinationChart(index.row()); });
-  return page;
-}
-
 void TFrmMainFrm::BuildSurfaceWindow() {
-  // A window of its own: the tabs have no room for a sixth, and the surface wants room.
-  PlacedControls* c = nullptr;
-  QWidget* page = TabPage("JanelaSuperficie", c);
-  page->setParent(this, Qt::Window);
-  page->setWindowTitle("Superfície de interação - Flexiscan");
-  page->setFont(FormFont());
-  page->resize(900, 720);
-  surface_window_ = page;
-  PlaceLabel(c, kSurfaceLevelsPlace, 16, 12);
-  AddEdit(c, "EdtNiveis", &MainForm::EdtNiveis, 16, 30);
-  auto* run = PlaceButton(c, "ButSuperficie", "Calcular", 140, 28);
-  connect(run, &QPushButton::clicked, this, &TFrmMainFrm::ButSuperficieClick);
-  c->Stretch(AddStatusLabel(c, "LabelStatusSuperficie", &MainForm::LabelStatusSuperficie, 16, 62));
-  c->FitHeight();
-  surface_view_ = new SurfaceView(page);
-  AddFill(page, surface_view_);
+  surface_window_ = new SurfaceWindow(
+      this, {.run = [this] { ButSuperficieClick(); }, .save_memo = {}});
+  surface_view_ = surface_window_->View();
+  bindings_.Append(surface_window_->Bindings());
 }
 
 void TFrmMainFrm::MenuItemSuperficieClick() {
@@ -920,23 +573,6 @@ void TFrmMainFrm::MenuItemSuperficieClick() {
   ShowSurfaceMarkers();
   surface_window_->raise();
   surface_window_->activateWindow();
-}
-
-void TFrmMainFrm::FitCombinationColumns(bool to_contents) {
-  // Room for typical numbers in the input columns; the reason gets the most.
-  static constexpr int kWidths[] = {110, 42, 60, 72, 72, 62, 150, 70, 64,
-                                    80,  80, 64, 56, 56, 70, 46,  46};
-  static_assert(std::size(kWidths) == kCheckColumns.size());
-  QHeaderView* titles = PlanCombinacoes->horizontalHeader();
-  const QFontMetrics metrics(titles->font());
-  for (int c = 0; c < static_cast<int>(std::size(kWidths)); ++c) {
-    const QString title =
-        combination_model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-    int width = std::max(kWidths[c], metrics.horizontalAdvance(title) + 12);
-    if (to_contents && c >= static_cast<int>(kFirstResultColumn))
-      width = std::max(width, std::min(PlanCombinacoes->ContentWidth(c), 320));
-    titles->resizeSection(c, width);
-  }
 }
 
 void TFrmMainFrm::BuildStatusBar() {
@@ -978,21 +614,6 @@ void TFrmMainFrm::BuildFileDialogs() {
   DlgChartSave->setAcceptMode(QFileDialog::AcceptSave);
   DlgChartSave->setDefaultSuffix("png");
 
-  // The combination tables: CSV as spreadsheets write it.
-  DlgCsvOpen = new QFileDialog(this, "Importar combinações", QString(), "CSV (*.csv *.txt)");
-  DlgCsvOpen->setObjectName("DlgCsvOpen");
-  DlgCsvOpen->setAcceptMode(QFileDialog::AcceptOpen);
-  DlgCsvOpen->setFileMode(QFileDialog::ExistingFile);
-  DlgCsvSave = new QFileDialog(this, "Exportar combinações", QString(), "CSV (*.csv *.txt)");
-  DlgCsvSave->setObjectName("DlgCsvSave");
-  DlgCsvSave->setAcceptMode(QFileDialog::AcceptSave);
-  DlgCsvSave->setDefaultSuffix("csv");
-  // Its own dialog, so that saving results never suggests the name of a combination table.
-  DlgResultsSave =
-      new QFileDialog(this, "Salvar resultados da verificação", QString(), "CSV (*.csv *.txt)");
-  DlgResultsSave->setObjectName("DlgResultsSave");
-  DlgResultsSave->setAcceptMode(QFileDialog::AcceptSave);
-  DlgResultsSave->setDefaultSuffix("csv");
 }
 
 void TFrmMainFrm::BuildTabShortcuts() {
@@ -1100,7 +721,7 @@ void TFrmMainFrm::BuildSectionView() {
   marks_timer_->setInterval(150);
   connect(marks_timer_, &QTimer::timeout, this, &TFrmMainFrm::MarkOutOfDateResults);
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { MarkOutOfDateResults(); });
-  for (const auto& [memo, lines] : memos_)
+  for (const auto& [memo, lines] : bindings_.memos)
     connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowSelectedPlane(); });
 }
 
@@ -1116,19 +737,11 @@ void TFrmMainFrm::ShowSelectedPlane() {
     return;
   }
   if (tab == ResultTab::DesignCheck) {
-    // The resisting plane of the selected row, or of the service check.
-    const int row = PlanCombinacoes->currentIndex().row();
-    std::optional<StrainPlaneInput> plane;
-    if (row >= 0 && static_cast<size_t>(row) < kept_checks_.size() && kept_checks_[row]) {
-      const CombinationCheck& check = *kept_checks_[row];
-      if (check.Angulo && check.Eps1 && check.Eps2)
-        plane = StrainPlaneInput{*check.Angulo, *check.Eps1, *check.Eps2};
-    }
-    section_view_->SetPlane(plane);
+    section_view_->SetPlane(design_check_view_->SelectedPlane());
     return;
   }
   int line = 0;
-  for (const auto& [memo, lines] : memos_) {
+  for (const auto& [memo, lines] : bindings_.memos) {
     const bool shown = (tab == ResultTab::Ultimate && lines == &MainForm::MemoELU) ||
                        (tab == ResultTab::MomentCurvature && lines == &MainForm::MemoELS);
     if (shown) line = memo->textCursor().blockNumber();
@@ -1139,7 +752,7 @@ void TFrmMainFrm::ShowSelectedPlane() {
 // ---- Form data and widgets -----------------------------------------------------------------
 
 void TFrmMainFrm::PullWidgets() {
-  for (const auto& [edit, text] : edits_) form_.*text = edit->text().toStdString();
+  for (const auto& [edit, text] : bindings_.edits) form_.*text = edit->text().toStdString();
 }
 
 void TFrmMainFrm::PushWidgets() {
@@ -1150,42 +763,32 @@ void TFrmMainFrm::PushWidgets() {
 }
 
 void TFrmMainFrm::PushWidgetsNow() {
-  for (const auto& [edit, text] : edits_) {
+  for (const auto& [edit, text] : bindings_.edits) {
     const QString shown = QString::fromStdString(form_.*text);
     if (edit->text() != shown) edit->setText(shown);
   }
   PushLabels();
-  for (const auto& [memo, lines] : memos_) {
+  for (const auto& [memo, lines] : bindings_.memos) {
     const QString shown = JoinedText(form_.*lines);
     if (memo->toPlainText() != shown) memo->setPlainText(shown);
   }
-  for (const auto& [bar, position] : progress_bars_) {
+  for (const auto& [bar, position] : bindings_.progress_bars) {
     bar->setValue(std::clamp(form_.*position, bar->minimum(), bar->maximum()));
   }
   for (size_t i = 0; i < status_panels_.size(); ++i) {
     status_panels_[i]->setText(QString::fromStdString(form_.StatusBar1[i]));
   }
   PushBlocks();
-  PushDesignCheckSettings();
-  combination_model_->Resync();
+  design_check_view_->Push();
   PushChart();
   ShowSelectedPlane();
   ShowSurfaceMarkers();
 }
 
 void TFrmMainFrm::PushLabels() {
-  for (const auto& [label, text] : labels_) label->setText(QString::fromStdString(form_.*text));
-  for (const auto& [label, text] : status_labels_)
+  for (const auto& [label, text] : bindings_.labels) label->setText(QString::fromStdString(form_.*text));
+  for (const auto& [label, text] : bindings_.status_labels)
     SetFittedText(label, QString::fromStdString(form_.*text), kStatusPixelSize);
-}
-
-void TFrmMainFrm::PushDesignCheckSettings() {
-  const QSignalBlocker mode_quiet(ComboModoVerif);
-  ComboModoVerif->setCurrentIndex(form_.ModoExcentricidade ? 1 : 0);
-  const QSignalBlocker f_quiet(CheckExigirELSF);
-  CheckExigirELSF->setChecked(form_.CheckExigirELSF);
-  const QSignalBlocker d_quiet(CheckExigirELSD);
-  CheckExigirELSD->setChecked(form_.CheckExigirELSD);
 }
 
 void TFrmMainFrm::PushBlocks() {
@@ -1254,7 +857,7 @@ void TFrmMainFrm::ShowTabChart() {
   Chart1->legend()->setVisible(!shown_chart_.line.empty());
   ShowDesignPointVerdict();
   follow_up_fits_ = 2;
-  for (const auto& [label, text] : labels_) {
+  for (const auto& [label, text] : bindings_.labels) {
     if (text == &MainForm::LabelChartX) label->setText(QString::fromStdString(shown_chart_.x_title));
     if (text == &MainForm::LabelChartYSup) label->setText(QString::fromStdString(shown_chart_.y_sup));
     if (text == &MainForm::LabelChartYInf) label->setText(QString::fromStdString(shown_chart_.y_inf));
@@ -1279,7 +882,6 @@ void TFrmMainFrm::ClearResults() {
   form_.ProgressBarVerif = 0;
   tab_charts_.clear();
   form_chart_ = {};
-  charted_row_ = -1;
   // With automatic recalculation the tabs that showed a result compute it for the new input.
   std::map<ResultTab, std::string> had_results;
   for (const auto& [tab, input] : result_inputs_)
@@ -1288,8 +890,7 @@ void TFrmMainFrm::ClearResults() {
   stale_results_.clear();
   refused_inputs_.clear();
   records_ = {};
-  // The combinations stay (they are the window's), their results go.
-  combination_model_->Replace(form_.Combinacoes);
+  design_check_view_->ClearResults();
   if (surface_view_) {
     surface_view_->SetSurface({}, {});
     surface_view_->SetSlice(std::nullopt);
@@ -1311,13 +912,13 @@ void TFrmMainFrm::MarkOutOfDateResults() {
   stale_banner_->setVisible(is_stale(shown) && !WillRecalculate(shown));
   QPalette greyed;
   greyed.setColor(QPalette::Text, Qt::gray);
-  for (const auto& [memo, lines] : memos_) {
+  for (const auto& [memo, lines] : bindings_.memos) {
     const ResultTab tab = lines == &MainForm::MemoELU            ? ResultTab::Ultimate
                           : lines == &MainForm::MemoELS          ? ResultTab::MomentCurvature
                                                                  : ResultTab::Service;
     memo->setPalette(is_stale(tab) ? greyed : QPalette());
   }
-  for (const auto& [edit, text] : edits_)
+  for (const auto& [edit, text] : bindings_.edits)
     if (text == &MainForm::EdtProcResult)
       edit->setPalette(is_stale(ResultTab::StrainState) ? greyed : QPalette());
   // The chart in front belongs to the tab in front.
@@ -1515,21 +1116,21 @@ void TFrmMainFrm::SetInputsEnabled(bool enabled) {
 
 void TFrmMainFrm::ShowLiveValues(const LiveValues& values) {
   if (background_tab_) return;  // a recalculation shows its result at once, or nothing
-  for (size_t i = 0; i < status_labels_.size() && i < values.texts.size(); ++i) {
-    form_.*status_labels_[i].second = values.texts[i];
-    SetFittedText(status_labels_[i].first, QString::fromStdString(values.texts[i]),
+  for (size_t i = 0; i < bindings_.status_labels.size() && i < values.texts.size(); ++i) {
+    form_.*bindings_.status_labels[i].second = values.texts[i];
+    SetFittedText(bindings_.status_labels[i].first, QString::fromStdString(values.texts[i]),
                   kStatusPixelSize);
   }
-  for (size_t i = 0; i < progress_bars_.size() && i < values.positions.size(); ++i) {
-    form_.*progress_bars_[i].second = values.positions[i];
-    QProgressBar* bar = progress_bars_[i].first;
+  for (size_t i = 0; i < bindings_.progress_bars.size() && i < values.positions.size(); ++i) {
+    form_.*bindings_.progress_bars[i].second = values.positions[i];
+    QProgressBar* bar = bindings_.progress_bars[i].first;
     bar->setValue(std::clamp(values.positions[i], bar->minimum(), bar->maximum()));
   }
 }
 
 void TFrmMainFrm::ReleaseBusyStatusLabels() {
   // An analysis that stopped on an error must not leave its tab claiming to be busy.
-  for (const auto& status : status_labels_) ReleaseBusyStatus(form_.*status.second);
+  for (const auto& status : bindings_.status_labels) ReleaseBusyStatus(form_.*status.second);
 }
 
 void TFrmMainFrm::ShowModal(QDialog* dialog) {
@@ -1562,7 +1163,7 @@ void TFrmMainFrm::SwitchTab(int step) {
 void TFrmMainFrm::FormCreate() {
   form_.DecimalSeparator = LocaleDecimalSeparator();
   flexiscan::FormCreate(model_, form_);
-  RestoreDesignCheckSettings();
+  design_check_view_->RestoreSettings();
   PushWidgets();
   ReadSectionForDrawing();  // drawn at the first paint
 }
@@ -1633,8 +1234,9 @@ void TFrmMainFrm::ShowSurfaceMarkers() {
     const Combination& row = form_.Combinacoes[r];
     if (row.tipo != CombinationType::ELU) continue;
     QRgb colour = kCombinationUnchecked;
-    if (r < kept_checks_.size() && kept_checks_[r])
-      colour = kept_checks_[r]->verificado ? kCombinationPasses : kCombinationFails;
+    const KeptChecks& checks = design_check_view_->Checks();
+    if (r < checks.size() && checks[r])
+      colour = checks[r]->verificado ? kCombinationPasses : kCombinationFails;
     markers.push_back({{row.Mxx, row.Myy, row.N}, QColor(colour)});
   }
   surface_view_->SetMarkers(std::move(markers));
@@ -1667,12 +1269,6 @@ void TFrmMainFrm::ButProcurarClick() {
   stamp();
   ShowSelectedPlane();
 }
-
-void TFrmMainFrm::ButELUSvClick() { ExportMemo(&MainForm::MemoELU); }
-
-void TFrmMainFrm::ButMomCurvSvClick() { ExportMemo(&MainForm::MemoELS); }
-
-void TFrmMainFrm::ButSaveResultsELSClick() { ExportMemo(&MainForm::MemoProcurar2); }
 
 void TFrmMainFrm::MenuItemSaveAsClick() {
   // The project save renames the shared save dialog for good, result exports included.
@@ -1756,7 +1352,6 @@ void TFrmMainFrm::ResetToStartUpProject() {
   fresh.CheckExigirELSD = form_.CheckExigirELSD;
   model_ = std::move(model);
   form_ = std::move(fresh);
-  charted_row_ = -1;
   ClearResults();
   ++input_version_;
   section_timer_->start();
@@ -1793,7 +1388,7 @@ void TFrmMainFrm::WatchForEdits() {
     connect(table, &QAbstractItemModel::dataChanged, this, [this] { MarkModified(); });
     connect(table, &QAbstractItemModel::modelReset, this, [this] { MarkModified(); });
   }
-  for (const auto& [edit, text] : edits_)
+  for (const auto& [edit, text] : bindings_.edits)
     connect(edit, &QLineEdit::textEdited, this, [this] { MarkModified(); });
   for (QSpinBox* spin : {SpnPolyg, SpnEdtArmPas, SpnEdtArmAtiv})
     connect(spin, &QSpinBox::valueChanged, this, [this] { MarkModified(); });
@@ -1850,150 +1445,6 @@ void TFrmMainFrm::FillRecentMenu() {
 
 // ---- "Verificação" -------------------------------------------------------------------------
 
-namespace {
-
-constexpr const char* kSettingsGroup = "Verificacao";
-
-}  // namespace
-
-void TFrmMainFrm::RestoreDesignCheckSettings() {
-  QSettings settings("Flexiscan", "Flexiscan");
-  settings.beginGroup(kSettingsGroup);
-  form_.ModoExcentricidade = settings.value("ModoExcentricidade", false).toBool();
-  form_.CheckExigirELSF = settings.value("ExigirELSF", false).toBool();
-  form_.CheckExigirELSD = settings.value("ExigirELSD", false).toBool();
-  // Kept with the decimal point, shown in the locale's form.
-  if (settings.contains("WkLim")) {
-    try {
-      const double wk_lim = ParseNumber(settings.value("WkLim").toString().toStdString());
-      if (wk_lim >= 0) form_.EdtWkLim = FloatToText(wk_lim, form_.DecimalSeparator);
-    } catch (const ConversionError&) {
-      // A damaged setting: the start-up value stays.
-    }
-  }
-  const QString folder = settings.value("PastaCsv").toString();
-  const QString file = settings.value("ArquivoCsv").toString();
-  if (!folder.isEmpty()) {
-    for (QFileDialog* dialog : {DlgCsvOpen, DlgCsvSave, DlgResultsSave})
-      dialog->setDirectory(folder);
-  }
-  if (!file.isEmpty()) {
-    for (QFileDialog* dialog : {DlgCsvOpen, DlgCsvSave}) dialog->selectFile(file);
-  }
-}
-
-void TFrmMainFrm::SaveDesignCheckSettings() {
-  QSettings settings("Flexiscan", "Flexiscan");
-  settings.beginGroup(kSettingsGroup);
-  settings.setValue("ModoExcentricidade", form_.ModoExcentricidade);
-  settings.setValue("ExigirELSF", form_.CheckExigirELSF);
-  settings.setValue("ExigirELSD", form_.CheckExigirELSD);
-  try {
-    const double wk_lim = ParseNumber(EdtWkLim->text().toStdString(), form_.DecimalSeparator);
-    if (wk_lim >= 0) settings.setValue("WkLim", QString::fromStdString(FloatToText(wk_lim)));
-  } catch (const ConversionError&) {
-    // Not a limit: the one remembered stays.
-  }
-}
-
-QString TFrmMainFrm::AskCsvFile(QFileDialog* dialog) {
-  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
-  const QString path = dialog->selectedFiles().first();
-  const QString folder = QFileInfo(path).absolutePath();
-  QSettings settings("Flexiscan", "Flexiscan");
-  settings.beginGroup(kSettingsGroup);
-  settings.setValue("PastaCsv", folder);
-  // Every dialog opens in the last folder used; the combination dialogs on the last table.
-  for (QFileDialog* other : {DlgCsvOpen, DlgCsvSave, DlgResultsSave}) {
-    if (other != dialog) other->setDirectory(folder);
-  }
-  if (dialog != DlgResultsSave) {
-    settings.setValue("ArquivoCsv", path);
-    for (QFileDialog* other : {DlgCsvOpen, DlgCsvSave}) {
-      if (other != dialog) other->selectFile(path);
-    }
-  }
-  return path;
-}
-
-void TFrmMainFrm::SaveCsv(const QString& path, const std::string& contents) {
-  try {
-    WriteFileAtomically(QFile::encodeName(path).toStdString(), contents);
-  } catch (const std::exception& failure) {
-    report_error_(this, "Nada foi salvo. " + QString::fromUtf8(failure.what()));
-  }
-}
-
-void TFrmMainFrm::SyncKeptChecks() {
-  const size_t rows = form_.Combinacoes.size();
-  form_.ResultadosVerificacao.resize(rows);
-  kept_checks_.resize(rows);
-  for (size_t i = 0; i < rows; ++i)
-    if (form_.ResultadosVerificacao[i].empty()) kept_checks_[i].reset();
-}
-
-void TFrmMainFrm::ButAdicionarLinhaClick() {
-  combination_model_->AppendRow();
-  const QModelIndex added = combination_model_->index(combination_model_->rowCount() - 1, 0);
-  PlanCombinacoes->setCurrentIndex(added);
-  PlanCombinacoes->scrollTo(added);
-  PlanCombinacoes->setFocus();
-}
-
-void TFrmMainFrm::ButRemoverLinhasClick() {
-  const std::vector<int> rows = PlanCombinacoes->SelectedRows();
-  // From the last run of rows up, so that the rows still to go keep their numbers.
-  for (size_t end = rows.size(); end > 0;) {
-    size_t begin = end - 1;
-    while (begin > 0 && rows[begin - 1] == rows[begin] - 1) --begin;
-    combination_model_->RemoveRows(rows[begin], static_cast<int>(end - begin));
-    end = begin;
-  }
-}
-
-void TFrmMainFrm::ButImportarCsvClick() {
-  const QString path = AskCsvFile(DlgCsvOpen);
-  if (path.isEmpty()) return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    report_error_(this, QString("Não foi possível abrir o arquivo '%1'.").arg(path));
-    return;
-  }
-  const QByteArray bytes = file.readAll();
-  Combinations rows;
-  try {
-    rows =
-        ReadCombinationsCsv(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-  } catch (const CombinationsCsvError& error) {
-    report_error_(this, QString("O arquivo '%1' não foi importado, a tabela ficou como estava.\n%2")
-                            .arg(QFileInfo(path).fileName(), QString::fromUtf8(error.what())));
-    return;
-  }
-  combination_model_->Replace(std::move(rows));
-  FitCombinationColumns(false);
-}
-
-void TFrmMainFrm::ButExportarCsvClick() {
-  if (form_.Combinacoes.empty()) {
-    report_error_(this, "Nenhuma combinação na tabela: nada foi salvo.");
-    return;
-  }
-  const QString path = AskCsvFile(DlgCsvSave);
-  if (path.isEmpty()) return;
-  SaveCsv(path, WriteCombinationsCsv(form_.Combinacoes, form_.DecimalSeparator == ','));
-}
-
-void TFrmMainFrm::ButSalvarVerifClick() {
-  const auto& results = form_.ResultadosVerificacao;
-  if (std::none_of(results.begin(), results.end(), [](const auto& row) { return !row.empty(); })) {
-    report_error_(this, "Nenhum resultado para salvar: clique em Verificar. Nada foi salvo.");
-    return;
-  }
-  const QString path = AskCsvFile(DlgResultsSave);
-  if (path.isEmpty()) return;
-  SaveCsv(path, CheckResultsCsv(form_, form_));
-}
-
 void TFrmMainFrm::ButVerificarClick() {
   auto stamp = StampResult(ResultTab::DesignCheck);
   auto run = std::make_shared<DesignCheckTabRun>();
@@ -2002,43 +1453,9 @@ void TFrmMainFrm::ButVerificarClick() {
         *run = flexiscan::ButVerificarClick(m, f, f, f, repaint, stop);
       },
       [this, run, stamp] {
-        if (run->reported) {
-          kept_checks_.assign(run->checks.begin(), run->checks.end());
-          checked_model_ = model_;
-          stamp();
-        }
-        SyncKeptChecks();
-        charted_row_ = -1;
-        FitCombinationColumns(true);
-        SaveDesignCheckSettings();
+        design_check_view_->TakeRun(*run, model_);
+        if (run->reported) stamp();
       });
-}
-
-void TFrmMainFrm::ShowCombinationChart(int row) {
-  if (row < 0 || row == charted_row_) return;
-  const auto r = static_cast<size_t>(row);
-  if (r >= form_.Combinacoes.size() || r >= kept_checks_.size()) return;
-  if (!kept_checks_[r] || form_.Combinacoes[r].tipo != CombinationType::ELU) {
-    // A service row, or a row without a result, has no envelope: the chart shows no other
-    // row's (the drawing shows the service plane).
-    static_cast<ChartForm&>(form_) = ChartForm{};
-    charted_row_ = row;
-    PushLabels();
-    PushChart();
-    return;
-  }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QString error;
-  try {
-    ChartCombination(checked_model_, form_, form_.Combinacoes[r], *kept_checks_[r]);
-    charted_row_ = row;
-  } catch (const std::exception& failure) {
-    error = QString::fromUtf8(failure.what());
-  }
-  QApplication::restoreOverrideCursor();
-  PushLabels();
-  PushChart();
-  if (!error.isEmpty()) report_error_(this, error);
 }
 
 void TFrmMainFrm::MenuItemNewClick() {
@@ -2053,7 +1470,7 @@ void TFrmMainFrm::MenuItemNewClick() {
   ask.button(QMessageBox::No)->setText("Não");
   ask.setDefaultButton(QMessageBox::No);
   if (ask.exec() != QMessageBox::Yes) return;
-  combination_model_->Replace({});
+  design_check_view_->DiscardRows();
 }
 
 }  // namespace flexiscan::app

@@ -19,6 +19,7 @@
 #include <QPointer>
 
 #include "app/form_style.h"
+#include "app/tab_view.h"
 #include "model/main_form.h"
 #include "model/prepara_secao.h"
 #include "model/section_model.h"
@@ -57,7 +58,9 @@ class CombinationTableModel;
 class CombinationView;
 class GridTableModel;
 class GridView;
+class DesignCheckView;
 class SectionView;
+class SurfaceWindow;
 class SurfaceView;
 class TFrmConfig;
 class TFrmSobre;
@@ -86,15 +89,7 @@ class TFrmMainFrm : public QMainWindow {
   void ButGoMomCurvClick();
   void ButCalc2Click();
   void ButProcurarClick();
-  void ButELUSvClick();
-  void ButMomCurvSvClick();
-  void ButSaveResultsELSClick();
-  void ButAdicionarLinhaClick();
-  void ButRemoverLinhasClick();
-  void ButImportarCsvClick();
-  void ButExportarCsvClick();
   void ButVerificarClick();
-  void ButSalvarVerifClick();
   void ButSuperficieClick();
   void MenuItemSuperficieClick();
   void MenuItemRelatorioClick();
@@ -133,24 +128,12 @@ class TFrmMainFrm : public QMainWindow {
   QWidget* BuildChart();
   void BuildTabs();
   void LayOutWindow(QWidget* area, QWidget* inputs, QWidget* chart);
-  QWidget* BuildEluTab();
-  QWidget* BuildMomCurvTab();
-  QWidget* BuildServiceTab();
-  QWidget* BuildStrainStateTab();
-  QWidget* BuildDesignCheckTab();
   void BuildSurfaceWindow();
   void BuildStatusBar();
   void BuildMenu();
   void BuildFileDialogs();
   void BuildTabShortcuts();
   void BuildAnalysisRunner();
-
-  QLineEdit* AddEdit(QWidget* page, const char* name, std::string MainForm::*text, int x, int y,
-                     int width = 110);
-  QLabel* AddStatusLabel(QWidget* page, const char* name, std::string MainForm::*text, int x,
-                         int y);
-  QPlainTextEdit* AddMemo(QWidget* page, const char* name, std::vector<std::string> MainForm::*lines,
-                          bool both_scroll_bars);
 
   // Runs a handler on the form: texts copied in first, widgets refreshed after, and any error
   // shown in a message box while the window keeps working.
@@ -178,22 +161,7 @@ class TFrmMainFrm : public QMainWindow {
   void ShowChartReadout(const QPoint& position);
   void SaveChartClick();
   void PushLabels();
-  void PushDesignCheckSettings();
 
-  // The "Verificação" tab.
-  // The kept checks follow the result cells: a row whose cells were cleared has none.
-  void SyncKeptChecks();
-  // Title widths at least; after a run, the result columns as wide as their cells.
-  void FitCombinationColumns(bool to_contents);
-  // Draws a checked ELU row on the chart; other rows leave the chart as it is.
-  void ShowCombinationChart(int row);
-  // The file chosen in a CSV dialog, "" when cancelled; its folder is remembered, and the
-  // name of a combination table.
-  QString AskCsvFile(QFileDialog* dialog);
-  // Writes a file the user asked for; a refusal says that nothing was saved.
-  void SaveCsv(const QString& path, const std::string& contents);
-  void RestoreDesignCheckSettings();
-  void SaveDesignCheckSettings();
   void SwitchTab(int step);
 
   SectionModel& model_;
@@ -239,9 +207,10 @@ class TFrmMainFrm : public QMainWindow {
   QRectF fitted_plot_;
   bool fitting_axes_ = false;
 
-  // Tabs.
+  // Tabs: one view each.
   QTabWidget* PageControl1 = nullptr;
-  QProgressBar *ProgressBarELU = nullptr, *ProgressBarELS = nullptr, *ProgressBarVerif = nullptr;
+  std::vector<TabView*> tab_views_;
+  DesignCheckView* design_check_view_ = nullptr;
 
   // The splitters between the tables, the chart and drawing, and the tabs.
   QSplitter *main_splitter_ = nullptr, *left_splitter_ = nullptr, *chart_splitter_ = nullptr;
@@ -311,34 +280,16 @@ class TFrmMainFrm : public QMainWindow {
 
   // The window of the interaction surface: the surface, the combinations as points, the ELU
   // tab's envelope.
-  QWidget* surface_window_ = nullptr;
+  SurfaceWindow* surface_window_ = nullptr;
   SurfaceView* surface_view_ = nullptr;
   std::optional<double> elu_chart_nd_;  // the Nd of the ELU tab's chart
   void ShowSurfaceMarkers();
 
-  // "Verificação" tab.
-  QComboBox* ComboModoVerif = nullptr;
-  QLineEdit* EdtWkLim = nullptr;
-  QCheckBox *CheckExigirELSF = nullptr, *CheckExigirELSD = nullptr;
-  CombinationTableModel* combination_model_ = nullptr;
-  CombinationView* PlanCombinacoes = nullptr;
-  // The checks of the last run, one per row, and the section they were made on: selecting a
-  // row draws its envelope on that section, whatever has been typed or run since.
-  KeptChecks kept_checks_;
-  SectionModel checked_model_;
-  int charted_row_ = -1;  // the row the chart shows, -1 when it shows something else
-
   // Dialogs of the window.
   QFileDialog *DlgSave = nullptr, *DlgOpen = nullptr;
-  QFileDialog *DlgCsvOpen = nullptr, *DlgCsvSave = nullptr, *DlgResultsSave = nullptr;
 
-  // Widgets bound to the form's fields.
-  std::vector<std::pair<QLineEdit*, std::string MainForm::*>> edits_;
-  std::vector<std::pair<QLabel*, std::string MainForm::*>> labels_;
-  // The tabs' status labels (also in labels_): repainted while an analysis runs.
-  std::vector<std::pair<QLabel*, std::string MainForm::*>> status_labels_;
-  std::vector<std::pair<QPlainTextEdit*, std::vector<std::string> MainForm::*>> memos_;
-  std::vector<std::pair<QProgressBar*, int MainForm::*>> progress_bars_;
+  // Widgets bound to the form's fields: the chart's, the tabs' and the surface window's.
+  FormBindings bindings_;
 
   // The analysis running on its worker, and what the window does when it ends.
   AnalysisRunner* runner_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/analysis_runner.h"
+#include "app/design_check_view.h"
 #include "app/unitprincipal.h"
 #include "tabs/result_input.h"
 
@@ -185,7 +186,7 @@ void TFrmMainFrm::RunTab(ResultTab tab) {
     if (!KeepRecord(tab, *records)) return;
     if (tab == ResultTab::Ultimate || tab == ResultTab::MomentCurvature) {
       form_.SerieRaio.clear();
-      charted_row_ = -1;
+      design_check_view_->ChartTakenOver();
     }
     if (tab == ResultTab::Ultimate) elu_chart_nd_ = model_.Nd;
     stamp();

@@ -15,6 +15,7 @@
 #include <QSettings>
 
 #include "analysis/section_drawing.h"
+#include "app/design_check_view.h"
 #include "app/unitprincipal.h"
 #include "report/pdf_report.h"
 #include "tabs/design_check_tab.h"
@@ -104,11 +105,11 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
           content, model, form,
           flexiscan::ButProcurarClick(model, form, form, form.LabelStatusELU, {}));
   }
-  const bool checked = std::any_of(kept_checks_.begin(), kept_checks_.end(),
+  const bool checked = std::any_of(design_check_view_->Checks().begin(), design_check_view_->Checks().end(),
                                    [](const auto& check) { return check.has_value(); });
   if (checked) {
     if (current(ResultTab::DesignCheck)) {
-      std::vector<std::optional<CombinationCheck>> checks(kept_checks_.begin(), kept_checks_.end());
+      std::vector<std::optional<CombinationCheck>> checks(design_check_view_->Checks().begin(), design_check_view_->Checks().end());
       TabRun shown;
       shown.reported = true;
       report::AddDesignCheck(content, form_, checks, shown);

@@ -1,0 +1,25 @@
+#include "app/surface_window.h"
+
+#include "app/form_style.h"
+#include "app/surface_view.h"
+#include "tabs/surface_tab.h"
+
+namespace flexiscan::app {
+
+SurfaceWindow::SurfaceWindow(QWidget* owner, TabActions actions)
+    : TabView(ResultTab::Surface, "JanelaSuperficie", std::move(actions)) {
+  setParent(owner, Qt::Window);
+  setWindowTitle("Superfície de interação - Flexiscan");
+  setFont(FormFont());
+  resize(900, 720);
+  PlacedControls* c = Controls();
+  PlaceLabel(c, kSurfaceLevelsPlace, 16, 12);
+  AddEdit(c, "EdtNiveis", &MainForm::EdtNiveis, 16, 30);
+  AddRunButton("ButSuperficie", 140, 28);
+  c->Stretch(AddStatusLabel(c, "LabelStatusSuperficie", &MainForm::LabelStatusSuperficie, 16, 62));
+  c->FitHeight();
+  view_ = new SurfaceView(this);
+  AddFill(view_);
+}
+
+}  // namespace flexiscan::app

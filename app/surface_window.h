@@ -1,0 +1,21 @@
+// The window of the interaction surface: its levels, "Calcular", the surface with the
+// combinations as points and the ELU tab's envelope. A window of its own: the tabs have no
+// room for a sixth, and the surface wants room.
+#pragma once
+
+#include "app/tab_view.h"
+
+namespace flexiscan::app {
+
+class SurfaceView;
+
+class SurfaceWindow : public TabView {
+ public:
+  SurfaceWindow(QWidget* owner, TabActions actions);
+  SurfaceView* View() const { return view_; }
+
+ private:
+  SurfaceView* view_ = nullptr;
+};
+
+}  // namespace flexiscan::app

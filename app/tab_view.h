@@ -1,0 +1,103 @@
+// A tab of the main window as a view of its own: its widgets, bound to the fields of the form
+// they show, and the requests it makes of the window (run its analysis, save its memo). The
+// window gathers every view's bindings to copy the typed texts into the form before a click
+// and the form back into the widgets after it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QWidget>
+
+#include "model/main_form.h"
+#include "tabs/result_tab.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+namespace flexiscan::app {
+
+inline constexpr const char* kReminder = "Lembrar: Compressão positiva; Tração negativa.";
+
+// Widgets and the form fields they show.
+struct FormBindings {
+  std::vector<std::pair<QLineEdit*, std::string MainForm::*>> edits;
+  std::vector<std::pair<QLabel*, std::string MainForm::*>> labels;  // status labels too
+  // The status labels, repainted while an analysis runs.
+  std::vector<std::pair<QLabel*, std::string MainForm::*>> status_labels;
+  std::vector<std::pair<QPlainTextEdit*, std::vector<std::string> MainForm::*>> memos;
+  std::vector<std::pair<QProgressBar*, int MainForm::*>> progress_bars;
+
+  void Append(const FormBindings& other);
+};
+
+// What a view asks of the window.
+struct TabActions {
+  std::function<void()> run;  // its "Calcular"
+  std::function<void(std::vector<std::string> MainForm::*)> save_memo;
+};
+
+// A block of controls at fixed places, as tall as its lowest control; the controls registered
+// with Stretch (status labels, progress bars) reach its right margin as it widens.
+class PlacedControls : public QWidget {
+ public:
+  explicit PlacedControls(QWidget* parent);
+  void Stretch(QWidget* control) { stretched_.push_back(control); }
+  // Fixes the height once every control is placed.
+  void FitHeight();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  std::vector<QWidget*> stretched_;
+};
+
+QLabel* PlaceLabel(QWidget* parent, const QString& text, int x, int y, const char* name = nullptr);
+// The unit of a field whose title does not give it, in grey right after the title.
+QLabel* PlaceUnit(QLabel* title, const QString& unit);
+QSpinBox* PlaceSpin(QWidget* parent, const char* name, int minimum, int maximum, int value, int x,
+                    int y, int width);
+QPushButton* PlaceButton(QWidget* parent, const char* name, const QString& text, int x, int y,
+                         int width = 100);
+
+// A tab page: placed controls at the top and, below them, a fill taking the rest.
+class TabView : public QWidget {
+ public:
+  TabView(ResultTab tab, const char* name, TabActions actions);
+
+  ResultTab Tab() const { return tab_; }
+  const FormBindings& Bindings() const { return bindings_; }
+
+ protected:
+  PlacedControls* Controls() const { return controls_; }
+  const TabActions& Actions() const { return actions_; }
+  void AddFill(QWidget* fill);
+  // The "Calcular" button, running the tab's analysis.
+  QPushButton* AddRunButton(const char* name, int x, int y);
+  // "Salvar Resultados..." of a memo.
+  QPushButton* AddSaveButton(const char* name, const QString& text,
+                             std::vector<std::string> MainForm::*memo, int y);
+  QLineEdit* AddEdit(QWidget* parent, const char* name, std::string MainForm::*text, int x, int y,
+                     int width = 110);
+  QLabel* AddStatusLabel(QWidget* parent, const char* name, std::string MainForm::*text, int x,
+                         int y);
+  QLabel* AddLabel(QLabel* label, std::string MainForm::*text);
+  QPlainTextEdit* AddMemo(const char* name, std::vector<std::string> MainForm::*lines,
+                          bool both_scroll_bars);
+  QProgressBar* AddProgressBar(QWidget* parent, const char* name, int MainForm::*position);
+
+ private:
+  ResultTab tab_;
+  TabActions actions_;
+  PlacedControls* controls_ = nullptr;
+  FormBindings bindings_;
+};
+
+}  // namespace flexiscan::app
