@@ -154,6 +154,13 @@ void CombinationTableModel::Replace(Combinations rows) {
   endResetModel();
 }
 
+void CombinationTableModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= columnCount()) return;
+  beginResetModel();
+  SortCombinations(form_, kept_, static_cast<size_t>(column), order == Qt::DescendingOrder);
+  endResetModel();
+}
+
 bool CombinationTableModel::Paste(int row, int column,
                                   const std::vector<std::vector<std::string>>& block) {
   Combinations rows = form_.Combinacoes;

@@ -36,6 +36,8 @@ class CombinationTableModel : public RowSyncedModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // Sorts the rows with their results (a click on a column's title).
+  void sort(int column, Qt::SortOrder order) override;
 
   // The form's rows or results were rewritten behind the model (a run, an opened window):
   // rows are inserted or removed to match and every cell is shown anew.

@@ -162,6 +162,9 @@ void DesignCheckView::BuildTable(QBoxLayout* layout) {
   PlanCombinacoes->horizontalHeader()->setStyleSheet("QHeaderView::section { padding: 0px 3px; }");
   layout->addWidget(PlanCombinacoes, 1);
   FitColumns(false);
+  // A click on a title sorts the rows by that column; none is sorted until then.
+  PlanCombinacoes->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+  PlanCombinacoes->setSortingEnabled(true);
 
   // The summary line follows the rows: an edited row's result no longer counts.
   auto rows_changed = [this] {

@@ -220,6 +220,7 @@ void TFrmMainFrm::closeEvent(QCloseEvent* event) {
     }
   }
   if (AnalysisRunning()) runner_->CancelAndWait();
+  chart_panel_->show();  // the splitters keep its share, whatever tab is in front
   SaveWindowLayout(*this, Splitters());
   QMainWindow::closeEvent(event);
 }
@@ -439,6 +440,14 @@ QWidget* TFrmMainFrm::BuildChart() {
   SerieRaio->setName("Raio");
   QPen ray(QColor(30, 70, 160), 1, Qt::DashLine);
   SerieRaio->setPen(ray);
+  // The resisting point of a checked combination: a green circle, apart from the design point.
+  SerieResistente = new QScatterSeries;
+  SerieResistente->setObjectName("SerieResistente");
+  SerieResistente->setName("Ponto resistente");
+  SerieResistente->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  SerieResistente->setMarkerSize(9);
+  SerieResistente->setColor(QColor(30, 140, 60));
+  SerieResistente->setBorderColor(QColor(30, 140, 60));
   connect(Chart1, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
     if (follow_up_fits_ == 0 || plot == fitted_plot_) return;
     --follow_up_fits_;
@@ -446,6 +455,7 @@ QWidget* TFrmMainFrm::BuildChart() {
   }, Qt::QueuedConnection);
   Chart1->addSeries(SerieRaio);
   Chart1->addSeries(Serie1);
+  Chart1->addSeries(SerieResistente);
   Chart1->addSeries(SeriePonto);
 
   axis_x_ = new QValueAxis;
@@ -460,6 +470,7 @@ QWidget* TFrmMainFrm::BuildChart() {
   Chart1->addAxis(axis_y_, Qt::AlignLeft);
   for (QAbstractSeries* series :
        {static_cast<QAbstractSeries*>(SerieRaio), static_cast<QAbstractSeries*>(Serie1),
+        static_cast<QAbstractSeries*>(SerieResistente),
         static_cast<QAbstractSeries*>(SeriePonto)}) {
     series->attachAxis(axis_x_);
     series->attachAxis(axis_y_);
@@ -467,6 +478,7 @@ QWidget* TFrmMainFrm::BuildChart() {
 
   auto* panel = new QWidget;
   panel->setObjectName("ChartPanel");
+  chart_panel_ = panel;
   chart_view_ = new QChartView(Chart1, panel);
   chart_view_->setObjectName("ChartView1");
   chart_view_->setRenderHint(QPainter::Antialiasing);
@@ -827,8 +839,14 @@ void TFrmMainFrm::PushBlocks() {
 bool TFrmMainFrm::ChartShowsCurve() const { return shown_chart_.x_title == kCurvatureAxisTitle; }
 
 TFrmMainFrm::ChartContent TFrmMainFrm::ChartOf(const ChartForm& chart) {
-  return {chart.Serie1,      chart.SeriePonto,     chart.SerieRaio,
-          chart.LabelChartX, chart.LabelChartYSup, chart.LabelChartYInf};
+  return {.line = chart.Serie1,
+          .points = chart.SeriePonto,
+          .ray = chart.SerieRaio,
+          .resisting = chart.SerieResistente,
+          .point_out = chart.PontoFora,
+          .x_title = chart.LabelChartX,
+          .y_sup = chart.LabelChartYSup,
+          .y_inf = chart.LabelChartYInf};
 }
 
 void TFrmMainFrm::PushChart() {
@@ -852,9 +870,19 @@ void TFrmMainFrm::ShowTabChart() {
   // form keeps it).
   SeriePonto->replace(curve ? QList<QPointF>() : ToPoints(shown_chart_.points));
   SerieRaio->replace(curve ? QList<QPointF>() : ToPoints(shown_chart_.ray));
+  SerieResistente->replace(curve ? QList<QPointF>() : ToPoints(shown_chart_.resisting));
+  SerieResistente->setVisible(!curve && !shown_chart_.resisting.empty());
+  ColourChart(stale_results_.count(static_cast<ResultTab>(PageControl1->currentIndex())) > 0);
   SeriePonto->setVisible(!curve && !shown_chart_.points.empty());
   SerieRaio->setVisible(!curve && !shown_chart_.ray.empty());
   Chart1->legend()->setVisible(!shown_chart_.line.empty());
+  // The service and strain-state tabs draw no chart, nor "Verificação" before a row is drawn:
+  // the section drawing takes the room of an empty chart.
+  const int tab = PageControl1->currentIndex();
+  const bool has_chart = tab == static_cast<int>(ResultTab::Ultimate) ||
+                         tab == static_cast<int>(ResultTab::MomentCurvature) ||
+                         !shown_chart_.line.empty();
+  chart_panel_->setVisible(has_chart);
   ShowDesignPointVerdict();
   follow_up_fits_ = 2;
   for (const auto& [label, text] : bindings_.labels) {
@@ -923,13 +951,23 @@ void TFrmMainFrm::MarkOutOfDateResults() {
       edit->setPalette(is_stale(ResultTab::StrainState) ? greyed : QPalette());
   // The chart in front belongs to the tab in front.
   const bool chart_stale = is_stale(shown);
-  Serie1->setPen(QPen(chart_stale ? QColor(Qt::gray) : QColor(Qt::red), 1.5));
-  const QColor point = chart_stale ? QColor(Qt::gray) : QColor(20, 60, 170);
-  SeriePonto->setColor(point);
-  SeriePonto->setBorderColor(point);
+  ColourChart(chart_stale);
   ShowDesignPointVerdict();
   if (chart_stale) design_point_label_->hide();
   ShowSelectedPlane();
+}
+
+void TFrmMainFrm::ColourChart(bool out_of_date) {
+  const QColor grey(Qt::gray);
+  Serie1->setPen(QPen(out_of_date ? grey : QColor(Qt::red), 1.5));
+  const QColor point = out_of_date          ? grey
+                       : shown_chart_.point_out ? QColor(215, 0, 0)
+                                                : QColor(20, 60, 170);
+  SeriePonto->setColor(point);
+  SeriePonto->setBorderColor(point);
+  const QColor resisting = out_of_date ? grey : QColor(30, 140, 60);
+  SerieResistente->setColor(resisting);
+  SerieResistente->setBorderColor(resisting);
 }
 
 void TFrmMainFrm::ShowDesignPointVerdict() {

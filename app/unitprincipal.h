@@ -181,22 +181,28 @@ class TFrmMainFrm : public QMainWindow {
 
   // Chart.
   QChart* Chart1 = nullptr;
+  QWidget* chart_panel_ = nullptr;  // the chart with its captions
   QChartView* chart_view_ = nullptr;
   QLineSeries* Serie1 = nullptr;
   QScatterSeries* SeriePonto = nullptr;
   QLineSeries* SerieRaio = nullptr;
+  QScatterSeries* SerieResistente = nullptr;
   QValueAxis *axis_x_ = nullptr, *axis_y_ = nullptr;
   QLabel* chart_readout_ = nullptr;  // the values under the mouse
   QLabel* design_point_label_ = nullptr;  // LabelPontoCalculo, under the ELU envelope
   // What a chart shows: the form's three series and its captions.
   struct ChartContent {
-    std::vector<ChartPoint> line, points, ray;
+    std::vector<ChartPoint> line, points, ray, resisting;
+    bool point_out = false;
     std::string x_title, y_sup, y_inf;
     bool operator==(const ChartContent&) const = default;
   };
   static ChartContent ChartOf(const ChartForm& chart);
   void ShowTabChart();
   void ShowDesignPointVerdict();
+  // The series' colours: red and blue, a design point outside its envelope red, grey for a
+  // chart out of date.
+  void ColourChart(bool out_of_date);
   ChartContent form_chart_;             // the form's chart as last seen
   ChartContent shown_chart_;            // the chart drawn
   std::map<int, ChartContent> tab_charts_;  // each tab's last chart

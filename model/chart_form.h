@@ -18,6 +18,10 @@ struct ChartForm {
   // The ray from the origin through a combination's design and resisting points, drawn by the
   // "Verificação" tab; the other tabs leave it empty.
   std::vector<ChartPoint> SerieRaio;
+  // The resisting point of that combination, drawn apart from the design point.
+  std::vector<ChartPoint> SerieResistente;
+  // The design point lies outside the envelope it is drawn with: drawn in red.
+  bool PontoFora = false;
   std::string LabelChartX, LabelChartYSup, LabelChartYInf;
 };
 

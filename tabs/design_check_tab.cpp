@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "analysis/ultimate_envelope.h"
 #include "io/combinations_csv.h"
@@ -273,6 +275,74 @@ std::string CheckResultsCsv(const SectionForm& section, const DesignCheckForm& f
   return text;
 }
 
+namespace {
+
+// The value a row sorts by: a number, a text, or nothing (sorted last).
+using SortKey = std::variant<std::monostate, double, std::string>;
+
+SortKey Key(std::optional<double> value) {
+  return value ? SortKey(*value) : SortKey(std::monostate{});
+}
+
+SortKey Key(std::optional<bool> value) {
+  return value ? SortKey(*value ? 0.0 : 1.0) : SortKey(std::monostate{});
+}
+
+SortKey SortKeyOf(const Combination& row, const std::optional<CombinationCheck>& check,
+                  std::size_t column) {
+  switch (column) {
+    case 0: return row.nome;
+    case 1: return row.tipo == CombinationType::ELU ? 0.0 : 1.0;
+    case 2: return row.N;
+    case 3: return row.Mxx;
+    case 4: return row.Myy;
+    default: break;
+  }
+  if (!check) return std::monostate{};
+  const CombinationCheck& c = *check;
+  switch (column) {
+    case 5: return c.verificado ? 0.0 : 1.0;
+    case 6: return c.motivo.empty() ? SortKey(std::monostate{}) : SortKey(c.motivo);
+    case 7: return Key(c.utilizacao);
+    case 8: return Key(c.NR);
+    case 9: return Key(c.MRxx);
+    case 10: return Key(c.MRyy);
+    case 11: return Key(c.Angulo);
+    case 12: return Key(c.Eps1);
+    case 13: return Key(c.Eps2);
+    case 14: return Key(c.wk_max);
+    case 15: return Key(c.ELS_F);
+    case 16: return Key(c.ELS_D);
+    default: return std::monostate{};
+  }
+}
+
+}  // namespace
+
+void SortCombinations(DesignCheckForm& form, KeptChecks& kept, std::size_t column,
+                      bool descending) {
+  const std::size_t rows = form.Combinacoes.size();
+  form.ResultadosVerificacao.resize(rows);
+  kept.resize(rows);
+  std::vector<std::size_t> order(rows);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::vector<SortKey> keys(rows);
+  for (std::size_t i = 0; i < rows; ++i) keys[i] = SortKeyOf(form.Combinacoes[i], kept[i], column);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const bool a_blank = keys[a].index() == 0, b_blank = keys[b].index() == 0;
+    if (a_blank || b_blank) return !a_blank && b_blank;
+    return descending ? keys[b] < keys[a] : keys[a] < keys[b];
+  });
+  auto reorder = [&order](auto& list) {
+    auto sorted = list;
+    for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = std::move(list[order[i]]);
+    list = std::move(sorted);
+  };
+  reorder(form.Combinacoes);
+  reorder(form.ResultadosVerificacao);
+  reorder(kept);
+}
+
 void ChartCombination(const SectionModel& m, ChartForm& chart, const Combination& row,
                       const CombinationCheck& check) {
   SectionModel slice = m;
@@ -280,6 +350,8 @@ void ChartCombination(const SectionModel& m, ChartForm& chart, const Combination
   chart.Serie1.clear();
   chart.SeriePonto.clear();
   chart.SerieRaio.clear();
+  chart.SerieResistente.clear();
+  chart.PontoFora = !check.verificado;
   EnvelopeObserver observer;
   observer.point_found = [&chart](const EnvelopePoint& p) {
     chart.Serie1.push_back({p.Mxx, p.Myy});
@@ -293,7 +365,7 @@ void ChartCombination(const SectionModel& m, ChartForm& chart, const Combination
   chart.SeriePonto.push_back(design);
   if (check.MRxx && check.MRyy) {
     const ChartPoint resisting{*check.MRxx, *check.MRyy};
-    chart.SeriePonto.push_back(resisting);
+    chart.SerieResistente.push_back(resisting);
     // Origin, then the nearer of the two points, then the farther.
     const bool resisting_beyond =
         std::hypot(resisting.x, resisting.y) >= std::hypot(design.x, design.y);

@@ -91,6 +91,11 @@ void UpdateCombinations(const SectionForm& section, DesignCheckForm& form, KeptC
 // Removes `count` rows from `first` on, the others keeping their results.
 void RemoveCombinations(const SectionForm& section, DesignCheckForm& form, KeptChecks& kept,
                         std::size_t first, std::size_t count);
+// Sorts the rows, each with its result and kept check, by column `column` of kCheckColumns:
+// names and verdicts as text, tipo ELU before ELS, numbers by value, yes before no. Rows
+// without a value in that column come last either way; equal rows keep their order.
+void SortCombinations(DesignCheckForm& form, KeptChecks& kept, std::size_t column,
+                      bool descending);
 // A new table (imported, or cleared by "Novo"): no row has a result.
 void ReplaceCombinations(DesignCheckForm& form, KeptChecks& kept, Combinations rows);
 
@@ -101,9 +106,9 @@ void ReplaceCombinations(DesignCheckForm& form, KeptChecks& kept, Combinations r
 std::string CheckResultsCsv(const SectionForm& section, const DesignCheckForm& form);
 
 // Draws one checked ELU row on the chart: Serie1 the envelope, closed, at the axial force of
-// the resisting point (the row's Nd at constant N), SeriePonto the design point and the
-// resisting point, SerieRaio the ray from the origin through both; the captions as the "ELU"
-// tab's. The sweep runs on a copy of `m` (the section as checked, same Alfa): the model, the
+// the resisting point (the row's Nd at constant N), SeriePonto the design point (PontoFora
+// when the row fails), SerieResistente the resisting point, SerieRaio the ray from the origin
+// through both; the captions as the "ELU" tab's. The sweep runs on a copy of `m` (the section as checked, same Alfa): the model, the
 // memo and the "ELU" tab are left as they are.
 void ChartCombination(const SectionModel& m, ChartForm& chart, const Combination& row,
                       const CombinationCheck& check);

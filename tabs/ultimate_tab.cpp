@@ -28,6 +28,8 @@ namespace {
 void StartReport(UltimateForm& form, ChartForm& chart) {
   chart.Serie1.clear();
   chart.SeriePonto.clear();
+  chart.SerieResistente.clear();
+  chart.PontoFora = false;
   form.MemoELU.clear();
   form.ProgressBarELU = 0;
   form.LabelPontoCalculo.clear();
@@ -111,6 +113,7 @@ UltimateTabRun ButGoELU(SectionModel& m, const SectionForm& section, UltimateFor
       run.design_point = CheckDesignPoint(m, design_point);
       form.LabelPontoCalculo = DesignPointText(*run.design_point, sep);
       form.PontoCalculoDentro = run.design_point->verificado;
+      chart.PontoFora = !run.design_point->verificado;
     }
     KeepSweepEnd(m, summary);
     chart.SeriePonto.push_back(design_point);

@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScatterSeries>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -1083,14 +1084,26 @@ TEST_F(Window, SelectingACheckedEluRowDrawsItsEnvelope) {
   ASSERT_GT(form.Serie1.size(), 20u);
   EXPECT_EQ(form.Serie1.front().x, form.Serie1.back().x);  // closed
   EXPECT_EQ(form.Serie1.front().y, form.Serie1.back().y);
-  ASSERT_EQ(form.SeriePonto.size(), 2u);
+  ASSERT_EQ(form.SeriePonto.size(), 1u);
   EXPECT_EQ(form.SeriePonto[0].x, 1000);  // the design point
   EXPECT_EQ(form.SeriePonto[0].y, 0);
-  EXPECT_GT(form.SeriePonto[1].x, 1000);  // the resisting point, further along Mxx
-  EXPECT_NEAR(form.SeriePonto[1].y, 0, 1e-6);
+  ASSERT_EQ(form.SerieResistente.size(), 1u);  // drawn apart, further along Mxx
+  EXPECT_GT(form.SerieResistente[0].x, 1000);
+  EXPECT_NEAR(form.SerieResistente[0].y, 0, 1e-6);
   ASSERT_EQ(form.SerieRaio.size(), 3u);
   EXPECT_EQ(form.SerieRaio[0].x, 0);
-  EXPECT_EQ(form.SerieRaio[2].x, form.SeriePonto[1].x);
+  EXPECT_EQ(form.SerieRaio[2].x, form.SerieResistente[0].x);
+  QScatterSeries* point = nullptr;
+  for (QAbstractSeries* series : Find<QChartView>("ChartView1")->chart()->series())
+    if (series->objectName() == "SeriePonto") point = static_cast<QScatterSeries*>(series);
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->color(), QColor(20, 60, 170));  // it passes
+
+  // The failing row's design point in red.
+  const QRect failing = view->visualRect(view->model()->index(1, 1));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, failing.center());
+  EXPECT_TRUE(form.PontoFora);
+  EXPECT_EQ(point->color(), QColor(215, 0, 0));
   EXPECT_EQ(Find<QLabel>("LabelChartX")->text(), "Md,xx (kN cm)");
   // The "ELU" tab is left as it was.
   EXPECT_TRUE(form.MemoELU.empty());

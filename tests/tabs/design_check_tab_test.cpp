@@ -74,5 +74,54 @@ TEST(DesignCheckTab, CombinationCellsUseEightDigits) {
             (std::vector<std::string>{"C 1", "ELS", "1234,5679", "-1E-7", "0"}));
 }
 
+// Rows sort with their result cells and kept checks; rows without a value come last either way.
+TEST(DesignCheckTab, RowsSortByAnyColumnWithTheirResults) {
+  DesignCheckForm form;
+  form.Combinacoes = {{"b", CombinationType::ELU, 10, 0, 0},
+                      {"a", CombinationType::ELS, 30, 0, 0},
+                      {"d", CombinationType::ELU, 20, 0, 0},
+                      {"c", CombinationType::ELU, 40, 0, 0}};
+  form.ResultadosVerificacao = {{"rb"}, {"ra"}, {}, {"rc"}};
+  auto check = [](double eta) {
+    CombinationCheck c;
+    c.utilizacao = eta;
+    return std::optional<CombinationCheck>(c);
+  };
+  KeptChecks kept = {check(0.9), CombinationCheck{}, std::nullopt, check(1.2)};
+  auto names = [&form] {
+    std::string order;
+    for (const Combination& row : form.Combinacoes) order += row.nome;
+    return order;
+  };
+  const struct {
+    std::size_t column;
+    bool descending;
+    const char* order;
+  } cases[] = {
+      {7, false, "bcad"},  // η: a (ELS, no η) and d (no check) last, in their order
+      {7, true, "cbad"},
+      {0, false, "abcd"},
+      {2, true, "cadb"},
+      {1, false, "cdba"},  // ELU before ELS, equal tipos in their order
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.order);
+    SortCombinations(form, kept, c.column, c.descending);
+    EXPECT_EQ(names(), c.order);
+    for (std::size_t i = 0; i < form.Combinacoes.size(); ++i) {
+      const std::string& name = form.Combinacoes[i].nome;
+      // Each row's result and check went with it.
+      EXPECT_EQ(form.ResultadosVerificacao[i].empty(), name == "d") << name;
+      if (!form.ResultadosVerificacao[i].empty()) {
+        EXPECT_EQ(form.ResultadosVerificacao[i][0], "r" + name);
+      }
+      EXPECT_EQ(kept[i].has_value(), name != "d") << name;
+      if (name == "b") {
+        EXPECT_EQ(kept[i]->utilizacao, 0.9);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace flexiscan
