@@ -17,8 +17,8 @@ namespace flexiscan {
 namespace {
 
 namespace bg = boost::geometry;
-using Point = bg::model::d2::point_xy<double>;
-using Polygon = bg::model::polygon<Point, /*ClockWise=*/false, /*Closed=*/true>;
+using BgPoint = bg::model::d2::point_xy<double>;
+using Polygon = bg::model::polygon<BgPoint, /*ClockWise=*/false, /*Closed=*/true>;
 using Region = bg::model::multi_polygon<Polygon>;
 
 // Half the side of a bar's square, in cm: 7.5 φ with φ in mm.
@@ -42,7 +42,7 @@ Polygon FarSide(const CrackBar& own, const CrackBar& other) {
   const double nx = dx / d, ny = dy / d;  // towards `other`
   const double mx = (own.x + other.x) / 2, my = (own.y + other.y) / 2;
   const double r = d + 2 * (HalfSide(own) + HalfSide(other));
-  const Point a{mx - r * ny, my + r * nx}, b{mx + r * ny, my - r * nx};
+  const BgPoint a{mx - r * ny, my + r * nx}, b{mx + r * ny, my - r * nx};
   Polygon side{{a, b, {b.x() + r * nx, b.y() + r * ny}, {a.x() + r * nx, a.y() + r * ny}, a}};
   bg::correct(side);
   return side;
@@ -63,7 +63,9 @@ Region Ceded(const CrackBar& own, std::size_t own_index, const CrackBar& other,
   return ceded;
 }
 
-double CrackArea(const Polygon& section, std::span<const CrackBar> bars, std::size_t i) {
+// The concrete of bar `i`: its square less what it cedes to its neighbours, clipped to the
+// section.
+Region CrackRegionOf(const Polygon& section, std::span<const CrackBar> bars, std::size_t i) {
   const CrackBar& own = bars[i];
   Region cell{Square(own)};
   for (std::size_t j = 0; j < bars.size(); ++j) {
@@ -74,19 +76,42 @@ double CrackArea(const Polygon& section, std::span<const CrackBar> bars, std::si
   }
   Region clipped;
   bg::intersection(cell, section, clipped);
-  return bg::area(clipped);
+  return clipped;
 }
+
+Polygon SectionPolygon(std::span<const Tcoord> polygon) {
+  Polygon section;
+  for (const Tcoord& p : polygon) bg::append(section.outer(), BgPoint{p.x, p.y});
+  bg::correct(section);
+  return section;
+}
+
+bool HasSquare(const CrackBar& bar) { return bar.phi > 0 && std::isfinite(bar.phi); }
 
 }  // namespace
 
 std::vector<double> CrackAreas(std::span<const Tcoord> polygon, std::span<const CrackBar> bars) {
-  Polygon section;
-  for (const Tcoord& p : polygon) bg::append(section.outer(), Point{p.x, p.y});
-  bg::correct(section);
+  const Polygon section = SectionPolygon(polygon);
   std::vector<double> areas(bars.size(), 0.0);
   for (std::size_t i = 0; i < bars.size(); ++i)
-    if (bars[i].phi > 0 && std::isfinite(bars[i].phi)) areas[i] = CrackArea(section, bars, i);
+    if (HasSquare(bars[i])) areas[i] = bg::area(CrackRegionOf(section, bars, i));
   return areas;
+}
+
+std::vector<CrackRegion> CrackRegions(std::span<const Tcoord> polygon,
+                                      std::span<const CrackBar> bars) {
+  const Polygon section = SectionPolygon(polygon);
+  std::vector<CrackRegion> regions(bars.size());
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    if (!HasSquare(bars[i])) continue;
+    // The pieces of a square clipped to a simple polygon have no holes.
+    for (const Polygon& piece : CrackRegionOf(section, bars, i)) {
+      std::vector<Point>& outline = regions[i].emplace_back();
+      for (const BgPoint& p : piece.outer()) outline.push_back({p.x(), p.y()});
+      if (outline.size() > 1) outline.pop_back();  // closed by the repeated first point
+    }
+  }
+  return regions;
 }
 
 }  // namespace flexiscan

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "geometry/drawing.h"
 #include "geometry/point.h"
 
 namespace flexiscan {
@@ -19,5 +20,11 @@ struct CrackBar {
 // Acr in cm² of every bar, in the order given. `polygon` is closed and counter-clockwise. A bar
 // with φ of 0 has no square and takes no concrete from the others.
 std::vector<double> CrackAreas(std::span<const Tcoord> polygon, std::span<const CrackBar> bars);
+
+// The concrete whose area CrackAreas gives, for drawing it: the pieces of each bar's region,
+// each an outline without its first point repeated; none for a bar with φ of 0.
+using CrackRegion = std::vector<std::vector<Point>>;
+std::vector<CrackRegion> CrackRegions(std::span<const Tcoord> polygon,
+                                      std::span<const CrackBar> bars);
 
 }  // namespace flexiscan

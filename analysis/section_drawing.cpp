@@ -362,6 +362,9 @@ SectionDrawing DrawSection(const DrawableSection& section,
     shapes.push_back(PolygonShape{ShapeRole::Section, outline, true});
     if (plane_shapes && !plane_shapes->compressed.empty())
       shapes.push_back(PolygonShape{ShapeRole::CompressedZone, plane_shapes->compressed, true});
+    for (const CrackAreaShading& area : options.crack_areas)
+      for (const std::vector<Point>& piece : area.region)
+        shapes.push_back(PolygonShape{ShapeRole::CrackArea, piece, true});
     shapes.push_back(PolygonShape{ShapeRole::Section, std::move(outline), false});
   } else if (!outline.empty()) {
     shapes.push_back(PolylineShape{ShapeRole::Section, std::move(outline)});
@@ -418,6 +421,9 @@ SectionDrawing DrawSection(const DrawableSection& section,
                                  std::sqrt(std::max(tendon.area, 0.0) / kFullPi)});
   }
 
+  for (const CrackAreaShading& area : options.crack_areas)
+    shapes.push_back(LabelShape{ShapeRole::CrackArea, area.bar, area.label, TextSide::AboveRight});
+
   if (section.has_area) {
     const Point g = section.centroid;
     shapes.push_back(MarkerShape{ShapeRole::Centroid, g});
@@ -459,6 +465,27 @@ SectionDrawing DrawSection(const DrawableSection& section,
 
   for (const Shape& shape : shapes) drawing.bounds.Include(BoundsOf(shape));
   return drawing;
+}
+
+std::vector<CrackAreaShading> CrackAreaShadings(const DrawableSection& section,
+                                                std::span<const double> bar_phi,
+                                                std::span<const double> tendon_phi) {
+  if (!section.has_area || bar_phi.size() != section.bars.size() ||
+      tendon_phi.size() != section.tendons.size())
+    return {};
+  std::vector<CrackBar> bars;
+  std::vector<CrackAreaShading> shadings;
+  auto add = [&](const DrawableSection::Reinforcement& r, double phi, std::string label) {
+    bars.push_back({r.at.x, r.at.y, phi});
+    shadings.push_back({.bar = r.at, .label = std::move(label)});
+  };
+  for (std::size_t i = 0; i < bar_phi.size(); ++i)
+    add(section.bars[i], bar_phi[i], std::to_string(i + 1));
+  for (std::size_t i = 0; i < tendon_phi.size(); ++i)
+    add(section.tendons[i], tendon_phi[i], "C" + std::to_string(i + 1));
+  std::vector<CrackRegion> regions = CrackRegions(section.polygon, bars);
+  for (std::size_t i = 0; i < shadings.size(); ++i) shadings[i].region = std::move(regions[i]);
+  return shadings;
 }
 
 SectionDrawing DrawSection(const SectionModel& model, const SectionForm& form,

@@ -9,9 +9,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "analysis/crack_areas.h"
 #include "geometry/drawing.h"
 #include "geometry/point.h"
 #include "geometry/polygon_crossing.h"
@@ -67,19 +69,35 @@ struct StrainPlaneInput {
 // The plane after the tab's exchange rule and its cleaning of the strains.
 StrainPlaneInput AsEvaluated(StrainPlaneInput plane);
 
+// The concrete Acr of one bar or tendon, shaded on the section, its label beside the bar.
+struct CrackAreaShading {
+  CrackRegion region = {};
+  Point bar = {};
+  std::string label = {};
+};
+
 struct DrawingOptions {
   bool number_vertices = false;
   // Model units (cm) per pixel of the picture the drawing is meant for: the outlines keep no
   // two vertices closer than this (SimplifyForPixels). 0 keeps every vertex.
   double pixel_size = 0;
+  std::vector<CrackAreaShading> crack_areas = {};  // typed coordinates
 };
+
+// The Acr regions of the NBR crack check on the section as typed: `bar_phi` and `tendon_phi`
+// (mm) in table order, as the check took them; labelled "1", "2", ... and "C1", "C2", ....
+// Empty when the lists do not match the bars and tendons drawn, or the section has no area.
+std::vector<CrackAreaShading> CrackAreaShadings(const DrawableSection& section,
+                                                std::span<const double> bar_phi,
+                                                std::span<const double> tendon_phi);
 
 // The vertex numbers are left out when more than this many vertices remain to be drawn: they
 // would cover the picture.
 inline constexpr std::size_t kMaxNumberedVertices = 400;
 
-// Shapes in painting order: section fill, compressed zone, section outline, axes, the lines of
-// the plane, crossing edges, bars, tendons, centroid, vertex numbers, scale bar. Captions: the
+// Shapes in painting order: section fill, compressed zone, crack areas, section outline, axes,
+// the lines of the plane, crossing edges, bars, tendons, the crack areas' labels, centroid,
+// vertex numbers, scale bar. Captions: the
 // plane's legend, then the refusal. A polygon with rows that do not read is drawn unfilled, the
 // rows that read joined in order; the centroid, the axes and the plane need the whole polygon,
 // without crossings and with an area. A plane whose strains have no numeric difference is left

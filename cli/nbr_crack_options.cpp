@@ -4,14 +4,15 @@
 
 namespace flexiscan::cli {
 
-Option AddNbrCrackOptions(Command command, NbrCrackOptions& options, bool need_caa) {
+std::vector<Option> AddNbrCrackOptions(Command command, NbrCrackOptions& options,
+                                       bool need_caa) {
   Option caa = command
                    .AddOption("--caa", options.caa,
                               "NBR 6118 crack check: environmental aggressiveness class, which\n"
                               "sets wk,lim (Table 13.4; default II)")
                    .TypeName("I|II|III|IV")
                    .OneOf({kExposureClassNames.begin(), kExposureClassNames.end()});
-  Option others[] = {
+  std::vector<Option> others = {
       command
           .AddOption("--protensao", options.protensao,
                      "prestress level of the crack check: nenhuma (reinforced concrete, the\n"
@@ -33,7 +34,8 @@ Option AddNbrCrackOptions(Command command, NbrCrackOptions& options, bool need_c
           .OneOf({kSectionShapeNames.begin(), kSectionShapeNames.end()})};
   if (need_caa)
     for (Option& option : others) option.Needs(caa);
-  return caa;
+  others.insert(others.begin(), caa);
+  return others;
 }
 
 void ApplyNbrCrackOptions(NbrCrackForm& form, const NbrCrackOptions& options) {
@@ -42,6 +44,13 @@ void ApplyNbrCrackOptions(NbrCrackForm& form, const NbrCrackOptions& options) {
   if (options.forma) form.forma = *SectionShapeNamed(*options.forma);
   if (options.alfa_e) form.EdtAlfaE = *options.alfa_e;
   if (options.eta1) form.EdtEta1 = *options.eta1;
+}
+
+void JudgeDesignCheckOnNbrCracks(DesignCheckForm& form, const NbrCrackOptions& options,
+                                 bool wk_lim_given) {
+  form.check_cracks_nbr_on = true;
+  form.wk_lim_overrides_class = wk_lim_given;
+  ApplyNbrCrackOptions(form.check_cracks_nbr, options);
 }
 
 }  // namespace flexiscan::cli

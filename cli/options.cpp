@@ -78,8 +78,8 @@ Option Command::AddOption(const std::string& name, std::function<void(const std:
   return Option(app_->add_option_function<std::string>(name, std::move(take), description));
 }
 
-void Command::AddFlag(const std::string& name, bool& value, const std::string& description) {
-  app_->add_flag(name, value, description);
+Option Command::AddFlag(const std::string& name, bool& value, const std::string& description) {
+  return Option(app_->add_flag(name, value, description));
 }
 
 void Command::WhenChosen(std::function<void()> chosen) { app_->callback(std::move(chosen)); }

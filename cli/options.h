@@ -57,7 +57,7 @@ class Command {
   // An option whose value is handed to `take` as the command line is parsed.
   Option AddOption(const std::string& name, std::function<void(const std::string&)> take,
                    const std::string& description);
-  void AddFlag(const std::string& name, bool& value, const std::string& description);
+  Option AddFlag(const std::string& name, bool& value, const std::string& description);
 
   // Called once the whole command line has parsed, when this subcommand was chosen.
   void WhenChosen(std::function<void()> chosen);

@@ -14,6 +14,7 @@
 #include "report/pdf_report.h"
 #include "report/report_content.h"
 #include "tabs/design_check_tab.h"
+#include "tabs/nbr_cracks.h"
 #include "tabs/moment_curvature_tab.h"
 #include "tabs/service_tab.h"
 #include "tabs/strain_state.h"
@@ -43,6 +44,16 @@ void SetIfGiven(std::string& field, const std::optional<std::string>& value) {
   if (value) field = *value;
 }
 
+// The NBR crack settings into the service tab and the design check; why they cannot be used,
+// or "" (a text that is not a number throws ConversionError).
+std::string ApplyCracksNbr(MainForm& form, const RelatorioOptions& options) {
+  ApplyNbrCrackOptions(form.service_cracks_nbr, options.nbr);
+  JudgeDesignCheckOnNbrCracks(form, options.nbr, options.check.wk_lim.has_value());
+  std::string refusal;
+  ReadNbrCrackSettings(form.service_cracks_nbr, form.DecimalSeparator, refusal);
+  return refusal;
+}
+
 int RunRelatorio(Context& context, const RelatorioOptions& options) {
   if (const int status = RefuseOutputOverInput(
           context, "--pdf", options.pdf, {{"--combinacoes", options.check.combinations_path}});
@@ -62,6 +73,9 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
     return Refuse(refusal);
   const bool check_asked = !options.check.combinations_path.empty();
   if (check_asked) ApplyDesignCheckOptions(form, options.check);  // a file error before any run
+  if (options.cracks_nbr)
+    if (const std::string refusal = ApplyCracksNbr(form, options); !refusal.empty())
+      return Refuse(refusal);
 
   report::ReportContent content = report::NewReport({.project_file = context.project.value_or(""),
                                                      .title = options.title,
@@ -87,7 +101,7 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
     SetIfGiven(form.EdtELSMxx, options.els_mxx);
     SetIfGiven(form.EdtELSMyy, options.els_myy);
     const ServiceTabRun run = ButCalc2Click(model, form, form, {});
-    report::AddService(content, model, form, run);
+    report::AddService(content, model, form, run, options.cracks_nbr);
   }
   if (options.eps1 || options.eps2 || options.alfa) {
     SetIfGiven(form.EdtProcEps1, options.eps1);

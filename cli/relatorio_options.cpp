@@ -33,6 +33,14 @@ Command AddRelatorioOptions(Command app, RelatorioOptions& options) {
   command.AddOption("--eps2", options.eps2, "bottom-fibre strain of that plane (‰)").TypeName("E2");
   command.AddOption("--alfa", options.alfa, "angle of that plane (degrees)").TypeName("A");
   AddDesignCheckOptions(command, options.check, false);
+  const Option cracks_nbr = command.AddFlag(
+      "--fissuracao-nbr", options.cracks_nbr,
+      "add the NBR 6118 crack check: in the service check, its method and\n"
+      "formulas, the stage-II plane, a table of Acr, wk,1, wk,2 and wk of every bar\n"
+      "and tendon, wk,max against the limit of Table 13.4, the cracking moment Mr and\n"
+      "the section with each bar's Acr shaded; in the design check, the ELS rows\n"
+      "judged on that wk (columns wk,NBR and wk,lim; --wk-lim overrides the limit)");
+  for (Option& option : AddNbrCrackOptions(command, options.nbr, false)) option.Needs(cracks_nbr);
   return command;
 }
 

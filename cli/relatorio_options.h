@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/design_check_options.h"
+#include "cli/nbr_crack_options.h"
 
 namespace flexiscan::cli {
 
@@ -16,6 +17,8 @@ struct RelatorioOptions {
   std::optional<std::string> els_n, els_mxx, els_myy;
   std::optional<std::string> eps1, eps2, alfa;
   DesignCheckOptions check;
+  bool cracks_nbr = false;  // the NBR 6118 crack check in the service and design-check sections
+  NbrCrackOptions nbr;
 };
 
 // Adds the subcommand `relatorio` with its help text and options, read into `options`, to

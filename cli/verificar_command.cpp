@@ -121,9 +121,8 @@ std::string WorstUtilisationLine(const MainForm& form,
 int RunVerificar(Context& context, const VerificarOptions& options) {
   MainForm& form = context.form;
   ApplyDesignCheckOptions(form, options.check);
-  form.check_cracks_nbr_on = options.nbr.caa.has_value();
-  form.wk_lim_overrides_class = options.check.wk_lim.has_value();
-  ApplyNbrCrackOptions(form.check_cracks_nbr, options.nbr);
+  if (options.nbr.caa)
+    JudgeDesignCheckOnNbrCracks(form, options.nbr, options.check.wk_lim.has_value());
   const DesignCheckTabRun run = ButVerificarClick(context.model, form, form, form, {});
   if (!run.reported) return NotReported(run, form, form.LabelStatusVerif);
 

@@ -9,6 +9,7 @@ namespace flexiscan {
 const char* RoleName(ShapeRole role) {
   switch (role) {
     case ShapeRole::CompressedZone: return "zona comprimida";
+    case ShapeRole::CrackArea: return "Acr";
     case ShapeRole::Centroid: return "centro de gravidade";
     case ShapeRole::NeutralLine: return "linha neutra";
     case ShapeRole::EpsC2Line: return "ε = εc2";

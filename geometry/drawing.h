@@ -22,6 +22,7 @@ struct Point {
 enum class ShapeRole {
   Section,         // the concrete polygon: filled; unfilled, its outline again on top
   CompressedZone,  // the part of the section where the strain is positive
+  CrackArea,       // the concrete Acr around a bar (NBR crack check), and the bar's label
   Axis,            // the centroidal axes and their names
   Centroid,        // marker and coordinates of the centroid
   NeutralLine,     // zero strain

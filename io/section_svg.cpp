@@ -37,6 +37,14 @@ Style StyleOf(ShapeRole role) {
       return {.name = "section", .fill = "#d6d3cb", .stroke = "#333", .stroke_width = 1.4};
     case ShapeRole::CompressedZone:
       return {.name = "compressed-zone", .fill = "#ef8a4f", .fill_opacity = 0.55};
+    case ShapeRole::CrackArea:
+      return {.name = "crack-area",
+              .fill = "#4f97d6",
+              .stroke = "#1f5fa8",
+              .stroke_width = 0.8,
+              .fill_opacity = 0.35,
+              .font_size = 10,
+              .text = "#1f5fa8"};
     case ShapeRole::Axis:
       return {.name = "axis",
               .stroke = "#2f6db5",
@@ -234,11 +242,11 @@ class Writer {
 };
 
 // The roles a key explains, in its order.
-constexpr ShapeRole kKeyRoles[] = {ShapeRole::CompressedZone, ShapeRole::NeutralLine,
-                                   ShapeRole::EpsC2Line,      ShapeRole::Bar,
-                                   ShapeRole::YieldedBar,     ShapeRole::Tendon,
-                                   ShapeRole::YieldedTendon,  ShapeRole::Centroid,
-                                   ShapeRole::CrossingEdge};
+constexpr ShapeRole kKeyRoles[] = {ShapeRole::CompressedZone, ShapeRole::CrackArea,
+                                   ShapeRole::NeutralLine,    ShapeRole::EpsC2Line,
+                                   ShapeRole::Bar,            ShapeRole::YieldedBar,
+                                   ShapeRole::Tendon,         ShapeRole::YieldedTendon,
+                                   ShapeRole::Centroid,       ShapeRole::CrossingEdge};
 
 ShapeRole RoleOf(const Shape& shape) {
   return std::visit([](const auto& s) { return s.role; }, shape);
@@ -278,7 +286,7 @@ void WriteKeySwatch(ShapeRole role, double x, double y, std::string& svg) {
     svg += "<line" + Paint(style, false, false) + Attribute("x1", SvgNumber(x)) +
            Attribute("y1", SvgNumber(y)) + Attribute("x2", SvgNumber(x + kSwatch)) +
            Attribute("y2", SvgNumber(y)) + "/>";
-  } else if (role == ShapeRole::CompressedZone) {
+  } else if (role == ShapeRole::CompressedZone || role == ShapeRole::CrackArea) {
     svg += "<rect" + Paint(style, true, false) + Attribute("x", SvgNumber(x)) +
            Attribute("y", SvgNumber(y - 6)) + Attribute("width", SvgNumber(kSwatch)) +
            Attribute("height", "12") + "/>";

@@ -15,6 +15,7 @@
 #include "tabs/axial_limits_stage.h"
 #include "tabs/chart_pictures.h"
 #include "tabs/moment_curvature_tab.h"
+#include "tabs/nbr_cracks.h"
 
 #ifndef FLEXISCAN_VERSION
 #error "the build defines FLEXISCAN_VERSION"
@@ -39,15 +40,20 @@ std::string OrBlank(const std::optional<double>& v, char sep) { return v ? G5(*v
 
 std::string YesNo(const std::optional<bool>& v) { return v ? (*v ? "sim" : "não") : ""; }
 
-Figure SectionFigure(const SectionModel& model, const MainForm& form,
-                     const std::optional<StrainPlaneInput>& plane, std::string caption) {
-  const DrawableSection drawable = ReadDrawableSection(model, form);
+Figure SectionFigure(const DrawableSection& drawable, const std::optional<StrainPlaneInput>& plane,
+                     std::string caption, std::vector<CrackAreaShading> crack_areas = {}) {
   DrawingOptions options;
   options.pixel_size = SectionSvgPixelSize(drawable.Bounds(), kSectionPictureWidth);
   options.number_vertices = true;
+  options.crack_areas = std::move(crack_areas);
   // Narrower than the window's picture, so that its labels keep a readable size on paper.
   return {.svg = RenderSectionSvg(DrawSection(drawable, plane, options), kSectionPictureWidth),
           .caption = std::move(caption)};
+}
+
+Figure SectionFigure(const SectionModel& model, const MainForm& form,
+                     const std::optional<StrainPlaneInput>& plane, std::string caption) {
+  return SectionFigure(ReadDrawableSection(model, form), plane, std::move(caption));
 }
 
 Figure ChartFigure(const SvgChart& chart, std::string caption) {
@@ -108,6 +114,161 @@ bool AddUnreported(Section& section, const TabRun& run, const std::string& statu
       .lines = {run.refused ? "Dados recusados pela análise: " + status : status},
       .bold = true});
   return true;
+}
+
+// How the NBR crack check works it out, its formulas with the form's decimal separator.
+Paragraph NbrCrackMethod(const NbrCrackCheck& c, char sep) {
+  auto n = [sep](double v) { return FormatGeneral(v, 5, sep); };
+  std::vector<std::string> lines = {
+      "Tensões no estádio II (seção fissurada): concreto comprimido elástico linear com "
+      "Ec = Es/αe, sem resistência à tração; armaduras passivas elásticas (Es), cabos elásticos "
+      "(Ep) a partir do pré-alongamento.",
+      "Acr: concreto a até " + n(7.5) + " φ do eixo de cada barra (quadrado de lado 15 φ), "
+      "limitado pela seção; onde os quadrados de duas barras se sobrepõem, a mediatriz entre "
+      "elas divide a sobreposição.  ρr = As/Acr.",
+      "wk,1 = φ/(" + n(12.5) + " η1) · σs/Es · 3 σs/fctm;  wk,2 = φ/(" + n(12.5) +
+          " η1) · σs/Es · (4/ρr + 45);  wk = o menor dos dois (NBR 6118, 17.3.3.2; φ em mm, "
+          "tensões em MPa; nos cabos ηp1, Ep e Δσp).",
+      "fctm = " + n(0.3) + " fck^(2/3) até C50, " + n(2.12) + " ln(1 + " + n(0.11) +
+          " fck) de C55 a C90 (NBR 6118, 8.2.5);  fctk,inf = " + n(0.7) + " fctm.",
+      "wk,lim pela classe de agressividade ambiental e pelo nível de protensão (NBR 6118, "
+      "Tabela 13.4)."};
+  if (c.Mr || c.fissura)
+    lines.push_back("Momento de fissuração: Mr = α fctk,inf Ic/yt (NBR 6118, 17.3.1), Ic/yt da "
+                    "seção bruta na direção do momento de serviço.");
+  return Paragraph{.lines = std::move(lines)};
+}
+
+// A bar's verdict against the limit; a bar without a width says why.
+std::string NbrBarVerdict(const NbrBarCrack& bar, const std::optional<double>& wk_lim) {
+  if (!bar.wk) return bar.motivo;
+  if (!wk_lim) return "";
+  return *bar.wk <= *wk_lim ? "atende" : "NÃO ATENDE";
+}
+
+// One row per bar and tendon in tension or not; σs in MPa, as the formulas take it.
+Table NbrCrackTable(const NbrCrackCheck& c, char sep) {
+  Table table = NumberTable(
+      "Fissuração por barra (σs em MPa, compressão positiva; nos cabos Δσp)",
+      {"armadura", "φ (mm)", "σs (MPa)", "Acr (cm²)", "ρr", "wk,1 (mm)", "wk,2 (mm)", "wk (mm)",
+       "verificação"});
+  table.numeric.front() = table.numeric.back() = false;
+  auto add = [&](const NbrBarCrack& bar, const char* kind) {
+    const std::optional<double> sigma_mpa =
+        bar.sigma ? std::optional<double>(10 * *bar.sigma) : std::nullopt;
+    table.rows.push_back({kind + std::to_string(bar.numero), G5(bar.phi, sep),
+                          OrBlank(sigma_mpa, sep), G5(bar.Acr, sep), OrBlank(bar.rho_r, sep),
+                          OrBlank(bar.wk1, sep), OrBlank(bar.wk2, sep), OrBlank(bar.wk, sep),
+                          NbrBarVerdict(bar, c.wk_lim)});
+    table.highlighted.push_back(bar.wk && c.wk_lim && *bar.wk > *c.wk_lim);
+  };
+  for (const NbrBarCrack& bar : c.barras) add(bar, "barra ");
+  for (const NbrBarCrack& bar : c.cabos) add(bar, "cabo ");
+  return table;
+}
+
+// The section with each bar's Acr shaded, as the check took φ.
+Figure NbrCrackFigure(const SectionModel& model, const MainForm& form, const NbrCrackCheck& c) {
+  std::vector<double> bar_phi, tendon_phi;
+  for (const NbrBarCrack& bar : c.barras) bar_phi.push_back(bar.phi);
+  for (const NbrBarCrack& tendon : c.cabos) tendon_phi.push_back(tendon.phi);
+  const DrawableSection drawable = ReadDrawableSection(model, form);
+  return SectionFigure(drawable, std::nullopt,
+                       c.cabos.empty() ? "Área de concreto Acr de cada barra, numerada"
+                                       : "Área de concreto Acr de cada barra e cabo (C1, C2, ...)",
+                       CrackAreaShadings(drawable, bar_phi, tendon_phi));
+}
+
+// "Fissuração — NBR 6118": the method, the stage-II plane, the table of the bars, the limit and
+// the verdict, the cracking moment and the drawing of Acr.
+void AddNbrCracks(Section& section, const SectionModel& model, const MainForm& form,
+                  const NbrCrackCheck& c) {
+  const char sep = form.DecimalSeparator;
+  section.blocks.push_back(Paragraph{.lines = {kNbrCracksHeading}, .bold = true});
+  section.blocks.push_back(Inputs({NbrCrackSettingsLine(c.settings, sep)}));
+  section.blocks.push_back(NbrCrackMethod(c, sep));
+  if (c.fctm == 0) {  // refused before anything was computed
+    section.blocks.push_back(Paragraph{.lines = {c.motivo}, .bold = true});
+    return;
+  }
+  section.blocks.push_back(Inputs(NbrStageTwoLines(c, sep)));
+  if (c.Eps1) section.blocks.push_back(NbrCrackTable(c, sep));
+  section.blocks.push_back(Paragraph{.lines = NbrCrackVerdictLines(c, sep), .bold = true});
+  section.blocks.push_back(Inputs({NbrCrackingMomentLine(c, sep)}));
+  section.blocks.push_back(NbrCrackFigure(model, form, c));
+}
+
+// The crack-width limit the ELS rows are judged by: the tab's, or with the NBR crack check
+// the class's of Table 13.4 unless the tab's overrides it.
+std::string CrackLimitText(const DesignCheckForm& form, char sep) {
+  if (!form.check_cracks_nbr_on || form.wk_lim_overrides_class)
+    return "wk,lim = " + form.EdtWkLim + " mm";
+  const NbrCrackForm& crack = form.check_cracks_nbr;
+  const std::optional<double> limit = WkLimNbr(crack.caa, crack.protensao);
+  if (!limit) return "sem wk,lim: exige ELS-F e ELS-D (NBR 6118, Tabela 13.4)";
+  return "wk,lim = " + G5(*limit, sep) + " mm (NBR 6118, Tabela 13.4)";
+}
+
+// The mode of the ELU rows, what the ELS rows are judged by, and the axial limits.
+std::vector<std::string> DesignCheckSettingsLines(const MainForm& form, char sep) {
+  std::vector<std::string> lines = {
+      std::string("ELU a ") +
+      (form.ModoExcentricidade ? "excentricidade constante" : "força normal constante") + ";  " +
+      CrackLimitText(form, sep) + (form.CheckExigirELSF ? ";  exige ELS-F" : "") +
+      (form.CheckExigirELSD ? ";  exige ELS-D" : "")};
+  if (form.check_cracks_nbr_on) {
+    const NbrCrackForm& crack = form.check_cracks_nbr;
+    lines.push_back(std::string("Linhas ELS julgadas pela fissuração NBR 6118: CAA ") +
+                    ExposureClassText(crack.caa) + "; " + PrestressLevelText(crack.protensao) +
+                    "; αe = " + crack.EdtAlfaE + "; η1 = " + crack.EdtEta1);
+  }
+  lines.push_back("Nmax = " + form.EdtNmax + " kN;  Nmin = " + form.EdtNmin + " kN");
+  return lines;
+}
+
+// One row per combination with its forces and its check's numbers and verdicts, the failing
+// rows highlighted. The crack width is the service report's largest wk,1, or with the NBR
+// crack check the width and the limit the row was judged by (the table has no room for both).
+Table CombinationTable(const Combinations& rows,
+                       const std::vector<std::optional<CombinationCheck>>& checks, bool nbr,
+                       char sep) {
+  Table table{.caption = "Resultados por combinação (η: utilização; forças em kN, momentos em "
+                         "kN.cm, deformações em ‰, wk em mm)",
+              .header = {"nº", "nome", "tipo", "N", "Mxx", "Myy", "η", "NR", "MRxx", "MRyy",
+                         "α (°)", "ε1", "ε2"},
+              .small = true};
+  table.numeric = {true, false, false, true, true, true, true, true, true, true, true, true, true};
+  for (const char* width : nbr ? std::vector<const char*>{"wk,NBR", "wk,lim"}
+                               : std::vector<const char*>{"wk,max"}) {
+    table.header.push_back(width);
+    table.numeric.push_back(true);
+  }
+  for (const char* text : {"ELS-F", "ELS-D", "verif.", "motivo"}) {
+    table.header.push_back(text);
+    table.numeric.push_back(false);
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Combination& row = rows[i];
+    std::vector<std::string> cells = {std::to_string(i + 1), row.nome, TypeName(row.tipo),
+                                      G5(row.N, sep), G5(row.Mxx, sep), G5(row.Myy, sep)};
+    const CombinationCheck* c = i < checks.size() && checks[i] ? &*checks[i] : nullptr;
+    if (c) {
+      for (const auto* v : {&c->utilizacao, &c->NR, &c->MRxx, &c->MRyy, &c->Angulo, &c->Eps1,
+                            &c->Eps2})
+        cells.push_back(OrBlank(*v, sep));
+      for (const auto* v : nbr ? std::vector{&c->wk_nbr, &c->wk_lim} : std::vector{&c->wk_max})
+        cells.push_back(OrBlank(*v, sep));
+      cells.push_back(YesNo(c->ELS_F));
+      cells.push_back(YesNo(c->ELS_D));
+      cells.push_back(c->verificado ? "sim" : "NÃO");
+      cells.push_back(c->motivo);
+    } else {
+      cells.resize(table.header.size());
+    }
+    table.highlighted.push_back(c && !c->verificado);
+    table.rows.push_back(std::move(cells));
+  }
+  return table;
 }
 
 }  // namespace
@@ -278,7 +439,7 @@ void AddMomentCurvature(ReportContent& report, const MainForm& form,
 }
 
 void AddService(ReportContent& report, const SectionModel& model, const MainForm& form,
-                const ServiceTabRun& run) {
+                const ServiceTabRun& run, bool with_nbr_cracks) {
   Section section{.title = kServiceTitle};
   section.blocks.push_back(Inputs({"N = " + form.EdtELSNd + " kN;  Mxx = " + form.EdtELSMxx +
                                    " kN.cm;  Myy = " + form.EdtELSMyy + " kN.cm"}));
@@ -303,6 +464,7 @@ void AddService(ReportContent& report, const SectionModel& model, const MainForm
       const StrainPlaneInput plane{run.search.Angulo, run.search.Eps1, run.search.Eps2};
       section.blocks.push_back(SectionFigure(model, form, plane, "Seção com o plano de serviço"));
     }
+    if (with_nbr_cracks) AddNbrCracks(section, model, form, run.cracks_nbr);
   }
   report.sections.push_back(std::move(section));
 }
@@ -350,13 +512,7 @@ void AddDesignCheck(ReportContent& report, const MainForm& form,
                     const std::vector<std::optional<CombinationCheck>>& checks, const TabRun& run) {
   const char sep = form.DecimalSeparator;
   Section section{.title = kDesignCheckTitle};
-  section.blocks.push_back(Inputs(
-      {std::string("ELU a ") +
-           (form.ModoExcentricidade ? "excentricidade constante" : "força normal constante") +
-           ";  wk,lim = " + form.EdtWkLim + " mm" +
-           (form.CheckExigirELSF ? ";  exige ELS-F" : "") +
-           (form.CheckExigirELSD ? ";  exige ELS-D" : ""),
-       "Nmax = " + form.EdtNmax + " kN;  Nmin = " + form.EdtNmin + " kN"}));
+  section.blocks.push_back(Inputs(DesignCheckSettingsLines(form, sep)));
   if (AddUnreported(section, run, form.LabelStatusVerif)) {
     report.sections.push_back(std::move(section));
     return;
@@ -374,33 +530,7 @@ void AddDesignCheck(ReportContent& report, const MainForm& form,
   if (!form.LabelStatusVerif.empty()) lines.push_back(form.LabelStatusVerif);
   section.blocks.push_back(Paragraph{.lines = std::move(lines), .bold = true});
 
-  Table table{.caption = "Resultados por combinação (η: utilização; forças em kN, momentos em "
-                         "kN.cm, deformações em ‰, wk em mm)",
-              .header = {"nº", "nome", "tipo", "N", "Mxx", "Myy", "η", "NR", "MRxx", "MRyy", "α (°)",
-                         "ε1", "ε2", "wk,max", "ELS-F", "ELS-D", "verif.", "motivo"},
-              .small = true};
-  table.numeric = {true, false, false, true, true, true, true, true, true,
-                   true, true,  true,  true, true, false, false, false, false};
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const Combination& row = rows[i];
-    std::vector<std::string> cells = {std::to_string(i + 1), row.nome, TypeName(row.tipo),
-                                      G5(row.N, sep), G5(row.Mxx, sep), G5(row.Myy, sep)};
-    const CombinationCheck* c = i < checks.size() && checks[i] ? &*checks[i] : nullptr;
-    if (c) {
-      for (const auto* v : {&c->utilizacao, &c->NR, &c->MRxx, &c->MRyy, &c->Angulo, &c->Eps1,
-                            &c->Eps2, &c->wk_max})
-        cells.push_back(OrBlank(*v, sep));
-      cells.push_back(YesNo(c->ELS_F));
-      cells.push_back(YesNo(c->ELS_D));
-      cells.push_back(c->verificado ? "sim" : "NÃO");
-      cells.push_back(c->motivo);
-    } else {
-      cells.resize(table.header.size());
-    }
-    table.highlighted.push_back(c && !c->verificado);
-    table.rows.push_back(std::move(cells));
-  }
-  section.blocks.push_back(std::move(table));
+  section.blocks.push_back(CombinationTable(rows, checks, form.check_cracks_nbr_on, sep));
   report.sections.push_back(std::move(section));
 }
 

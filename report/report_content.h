@@ -110,10 +110,15 @@ void AddUltimate(ReportContent& report, const MainForm& form, const UltimateTabR
 void AddMomentCurvature(ReportContent& report, const MainForm& form,
                         const MomentCurvatureTabRun& run);
 
+// The heading of the NBR 6118 crack check in the service section.
+inline constexpr const char* kNbrCracksHeading = "Fissuração — NBR 6118";
+
 // The "Verificar Solic. ELS" tab after its run: the target forces, the memo lines and the
-// section drawn with the service plane found.
+// section drawn with the service plane found. `with_nbr_cracks` adds the NBR 6118 crack check
+// of the run's record: its method and formulas, a table of the bars and tendons, the limit and
+// the verdict, the cracking moment and the section with each bar's Acr shaded.
 void AddService(ReportContent& report, const SectionModel& model, const MainForm& form,
-                const ServiceTabRun& run);
+                const ServiceTabRun& run, bool with_nbr_cracks = false);
 
 // The "Calcular Solicitacoes" tab after its run: the strains and angle typed, the plane's
 // resultants and the section drawn with the plane.

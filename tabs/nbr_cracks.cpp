@@ -36,19 +36,6 @@ std::string BarLine(const NbrBarCrack& bar, bool tendon, char sep) {
          "; wk,2 (mm) = " + g5(*bar.wk2) + "; wk (mm) = " + g5(*bar.wk);
 }
 
-void AddStageTwoLines(const NbrCrackCheck& c, char sep, std::vector<std::string>& lines) {
-  auto g5 = [sep](double v) { return FormatGeneral(v, 5, sep); };
-  lines.push_back("fctm (MPa) = " + g5(c.fctm) + "; fctk,inf (MPa) = " + g5(c.fctk_inf));
-  if (!c.Eps1) {
-    lines.push_back("Estádio II: " + c.motivo);
-    return;
-  }
-  lines.push_back("Estádio II: Eps1 = " + g5(*c.Eps1) + "; Eps2 = " + g5(*c.Eps2) +
-                  "; Angulo = " + g5(*c.Angulo) + "; x (cm) = " + (c.x ? g5(*c.x) : "-"));
-  for (const NbrBarCrack& bar : c.barras) lines.push_back(BarLine(bar, false, sep));
-  for (const NbrBarCrack& bar : c.cabos) lines.push_back(BarLine(bar, true, sep));
-}
-
 std::string WidthLine(const NbrCrackCheck& c, char sep) {
   auto g5 = [sep](double v) { return FormatGeneral(v, 5, sep); };
   std::string line = "wk,max (mm) = ";
@@ -60,32 +47,6 @@ std::string WidthLine(const NbrCrackCheck& c, char sep) {
     line += g5(*c.wk_max) + (c.wk_max_cabo ? " (cabo " : " (barra ") +
             std::to_string(c.wk_max_numero) + ")";
   return line + "; wk,lim (mm) = " + (c.wk_lim ? g5(*c.wk_lim) : "-");
-}
-
-void AddVerdictLines(const NbrCrackCheck& c, char sep, std::vector<std::string>& lines) {
-  lines.push_back(WidthLine(c, sep));
-  if (!c.wk_lim) {
-    const LevelCombinations combinations = CombinationsOf(c.settings.protensao);
-    if (c.ELS_F && c.ELS_D) {
-      lines.push_back(std::string("ELS-F (combinação ") + combinations.formation +
-                      "): " + Verdict(*c.ELS_F));
-      lines.push_back(std::string("ELS-D (combinação ") + combinations.decompression +
-                      "): " + Verdict(*c.ELS_D));
-    } else {
-      lines.push_back("ELS-F e ELS-D: sem plano de serviço");
-    }
-  }
-  lines.push_back(!c.atende ? "Sem verificação" : *c.atende ? "ATENDE" : "NÃO ATENDE");
-  if (!c.aviso.empty()) lines.push_back(c.aviso);
-}
-
-std::string CrackingMomentLine(const NbrCrackCheck& c, char sep) {
-  auto g5 = [sep](double v) { return FormatGeneral(v, 5, sep); };
-  if (c.Mr)
-    return "Mr (kN.cm) = " + g5(*c.Mr) + "; α = " + g5(c.alfa_forma) + "; M/Mr = " +
-           g5(*c.M_Mr) + (*c.fissura ? ": a seção fissura" : ": a seção não fissura");
-  if (c.fissura) return "Mr: sem momento fletor, a seção não fissura";
-  return "Mr: seção protendida, formação de fissuras pelo ELS-F";
 }
 
 }  // namespace
@@ -114,19 +75,66 @@ std::optional<NbrCrackSettings> ReadNbrCrackSettings(const NbrCrackForm& form, c
   return settings;
 }
 
+std::string NbrCrackSettingsLine(const NbrCrackSettings& s, char sep) {
+  return std::string("CAA ") + ExposureClassText(s.caa) + "; " + PrestressLevelText(s.protensao) +
+         "; αe = " + FormatGeneral(s.alfa_e, 5, sep) + "; η1 = " + FormatGeneral(s.eta1, 5, sep);
+}
+
+std::vector<std::string> NbrStageTwoLines(const NbrCrackCheck& c, char sep) {
+  auto g5 = [sep](double v) { return FormatGeneral(v, 5, sep); };
+  std::vector<std::string> lines = {"fctm (MPa) = " + g5(c.fctm) +
+                                    "; fctk,inf (MPa) = " + g5(c.fctk_inf)};
+  if (!c.Eps1)
+    lines.push_back("Estádio II: " + c.motivo);
+  else
+    lines.push_back("Estádio II: Eps1 = " + g5(*c.Eps1) + "; Eps2 = " + g5(*c.Eps2) +
+                    "; Angulo = " + g5(*c.Angulo) + "; x (cm) = " + (c.x ? g5(*c.x) : "-"));
+  return lines;
+}
+
+std::vector<std::string> NbrCrackVerdictLines(const NbrCrackCheck& c, char sep) {
+  std::vector<std::string> lines = {WidthLine(c, sep)};
+  if (!c.wk_lim) {
+    const LevelCombinations combinations = CombinationsOf(c.settings.protensao);
+    if (c.ELS_F && c.ELS_D) {
+      lines.push_back(std::string("ELS-F (combinação ") + combinations.formation +
+                      "): " + Verdict(*c.ELS_F));
+      lines.push_back(std::string("ELS-D (combinação ") + combinations.decompression +
+                      "): " + Verdict(*c.ELS_D));
+    } else {
+      lines.push_back("ELS-F e ELS-D: sem plano de serviço");
+    }
+  }
+  lines.push_back(!c.atende ? "Sem verificação" : *c.atende ? "ATENDE" : "NÃO ATENDE");
+  if (!c.aviso.empty()) lines.push_back(c.aviso);
+  return lines;
+}
+
+std::string NbrCrackingMomentLine(const NbrCrackCheck& c, char sep) {
+  auto g5 = [sep](double v) { return FormatGeneral(v, 5, sep); };
+  if (c.Mr)
+    return "Mr (kN.cm) = " + g5(*c.Mr) + "; α = " + g5(c.alfa_forma) + "; M/Mr = " +
+           g5(*c.M_Mr) + (*c.fissura ? ": a seção fissura" : ": a seção não fissura");
+  if (c.fissura) return "Mr: sem momento fletor, a seção não fissura";
+  return "Mr: seção protendida, formação de fissuras pelo ELS-F";
+}
+
 std::vector<std::string> NbrCrackLines(const NbrCrackCheck& c, char sep) {
-  const NbrCrackSettings& s = c.settings;
-  std::vector<std::string> lines = {
-      "", "FISSURAÇÃO — NBR 6118",
-      std::string("CAA ") + ExposureClassText(s.caa) + "; " + PrestressLevelText(s.protensao) +
-          "; αe = " + FormatGeneral(s.alfa_e, 5, sep) + "; η1 = " + FormatGeneral(s.eta1, 5, sep)};
+  std::vector<std::string> lines = {"", "FISSURAÇÃO — NBR 6118",
+                                    NbrCrackSettingsLine(c.settings, sep)};
   if (c.fctm == 0) {  // refused before anything was computed
     lines.push_back(c.motivo);
     return lines;
   }
-  AddStageTwoLines(c, sep, lines);
-  AddVerdictLines(c, sep, lines);
-  lines.push_back(CrackingMomentLine(c, sep));
+  const std::vector<std::string> stage_two = NbrStageTwoLines(c, sep);
+  lines.insert(lines.end(), stage_two.begin(), stage_two.end());
+  if (c.Eps1) {
+    for (const NbrBarCrack& bar : c.barras) lines.push_back(BarLine(bar, false, sep));
+    for (const NbrBarCrack& bar : c.cabos) lines.push_back(BarLine(bar, true, sep));
+  }
+  const std::vector<std::string> verdict = NbrCrackVerdictLines(c, sep);
+  lines.insert(lines.end(), verdict.begin(), verdict.end());
+  lines.push_back(NbrCrackingMomentLine(c, sep));
   return lines;
 }
 

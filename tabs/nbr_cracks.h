@@ -34,4 +34,13 @@ std::optional<NbrCrackSettings> ReadNbrCrackSettings(const NbrCrackForm& form, c
 // and tendon, the largest width against the limit and the verdict, the cracking moment.
 std::vector<std::string> NbrCrackLines(const NbrCrackCheck& check, char decimal_separator);
 
+// The pieces of that block, which the report prints around a table of its own: the settings
+// ("CAA II; concreto armado; αe = 15; η1 = 2.25"); fctm and fctk,inf with the stage-II plane,
+// or why there is none; the largest width against the limit (or ELS-F and ELS-D at levels 2
+// and 3), the verdict and the level's warning; the cracking moment.
+std::string NbrCrackSettingsLine(const NbrCrackSettings& settings, char decimal_separator);
+std::vector<std::string> NbrStageTwoLines(const NbrCrackCheck& check, char decimal_separator);
+std::vector<std::string> NbrCrackVerdictLines(const NbrCrackCheck& check, char decimal_separator);
+std::string NbrCrackingMomentLine(const NbrCrackCheck& check, char decimal_separator);
+
 }  // namespace flexiscan

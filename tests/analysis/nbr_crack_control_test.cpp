@@ -89,7 +89,15 @@ TEST(NbrCrackWidths, BothExpressionsByHand) {
   }
 }
 
-// Squares of 15 φ = 15 cm (φ 10 mm) clipped by hand.
+// Shoelace area of an outline.
+double OutlineArea(const std::vector<Point>& p) {
+  double twice = 0;
+  for (size_t i = 0; i < p.size(); ++i)
+    twice += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
+  return std::abs(twice) / 2;
+}
+
+// Squares of 15 φ = 15 cm (φ 10 mm) clipped by hand; the regions drawn hold those areas.
 TEST(CrackAreas, SquaresClippedToTheSectionAndSplitBetweenNeighbours) {
   const std::vector<Tcoord> rectangle = {{0, 0, 0}, {1, 20, 0}, {2, 20, 40}, {3, 0, 40}, {0, 0, 0}};
   const std::vector<Tcoord> l_shape = {{0, 0, 0},   {1, 40, 0},  {2, 40, 15}, {3, 15, 15},
@@ -113,8 +121,16 @@ TEST(CrackAreas, SquaresClippedToTheSectionAndSplitBetweenNeighbours) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<double> areas = CrackAreas(c.polygon, c.bars);
+    const std::vector<CrackRegion> regions = CrackRegions(c.polygon, c.bars);
     ASSERT_EQ(areas.size(), c.areas.size());
-    for (size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], c.areas[i], 1e-9);
+    ASSERT_EQ(regions.size(), c.areas.size());
+    for (size_t i = 0; i < areas.size(); ++i) {
+      EXPECT_NEAR(areas[i], c.areas[i], 1e-9);
+      double drawn = 0;
+      for (const std::vector<Point>& piece : regions[i]) drawn += OutlineArea(piece);
+      EXPECT_NEAR(drawn, c.areas[i], 1e-9);
+      EXPECT_EQ(regions[i].size(), c.areas[i] > 0 ? 1u : 0u);
+    }
   }
 }
 

@@ -123,6 +123,52 @@ TEST(DrawSection, TheStartUpSectionInTypedCoordinates) {
   }
 }
 
+// Each bar of the start-up section (φ = 20/√π mm, 1 cm²) reaches h = 0.75 φ cm; the squares of
+// the bars 14 cm apart overlap and split at the section's middle line: bar 1, at (−7, −17)
+// before the shift, keeps [−10, 0] × [−20, −17 + h], the others its mirror images.
+TEST(DrawSection, CrackAreasShadedOnePerBarInTypedCoordinates) {
+  const Point shift{30, 50};
+  test::Program p;
+  MoveStartUpSection(p.form, shift.x, shift.y);
+  const DrawableSection section = ReadDrawableSection(p.model, p.form);
+  const double phi = 20 / std::sqrt(kPi), h = 0.75 * phi;
+  const std::vector<double> bar_phi(4, phi);
+  DrawingOptions options;
+  options.crack_areas = CrackAreaShadings(section, bar_phi, {});
+  ASSERT_EQ(options.crack_areas.size(), 4u);
+  const double sx[] = {-1, 1, 1, -1}, sy[] = {-1, -1, 1, 1};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(options.crack_areas[i].region.size(), 1u);
+    const BoundingBox box = BoundsOf(options.crack_areas[i].region[0]);
+    const double x_near = 0, x_far = 10 * sx[i], y_far = 20 * sy[i], y_near = sy[i] * (17 - h);
+    EXPECT_NEAR(box.min_x, std::min(x_near, x_far) + shift.x, kTol);
+    EXPECT_NEAR(box.max_x, std::max(x_near, x_far) + shift.x, kTol);
+    EXPECT_NEAR(box.min_y, std::min(y_near, y_far) + shift.y, kTol);
+    EXPECT_NEAR(box.max_y, std::max(y_near, y_far) + shift.y, kTol);
+    EXPECT_NEAR(Area(options.crack_areas[i].region[0]), 10 * (3 + h), 1e-9);
+    EXPECT_EQ(options.crack_areas[i].label, std::to_string(i + 1));
+  }
+
+  const SectionDrawing d = DrawSection(section, std::nullopt, options);
+  EXPECT_EQ(ShapesOf<PolygonShape>(d, ShapeRole::CrackArea).size(), 4u);
+  EXPECT_EQ(ShapesOf<LabelShape>(d, ShapeRole::CrackArea).size(), 4u);
+  // Over the section's fill, under its outline.
+  const auto role_at = [&](size_t i) {
+    return std::visit([](const auto& s) { return s.role; }, d.shapes[i]);
+  };
+  EXPECT_EQ(role_at(0), ShapeRole::Section);
+  for (size_t i = 1; i <= 4; ++i) EXPECT_EQ(role_at(i), ShapeRole::CrackArea);
+  EXPECT_EQ(role_at(5), ShapeRole::Section);
+
+  // Diameters that are not the bars drawn shade nothing; no shading, no crack area.
+  EXPECT_TRUE(CrackAreaShadings(section, std::vector<double>(3, phi), {}).empty());
+  EXPECT_TRUE(CrackAreaShadings(section, bar_phi, std::vector<double>(1, phi)).empty());
+  const SectionDrawing plain = DrawSection(section, std::nullopt);
+  EXPECT_TRUE(ShapesOf<PolygonShape>(plain, ShapeRole::CrackArea).empty());
+  EXPECT_EQ(plain.shapes.size() + 8, d.shapes.size());
+}
+
 TEST(DrawSection, ScaleBarIsARoundLengthAboutAFifthOfTheWidth) {
   struct Case {
     double width, length;

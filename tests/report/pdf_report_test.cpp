@@ -123,6 +123,12 @@ TEST(RelatorioCli, StatusesAndTheFileWritten) {
       {"--nd abc", 2, false},
       {"--combinacoes " + dir + "nao-existe.csv", 2, false},
       {"--wk-lim 0.2", 2, false},  // a setting of the check without its table
+      {"--els-mxx 2500 --fissuracao-nbr --caa IV --protensao parcial --alfa-e 10 --eta1 1.4 "
+       "--forma t",
+       0, true},
+      {"--els-mxx 2500 --caa IV", 2, false},  // a setting of the crack check without it
+      {"--els-mxx 2500 --fissuracao-nbr --alfa-e 0", 1, false},
+      {"--els-mxx 2500 --fissuracao-nbr --eta1 abc", 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -139,6 +145,31 @@ TEST(RelatorioCli, StatusesAndTheFileWritten) {
   const test::CliResult r = test::RunCli("relatorio --pdf " + dir + "nao-existe/r.pdf --nd 0");
   EXPECT_EQ(r.status, 2);
   EXPECT_FALSE(std::filesystem::exists(dir + "nao-existe/r.pdf"));
+}
+
+// --fissuracao-nbr adds the NBR crack check to the service section and judges the design
+// check's ELS rows by it; without it the report says nothing of it.
+TEST(RelatorioCli, TheNbrCrackCheckOnlyWithItsOption) {
+  const std::string dir = ::testing::TempDir();
+  const std::string csv = dir + "relatorio-nbr.csv";
+  test::WriteFile(csv, "nome,tipo,N,Mxx,Myy\nserviço,ELS,0,2500,0\n");
+  const std::string pdf = dir + "relatorio-nbr.pdf";
+  const std::string forces = "relatorio --pdf " + pdf + " --els-mxx 2500 --combinacoes " + csv;
+  struct Case {
+    std::string options;
+    int status;  // a width of 0.26 mm fails CAA IV's 0.2 mm
+    bool block;
+  } cases[] = {{"", 0, false}, {" --fissuracao-nbr --caa IV", 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    const test::CliResult r = test::RunCli(forces + c.options);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    std::string text;
+    for (const std::string& page : PageTexts(pdf)) text += page;
+    if (text.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    for (const char* nbr : {"Fissuração — NBR 6118", "wk,NBR", "Tabela 13.4", "Acr (cm²)"})
+      EXPECT_EQ(text.find(nbr) != std::string::npos, c.block) << nbr;
+  }
 }
 
 // flexiscan-cli hands `relatorio` over to the report program beside the file it runs from: a

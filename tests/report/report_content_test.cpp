@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "analysis/ultimate_strain_limits.h"
+#include "model/number_text.h"
 #include "report/report_content.h"
 #include "support.h"
 #include "tabs/design_check_tab.h"
@@ -31,6 +34,14 @@ std::string AllText(const Section& section) {
     for (const std::string& line : p->lines) text += line + "\n";
   return text;
 }
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::string G5(double v) { return FormatGeneral(v, 5, '.'); }
 
 struct LShapeRun : ::testing::Test {
   test::Program p;
@@ -134,6 +145,143 @@ TEST_F(LShapeRun, DesignCheckSummaryCountsTheFailingRowsAndTheWorst) {
   const std::vector<std::string>& fresh = tables[0]->rows[2];
   EXPECT_EQ(fresh[1], "nova");
   for (size_t c = 6; c < fresh.size(); ++c) EXPECT_EQ(fresh[c], "") << c;
+}
+
+// The design check judged on the NBR crack check prints the class's limit (the tab's when it
+// overrides it) and the columns wk,NBR and wk,lim.
+TEST_F(LShapeRun, DesignCheckOnTheNbrCracksPrintsTheLimitItJudgesBy) {
+  p.form.Combinacoes = {{"elu", CombinationType::ELU, 0, 100, 0},
+                        {"els", CombinationType::ELS, 0, 500, 0}};
+  struct Case {
+    bool nbr, overrides;
+    ExposureClass caa;
+    const char* limit;  // mm, as printed
+    const char* source;
+  } cases[] = {{false, false, ExposureClass::IV, "0.3", ""},
+               {true, false, ExposureClass::IV, "0.2", " (NBR 6118, Tabela 13.4)"},
+               {true, false, ExposureClass::I, "0.4", " (NBR 6118, Tabela 13.4)"},
+               {true, true, ExposureClass::IV, "0.3", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.limit) + c.source);
+    p.form.check_cracks_nbr_on = c.nbr;
+    p.form.wk_lim_overrides_class = c.overrides;
+    p.form.check_cracks_nbr.caa = c.caa;
+    const DesignCheckTabRun run = ButVerificarClick(p.model, p.form, p.form, p.form, {});
+    ASSERT_TRUE(run.reported);
+    ReportContent content = NewReport({});
+    const std::vector<std::optional<CombinationCheck>> checks(run.checks.begin(),
+                                                              run.checks.end());
+    AddDesignCheck(content, p.form, checks, run);
+    const Section& check = *content.Find(kDesignCheckTitle);
+    const std::string settings = BlocksOf<Paragraph>(check)[0]->lines[0];
+    EXPECT_NE(settings.find(std::string("wk,lim = ") + c.limit + " mm" + c.source),
+              std::string::npos) << settings;
+    const Table& table = *BlocksOf<Table>(check)[0];
+    const auto epsilon2 = std::find(table.header.begin(), table.header.end(), "ε2");
+    ASSERT_NE(epsilon2, table.header.end());
+    const size_t at = static_cast<size_t>(epsilon2 - table.header.begin()) + 1;
+    ASSERT_EQ(table.numeric.size(), table.header.size());
+    if (!c.nbr) {
+      EXPECT_EQ(table.header.size(), 18u);
+      EXPECT_EQ(table.header[at], "wk,max");
+      continue;
+    }
+    // The width judged and its limit instead of the service report's wk,max.
+    ASSERT_EQ(table.header.size(), 19u);
+    EXPECT_EQ(std::count(table.header.begin(), table.header.end(), "wk,max"), 0);
+    EXPECT_EQ(table.header[at], "wk,NBR");
+    EXPECT_EQ(table.header[at + 1], "wk,lim");
+    EXPECT_EQ(table.rows[0][at + 1], "");  // an ELU row has no crack width
+    EXPECT_EQ(table.rows[1][at], G5(*run.checks[1].wk_nbr));
+    EXPECT_EQ(table.rows[1][at + 1], c.limit);
+  }
+}
+
+// The start-up section (20 × 40, four bars of 1 cm² at (±7, ±17), fck 30) under 2500 kN.cm,
+// which opens its bottom bars by a width between the limits of CAA IV and III; its NBR crack
+// check in the service tab's record.
+constexpr double kServiceMoment = 2500;  // kN.cm
+struct NbrCracksRun {
+  test::Program p;
+  ServiceTabRun run;
+  explicit NbrCracksRun(ExposureClass caa) {
+    p.form.EdtELSNd = "0";
+    p.form.EdtELSMxx = FormatGeneral(kServiceMoment, 15, '.');
+    p.form.service_cracks_nbr.caa = caa;
+    run = ButCalc2Click(p.model, p.form, p.form, {});
+  }
+  Section Service(bool with_nbr_cracks) const {
+    ReportContent content = NewReport({});
+    AddService(content, p.model, p.form, run, with_nbr_cracks);
+    return *content.Find(kServiceTitle);
+  }
+};
+
+TEST(ReportService, TheNbrCrackBlockFollowsTheServiceCheckWhenAskedFor) {
+  const NbrCracksRun c(ExposureClass::II);
+  ASSERT_TRUE(c.run.reported);
+  const Section plain = c.Service(false), with = c.Service(true);
+  EXPECT_EQ(AllText(plain).find(kNbrCracksHeading), std::string::npos);
+  EXPECT_TRUE(BlocksOf<Table>(plain).empty());
+  ASSERT_EQ(AllText(with).rfind(AllText(plain), 0), 0u);  // what was there stays first
+  EXPECT_NE(AllText(with).find(kNbrCracksHeading), std::string::npos);
+  EXPECT_NE(AllText(with).find("wk,1 = φ/(12.5 η1) · σs/Es · 3 σs/fctm"), std::string::npos);
+
+  // One row per bar: φ of a round bar of 1 cm² (20/√π mm); the bottom two split the width at
+  // x = 0 and reach 7.5 φ above their axis, Acr = 10 × (3 + 0.75 φ) cm²; the top two compressed.
+  const double phi = 20 / std::sqrt(std::numbers::pi), Acr = 10 * (3 + 0.75 * phi);
+  const std::vector<NbrBarCrack>& bars = c.run.cracks_nbr.barras;
+  ASSERT_EQ(bars.size(), 4u);
+  const Table& table = *BlocksOf<Table>(with).at(0);
+  ASSERT_EQ(table.rows.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<std::string>& row = table.rows[i];
+    EXPECT_EQ(row[0], "barra " + std::to_string(i + 1));
+    EXPECT_EQ(row[1], G5(phi));
+    EXPECT_EQ(row[2], G5(10 * *bars[i].sigma));  // MPa
+    const bool tension = i < 2;
+    if (tension) {
+      EXPECT_EQ(row[3], G5(Acr));
+    }
+    EXPECT_EQ(row[7], tension ? G5(*bars[i].wk) : "");
+    EXPECT_EQ(row[8], tension ? (*bars[i].wk <= 0.3 ? "atende" : "NÃO ATENDE") : "comprimida");
+  }
+  // Mr = α fctk,inf b h²/6 with α = 1.5 and fctk,inf = 0.7 · 0.3 · 30^(2/3) MPa.
+  const double Mr = 1.5 * 0.7 * 0.3 * std::cbrt(30.0 * 30.0) / 10 * 20 * 40 * 40 / 6;
+  EXPECT_NE(AllText(with).find("Mr (kN.cm) = " + G5(Mr) + "; α = 1.5; M/Mr = " + G5(kServiceMoment / Mr)),
+            std::string::npos);
+
+  // The section with one shaded region per bar.
+  const std::vector<const Figure*> figures = BlocksOf<Figure>(with);
+  ASSERT_EQ(figures.size(), 2u);
+  EXPECT_EQ(Count(figures[0]->svg, "crack-area"), 0u);
+  EXPECT_EQ(Count(figures[1]->svg, "<polygon class=\"crack-area\""), 4u);
+}
+
+// The verdict is the class's limit of Table 13.4 against the largest width, row by row.
+TEST(ReportService, TheNbrLimitIsTheClasss) {
+  const struct {
+    ExposureClass caa;
+    double limit;
+  } cases[] = {{ExposureClass::I, 0.4}, {ExposureClass::III, 0.3}, {ExposureClass::IV, 0.2}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.limit);
+    const NbrCracksRun c(k.caa);
+    const Section with = c.Service(true);
+    const NbrCrackCheck& check = c.run.cracks_nbr;
+    ASSERT_TRUE(check.wk_max);
+    EXPECT_TRUE(*check.wk_max > 0.2 && *check.wk_max < 0.3) << *check.wk_max;
+    const std::string text = AllText(with);
+    EXPECT_NE(text.find(std::string("CAA ") + ExposureClassText(k.caa) + "; concreto armado"),
+              std::string::npos);
+    EXPECT_NE(text.find("wk,lim (mm) = " + G5(k.limit)), std::string::npos);
+    EXPECT_NE(text.find(*check.wk_max <= k.limit ? "\nATENDE\n" : "\nNÃO ATENDE\n"),
+              std::string::npos);
+    const Table& table = *BlocksOf<Table>(with).at(0);
+    for (size_t i = 0; i < check.barras.size(); ++i)
+      EXPECT_EQ(table.highlighted[i], check.barras[i].wk && *check.barras[i].wk > k.limit);
+  }
 }
 
 // A service plane beyond the ultimate strains, and the forces of such a plane, say so in bold.
