@@ -51,6 +51,7 @@
 #include "app/UnitAjuda.h"
 #include "app/analysis_runner.h"
 #include "app/UnitMat.h"
+#include "app/chart_panel.h"
 #include "app/combination_table.h"
 #include "app/design_check_view.h"
 #include "app/surface_window.h"
@@ -110,29 +111,6 @@ QString JoinedText(const std::vector<std::string>& lines) {
   return text;
 }
 
-// A round step (1, 2 or 5 times a power of ten) close to `step`.
-double RoundStep(double step) {
-  if (!(step > 0) || !std::isfinite(step)) return 1;
-  const double power = std::pow(10.0, std::floor(std::log10(step)));
-  const double fraction = step / power;
-  return (fraction < 1.5 ? 1 : fraction < 3.5 ? 2 : fraction < 7.5 ? 5 : 10) * power;
-}
-
-QList<QPointF> ToPoints(const std::vector<ChartPoint>& series) {
-  QList<QPointF> points;
-  points.reserve(static_cast<qsizetype>(series.size()));
-  for (const ChartPoint& p : series) points.append(QPointF(p.x, p.y));
-  return points;
-}
-
-// An axis range that holds every value with a little room, never of zero length.
-std::pair<double, double> Padded(double low, double high) {
-  if (low > high) return {0, 1};
-  double room = (high - low) * 0.05;
-  if (room == 0) room = std::max(1.0, std::abs(high) * 0.1);
-  return {low - room, high + room};
-}
-
 }  // namespace
 
 TFrmMainFrm::TFrmMainFrm(SectionModel& model, MainForm& form, QWidget* parent)
@@ -147,11 +125,12 @@ TFrmMainFrm::TFrmMainFrm(SectionModel& model, MainForm& form, QWidget* parent)
   undo_stack_ = new QUndoStack(this);
   BuildMenu();
   QWidget* inputs = BuildInputBlocks();
-  QWidget* chart = BuildChart();
+  chart_panel_ = new ChartPanel([this](const QString& text) { report_error_(this, text); });
+  bindings_.labels.emplace_back(chart_panel_->VerdictLabel(), &MainForm::LabelPontoCalculo);
   BuildTabs();
   BuildSurfaceWindow();
   BuildSectionView();
-  LayOutWindow(area, inputs, chart);
+  LayOutWindow(area, inputs, chart_panel_);
   RecordTableEdits();
   BuildStatusBar();
   BuildFileDialogs();
@@ -415,128 +394,6 @@ int TFrmMainFrm::FitColumns(GridView* view, const std::vector<int>& widths, bool
   return widths[0] + total + scroll_bar + 2 * view->frameWidth();
 }
 
-QWidget* TFrmMainFrm::BuildChart() {
-  Chart1 = new QChart;
-  Chart1->setObjectName("Chart1");
-  Chart1->legend()->setAlignment(Qt::AlignBottom);
-  Chart1->legend()->setFont(FormFont(8));
-  Chart1->setBackgroundRoundness(0);
-  Chart1->setMargins(QMargins(4, 6, 10, 4));
-
-  Serie1 = new QLineSeries;
-  Serie1->setObjectName("Serie1");
-  Serie1->setPen(QPen(Qt::red, 1.5));
-  // The design point stands apart from the curve: another colour and marker.
-  SeriePonto = new QScatterSeries;
-  SeriePonto->setObjectName("SeriePonto");
-  SeriePonto->setName("Ponto de cálculo");
-  SeriePonto->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-  SeriePonto->setMarkerSize(8);
-  SeriePonto->setColor(QColor(20, 60, 170));
-  SeriePonto->setBorderColor(QColor(20, 60, 170));
-  // The ray of a checked combination: thin and dashed, under the envelope and the points.
-  SerieRaio = new QLineSeries;
-  SerieRaio->setObjectName("SerieRaio");
-  SerieRaio->setName("Raio");
-  QPen ray(QColor(30, 70, 160), 1, Qt::DashLine);
-  SerieRaio->setPen(ray);
-  // The resisting point of a checked combination: a green circle, apart from the design point.
-  SerieResistente = new QScatterSeries;
-  SerieResistente->setObjectName("SerieResistente");
-  SerieResistente->setName("Ponto resistente");
-  SerieResistente->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-  SerieResistente->setMarkerSize(9);
-  SerieResistente->setColor(QColor(30, 140, 60));
-  SerieResistente->setBorderColor(QColor(30, 140, 60));
-  connect(Chart1, &QChart::plotAreaChanged, this, [this](const QRectF& plot) {
-    if (follow_up_fits_ == 0 || plot == fitted_plot_) return;
-    --follow_up_fits_;
-    QTimer::singleShot(0, this, [this] { FitChartAxes(); });
-  }, Qt::QueuedConnection);
-  Chart1->addSeries(SerieRaio);
-  Chart1->addSeries(Serie1);
-  Chart1->addSeries(SerieResistente);
-  Chart1->addSeries(SeriePonto);
-
-  axis_x_ = new QValueAxis;
-  axis_y_ = new QValueAxis;
-  for (QValueAxis* axis : {axis_x_, axis_y_}) {
-    axis->setLabelFormat("%g");
-    axis->setLabelsFont(FormFont(10));
-    axis->setTickCount(5);
-    axis->setRange(0, 1);
-  }
-  Chart1->addAxis(axis_x_, Qt::AlignBottom);
-  Chart1->addAxis(axis_y_, Qt::AlignLeft);
-  for (QAbstractSeries* series :
-       {static_cast<QAbstractSeries*>(SerieRaio), static_cast<QAbstractSeries*>(Serie1),
-        static_cast<QAbstractSeries*>(SerieResistente),
-        static_cast<QAbstractSeries*>(SeriePonto)}) {
-    series->attachAxis(axis_x_);
-    series->attachAxis(axis_y_);
-  }
-
-  auto* panel = new QWidget;
-  panel->setObjectName("ChartPanel");
-  chart_panel_ = panel;
-  chart_view_ = new QChartView(Chart1, panel);
-  chart_view_->setObjectName("ChartView1");
-  chart_view_->setRenderHint(QPainter::Antialiasing);
-  chart_view_->setMinimumSize(240, 160);
-  chart_view_->viewport()->setMouseTracking(true);
-  chart_view_->viewport()->installEventFilter(this);
-  // Right click: the chart as a picture, PNG or SVG.
-  auto* save_chart = new QAction("Salvar gráfico...", chart_view_);
-  save_chart->setObjectName("ActionSaveChart");
-  chart_view_->addAction(save_chart);
-  chart_view_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  connect(save_chart, &QAction::triggered, this, &TFrmMainFrm::SaveChartClick);
-  chart_readout_ = new QLabel(chart_view_);
-  chart_readout_->setObjectName("ChartReadout");
-  chart_readout_->setFont(FormFont(8));
-  chart_readout_->setGeometry(4, 2, 300, 14);
-  chart_readout_->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-  // The captions of the axes, beside the chart.
-  auto* y_sup = new QLabel(panel);
-  y_sup->setObjectName("LabelChartYSup");
-  y_sup->setFont(FormFont(13));
-  y_sup->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-  auto* y_inf = new QLabel(panel);
-  y_inf->setObjectName("LabelChartYInf");
-  y_inf->setFont(FormFont(9));
-  y_inf->setAlignment(Qt::AlignRight | Qt::AlignTop);
-  auto* x = new QLabel(panel);
-  x->setObjectName("LabelChartX");
-  x->setFont(FormFont(13));
-  x->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  bindings_.labels.emplace_back(y_sup, &MainForm::LabelChartYSup);
-  bindings_.labels.emplace_back(y_inf, &MainForm::LabelChartYInf);
-  bindings_.labels.emplace_back(x, &MainForm::LabelChartX);
-  // The design point's verdict, under the envelope it is judged against.
-  design_point_label_ = new QLabel(panel);
-  design_point_label_->setObjectName("LabelPontoCalculo");
-  design_point_label_->setFont(FormFont(10));
-  design_point_label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  bindings_.labels.emplace_back(design_point_label_, &MainForm::LabelPontoCalculo);
-
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(4, 0, 4, 2);
-  grid->setSpacing(2);
-  auto* y_captions = new QVBoxLayout;
-  y_captions->addStretch();
-  y_captions->addWidget(y_sup);
-  y_captions->addWidget(y_inf);
-  y_captions->addStretch();
-  grid->addLayout(y_captions, 0, 0);
-  grid->addWidget(chart_view_, 0, 1);
-  grid->addWidget(x, 1, 1);
-  grid->addWidget(design_point_label_, 2, 1);
-  grid->setColumnStretch(1, 1);
-  grid->setRowStretch(0, 1);
-  return panel;
-}
-
 void TFrmMainFrm::BuildTabs() {
   auto save_memo = [this](std::vector<std::string> MainForm::*memo) { ExportMemo(memo); };
   auto actions = [this, save_memo](ResultTab tab) {
@@ -620,11 +477,6 @@ void TFrmMainFrm::BuildFileDialogs() {
   DlgReportSave->setAcceptMode(QFileDialog::AcceptSave);
   DlgReportSave->setDefaultSuffix("pdf");
 
-  DlgChartSave = new QFileDialog(this, "Salvar gráfico", QString(),
-                                 "Imagem PNG (*.png);;Desenho SVG (*.svg)");
-  DlgChartSave->setObjectName("DlgChartSave");
-  DlgChartSave->setAcceptMode(QFileDialog::AcceptSave);
-  DlgChartSave->setDefaultSuffix("png");
 
 }
 
@@ -836,19 +688,6 @@ void TFrmMainFrm::PushBlocks() {
   }
 }
 
-bool TFrmMainFrm::ChartShowsCurve() const { return shown_chart_.x_title == kCurvatureAxisTitle; }
-
-TFrmMainFrm::ChartContent TFrmMainFrm::ChartOf(const ChartForm& chart) {
-  return {.line = chart.Serie1,
-          .points = chart.SeriePonto,
-          .ray = chart.SerieRaio,
-          .resisting = chart.SerieResistente,
-          .point_out = chart.PontoFora,
-          .x_title = chart.LabelChartX,
-          .y_sup = chart.LabelChartYSup,
-          .y_inf = chart.LabelChartYInf};
-}
-
 void TFrmMainFrm::PushChart() {
   // Each tab keeps the chart of its own last run: what the form's chart became belongs to the
   // tab in front, the others keep theirs.
@@ -861,36 +700,18 @@ void TFrmMainFrm::PushChart() {
 }
 
 void TFrmMainFrm::ShowTabChart() {
-  const auto found = tab_charts_.find(PageControl1->currentIndex());
-  shown_chart_ = found != tab_charts_.end() ? found->second : ChartContent{};
-  const bool curve = ChartShowsCurve();
-  Serie1->setName(curve ? "Momento-curvatura" : "Envoltória");
-  Serie1->replace(ToPoints(shown_chart_.line));
-  // The design point belongs to the envelope: the moment-curvature chart leaves it out (the
-  // form keeps it).
-  SeriePonto->replace(curve ? QList<QPointF>() : ToPoints(shown_chart_.points));
-  SerieRaio->replace(curve ? QList<QPointF>() : ToPoints(shown_chart_.ray));
-  SerieResistente->replace(curve ? QList<QPointF>() : ToPoints(shown_chart_.resisting));
-  SerieResistente->setVisible(!curve && !shown_chart_.resisting.empty());
-  ColourChart(stale_results_.count(static_cast<ResultTab>(PageControl1->currentIndex())) > 0);
-  SeriePonto->setVisible(!curve && !shown_chart_.points.empty());
-  SerieRaio->setVisible(!curve && !shown_chart_.ray.empty());
-  Chart1->legend()->setVisible(!shown_chart_.line.empty());
+  const int tab = PageControl1->currentIndex();
+  const auto found = tab_charts_.find(tab);
+  const ChartContent shown = found != tab_charts_.end() ? found->second : ChartContent{};
+  chart_panel_->SetDecimalSeparator(form_.DecimalSeparator);
+  chart_panel_->Show(shown, stale_results_.count(static_cast<ResultTab>(tab)) > 0);
   // The service and strain-state tabs draw no chart, nor "Verificação" before a row is drawn:
   // the section drawing takes the room of an empty chart.
-  const int tab = PageControl1->currentIndex();
   const bool has_chart = tab == static_cast<int>(ResultTab::Ultimate) ||
                          tab == static_cast<int>(ResultTab::MomentCurvature) ||
-                         !shown_chart_.line.empty();
+                         !shown.line.empty();
   chart_panel_->setVisible(has_chart);
   ShowDesignPointVerdict();
-  follow_up_fits_ = 2;
-  for (const auto& [label, text] : bindings_.labels) {
-    if (text == &MainForm::LabelChartX) label->setText(QString::fromStdString(shown_chart_.x_title));
-    if (text == &MainForm::LabelChartYSup) label->setText(QString::fromStdString(shown_chart_.y_sup));
-    if (text == &MainForm::LabelChartYInf) label->setText(QString::fromStdString(shown_chart_.y_inf));
-  }
-  FitChartAxes();
 }
 
 void TFrmMainFrm::ClearResults() {
@@ -951,136 +772,16 @@ void TFrmMainFrm::MarkOutOfDateResults() {
       edit->setPalette(is_stale(ResultTab::StrainState) ? greyed : QPalette());
   // The chart in front belongs to the tab in front.
   const bool chart_stale = is_stale(shown);
-  ColourChart(chart_stale);
+  chart_panel_->SetOutOfDate(chart_stale);
   ShowDesignPointVerdict();
-  if (chart_stale) design_point_label_->hide();
+  if (chart_stale) chart_panel_->ShowVerdict(false, false);
   ShowSelectedPlane();
 }
 
-void TFrmMainFrm::ColourChart(bool out_of_date) {
-  const QColor grey(Qt::gray);
-  Serie1->setPen(QPen(out_of_date ? grey : QColor(Qt::red), 1.5));
-  const QColor point = out_of_date          ? grey
-                       : shown_chart_.point_out ? QColor(215, 0, 0)
-                                                : QColor(20, 60, 170);
-  SeriePonto->setColor(point);
-  SeriePonto->setBorderColor(point);
-  const QColor resisting = out_of_date ? grey : QColor(30, 140, 60);
-  SerieResistente->setColor(resisting);
-  SerieResistente->setBorderColor(resisting);
-}
-
 void TFrmMainFrm::ShowDesignPointVerdict() {
-  const bool shown = PageControl1->currentIndex() == 0 && !shown_chart_.line.empty() &&
+  const bool shown = PageControl1->currentIndex() == 0 && !chart_panel_->Shown().line.empty() &&
                      !form_.LabelPontoCalculo.empty();
-  design_point_label_->setVisible(shown);
-  QPalette palette = design_point_label_->palette();
-  palette.setColor(QPalette::WindowText,
-                   form_.PontoCalculoDentro ? QColor(20, 110, 40) : QColor(200, 0, 0));
-  design_point_label_->setPalette(palette);
-}
-
-void TFrmMainFrm::FitChartAxes() {
-  if (fitting_axes_ || !axis_x_) return;
-  fitting_axes_ = true;
-  const bool curve = ChartShowsCurve();
-  double x_low = std::numeric_limits<double>::infinity(), x_high = -x_low;
-  double y_low = x_low, y_high = -x_low;
-  for (const auto* series : {&shown_chart_.line, &shown_chart_.points, &shown_chart_.ray}) {
-    if (curve && series != &shown_chart_.line) continue;
-    for (const ChartPoint& p : *series) {
-      x_low = std::min(x_low, p.x);
-      x_high = std::max(x_high, p.x);
-      y_low = std::min(y_low, p.y);
-      y_high = std::max(y_high, p.y);
-    }
-  }
-  auto [x_min, x_max] = Padded(x_low, x_high);
-  auto [y_min, y_max] = Padded(y_low, y_high);
-  const QRectF plot = Chart1->plotArea();
-  if (!curve && x_low <= x_high && plot.width() > 10 && plot.height() > 10) {
-    // One unit is as long on both axes: the envelope keeps its true shape.
-    const double per_pixel =
-        std::max((x_max - x_min) / plot.width(), (y_max - y_min) / plot.height());
-    const double x_mid = (x_min + x_max) / 2, y_mid = (y_min + y_max) / 2;
-    x_min = x_mid - per_pixel * plot.width() / 2;
-    x_max = x_mid + per_pixel * plot.width() / 2;
-    y_min = y_mid - per_pixel * plot.height() / 2;
-    y_max = y_mid + per_pixel * plot.height() / 2;
-  }
-  // Fixed ticks while the range changes: dynamic ones at the old interval over a new, much
-  // wider range would be laid out by the hundred thousand.
-  axis_x_->setTickType(QValueAxis::TicksFixed);
-  axis_y_->setTickType(QValueAxis::TicksFixed);
-  axis_x_->setRange(x_min, x_max);
-  axis_y_->setRange(y_min, y_max);
-  for (QValueAxis* axis : {axis_x_, axis_y_}) {
-    if (curve) {
-      if (!shown_chart_.line.empty()) axis->applyNiceNumbers();
-    } else {
-      // Tight limits keep their odd values; the ticks fall on round numbers through zero.
-      axis->setTickAnchor(0);
-      axis->setTickInterval(RoundStep((axis->max() - axis->min()) / 4));
-      axis->setTickType(QValueAxis::TicksDynamic);
-    }
-  }
-  fitted_plot_ = plot;  // the area these ranges are equal on
-  fitting_axes_ = false;
-}
-
-void TFrmMainFrm::SaveChartClick() {
-  if (DlgChartSave->exec() != QDialog::Accepted || DlgChartSave->selectedFiles().isEmpty()) return;
-  const QString path = DlgChartSave->selectedFiles().first();
-  QByteArray picture;
-  QBuffer buffer(&picture);
-  buffer.open(QIODevice::WriteOnly);
-  if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(chart_view_->size());
-    svg.setViewBox(chart_view_->rect());
-    svg.setTitle("Flexiscan");
-    QPainter painter(&svg);
-    chart_view_->render(&painter);
-  } else {
-    chart_view_->grab().save(&buffer, "PNG");
-  }
-  RunClick([&] {
-    NothingSavedOnError([&] {
-      WriteFileAtomically(QFile::encodeName(path).toStdString(),
-                          std::string(picture.constData(), static_cast<size_t>(picture.size())));
-    });
-  });
-}
-
-void TFrmMainFrm::ShowChartReadout(const QPoint& position) {
-  const QPointF value = Chart1->mapToValue(chart_view_->mapToScene(position), Serie1);
-  if (shown_chart_.line.empty() ||
-      !Chart1->plotArea().contains(chart_view_->mapToScene(position))) {
-    chart_readout_->clear();
-    return;
-  }
-  const char sep = form_.DecimalSeparator;
-  const bool curve = ChartShowsCurve();
-  chart_readout_->setText(QString::fromStdString(
-      (curve ? "1/r = " : "Mxx = ") + FormatGeneral(value.x(), 4, sep) +
-      (curve ? "; M = " : "; Myy = ") + FormatGeneral(value.y(), 4, sep)));
-}
-
-bool TFrmMainFrm::eventFilter(QObject* watched, QEvent* event) {
-  if (chart_view_ && watched == chart_view_->viewport()) {
-    if (event->type() == QEvent::MouseMove)
-      ShowChartReadout(static_cast<QMouseEvent*>(event)->position().toPoint());
-    if (event->type() == QEvent::Leave) chart_readout_->clear();
-    // Equal scales depend on the plot's shape. Refitted after a resize, and after a fit that
-    // moved the plot area, a bounded number of times: the tick labels change it in turn, and
-    // the two would chase each other.
-    if (event->type() == QEvent::Resize) {
-      follow_up_fits_ = 2;
-      FitChartAxes();
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
+  chart_panel_->ShowVerdict(shown, form_.PontoCalculoDentro);
 }
 
 // ---- Running handlers ----------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include "app/chart_panel.h"
 #include "app/form_style.h"
 #include "app/tab_view.h"
 #include "model/main_form.h"
@@ -58,6 +59,7 @@ class CombinationTableModel;
 class CombinationView;
 class GridTableModel;
 class GridView;
+class ChartPanel;
 class DesignCheckView;
 class SectionView;
 class SurfaceWindow;
@@ -116,7 +118,6 @@ class TFrmMainFrm : public QMainWindow {
   void SetLongRunLimit(qint64 milliseconds) { long_run_ms_ = milliseconds; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   // Closing asks before unsaved changes are lost, and while an analysis runs asks first, then
   // cancels it and waits for it.
   void closeEvent(QCloseEvent* event) override;
@@ -154,12 +155,6 @@ class TFrmMainFrm : public QMainWindow {
   void PushBlocks();
   void PushWidgetsNow();
   void PushChart();
-  // The envelope with equal scales on both axes and tight limits; the moment-curvature curve
-  // with round limits. Redone when the chart changes size.
-  void FitChartAxes();
-  bool ChartShowsCurve() const;
-  void ShowChartReadout(const QPoint& position);
-  void SaveChartClick();
   void PushLabels();
 
   void SwitchTab(int step);
@@ -179,39 +174,12 @@ class TFrmMainFrm : public QMainWindow {
   GridTableModel *polyg_model_ = nullptr, *arm_pas_model_ = nullptr, *arm_ativ_model_ = nullptr;
   GridView *PlanPolyg = nullptr, *PlanArmPas = nullptr, *PlanArmAtiv = nullptr;
 
-  // Chart.
-  QChart* Chart1 = nullptr;
-  QWidget* chart_panel_ = nullptr;  // the chart with its captions
-  QChartView* chart_view_ = nullptr;
-  QLineSeries* Serie1 = nullptr;
-  QScatterSeries* SeriePonto = nullptr;
-  QLineSeries* SerieRaio = nullptr;
-  QScatterSeries* SerieResistente = nullptr;
-  QValueAxis *axis_x_ = nullptr, *axis_y_ = nullptr;
-  QLabel* chart_readout_ = nullptr;  // the values under the mouse
-  QLabel* design_point_label_ = nullptr;  // LabelPontoCalculo, under the ELU envelope
-  // What a chart shows: the form's three series and its captions.
-  struct ChartContent {
-    std::vector<ChartPoint> line, points, ray, resisting;
-    bool point_out = false;
-    std::string x_title, y_sup, y_inf;
-    bool operator==(const ChartContent&) const = default;
-  };
-  static ChartContent ChartOf(const ChartForm& chart);
+  // The chart, and the chart of each tab's last run: the form's chart is shared by the tabs.
+  ChartPanel* chart_panel_ = nullptr;
+  ChartContent form_chart_;                 // the form's chart as last seen
+  std::map<int, ChartContent> tab_charts_;  // each tab's last chart
   void ShowTabChart();
   void ShowDesignPointVerdict();
-  // The series' colours: red and blue, a design point outside its envelope red, grey for a
-  // chart out of date.
-  void ColourChart(bool out_of_date);
-  ChartContent form_chart_;             // the form's chart as last seen
-  ChartContent shown_chart_;            // the chart drawn
-  std::map<int, ChartContent> tab_charts_;  // each tab's last chart
-  QFileDialog* DlgChartSave = nullptr;
-  // Fits left to make after the plot area moved under a fit (its tick labels took another
-  // width): bounded, so that the two cannot chase each other.
-  int follow_up_fits_ = 0;
-  QRectF fitted_plot_;
-  bool fitting_axes_ = false;
 
   // Tabs: one view each.
   QTabWidget* PageControl1 = nullptr;

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/analysis_runner.h"
+#include "app/chart_panel.h"
 #include "app/design_check_view.h"
 #include "app/unitprincipal.h"
 #include "tabs/result_input.h"

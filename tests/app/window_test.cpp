@@ -646,9 +646,11 @@ TEST_F(Window, TheEnvelopeKeepsEqualScales) {
   Click("ButRodaCalc");
   for (const QSize size : {QSize(0, 0), QSize(1500, 900), QSize(1000, 650)}) {
     if (!size.isEmpty()) program.FrmMainFrm->resize(size);
-    QTest::qWait(300);
     SCOPED_TRACE(size.width());
-    EXPECT_NEAR(units_per_pixel(Qt::Horizontal) / units_per_pixel(Qt::Vertical), 1, 0.005);
+    // Once the layout has settled (slower on a loaded machine).
+    auto ratio = [&] { return units_per_pixel(Qt::Horizontal) / units_per_pixel(Qt::Vertical); };
+    QTest::qWaitFor([&] { return std::abs(ratio() - 1) < 0.005; }, 3000);
+    EXPECT_NEAR(ratio(), 1, 0.005);
   }
 }
 
