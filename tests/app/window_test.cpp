@@ -649,7 +649,8 @@ TEST_F(Window, TheEnvelopeKeepsEqualScales) {
     SCOPED_TRACE(size.width());
     // Once the layout has settled (slower on a loaded machine).
     auto ratio = [&] { return units_per_pixel(Qt::Horizontal) / units_per_pixel(Qt::Vertical); };
-    QTest::qWaitFor([&] { return std::abs(ratio() - 1) < 0.005; }, 3000);
+    const bool settled = QTest::qWaitFor([&] { return std::abs(ratio() - 1) < 0.005; }, 3000);
+    EXPECT_TRUE(settled);
     EXPECT_NEAR(ratio(), 1, 0.005);
   }
 }
