@@ -82,11 +82,9 @@ namespace flexiscan::app {
 
 namespace {
 
-constexpr const char* kTextFilter = "Arquivos de texto (*.txt)";
-constexpr const char* kProjectFilter = "Projetos Flexiscan (*.flexiscan)";
-
 // The size of the window the first time it opens, and the least it can be made.
 constexpr QSize kStartUpSize(1182, 713), kLeastSize(1024, 640);
+
 // A panel of the status bar: as wide as the original panel where there is room, wider where
 // its value needs it, and never narrower than its text: a narrow window shrinks the panels
 // before it would cut a number.
@@ -437,13 +435,6 @@ void TFrmMainFrm::BuildSurfaceWindow() {
   bindings_.Append(surface_window_->Bindings());
 }
 
-void TFrmMainFrm::MenuItemSuperficieClick() {
-  surface_window_->show();
-  ShowSurfaceMarkers();
-  surface_window_->raise();
-  surface_window_->activateWindow();
-}
-
 void TFrmMainFrm::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("StatusBar1");
@@ -589,30 +580,6 @@ void TFrmMainFrm::BuildSectionView() {
     connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowSelectedPlane(); });
 }
 
-void TFrmMainFrm::ReadSectionForDrawing() {
-  section_view_->SetSection(
-      std::make_shared<const DrawableSection>(ReadDrawableSection(model_, form_)));
-}
-
-void TFrmMainFrm::ShowSelectedPlane() {
-  const auto tab = static_cast<ResultTab>(PageControl1->currentIndex());
-  if (stale_results_.count(tab)) {
-    section_view_->SetPlane(std::nullopt);
-    return;
-  }
-  if (tab == ResultTab::DesignCheck) {
-    section_view_->SetPlane(design_check_view_->SelectedPlane());
-    return;
-  }
-  int line = 0;
-  for (const auto& [memo, lines] : bindings_.memos) {
-    const bool shown = (tab == ResultTab::Ultimate && lines == &MainForm::MemoELU) ||
-                       (tab == ResultTab::MomentCurvature && lines == &MainForm::MemoELS);
-    if (shown) line = memo->textCursor().blockNumber();
-  }
-  section_view_->SetPlane(PlaneOfResult(records_, tab, line));
-}
-
 // ---- Form data and widgets -----------------------------------------------------------------
 
 void TFrmMainFrm::PullWidgets() {
@@ -686,102 +653,6 @@ void TFrmMainFrm::PushBlocks() {
     block.view->setEnabled(block.enabled);
     if (block.label) block.label->setEnabled(block.enabled);
   }
-}
-
-void TFrmMainFrm::PushChart() {
-  // Each tab keeps the chart of its own last run: what the form's chart became belongs to the
-  // tab in front, the others keep theirs.
-  ChartContent latest = ChartOf(form_);
-  if (!(latest == form_chart_)) {
-    tab_charts_[PageControl1->currentIndex()] = latest;
-    form_chart_ = std::move(latest);
-  }
-  ShowTabChart();
-}
-
-void TFrmMainFrm::ShowTabChart() {
-  const int tab = PageControl1->currentIndex();
-  const auto found = tab_charts_.find(tab);
-  const ChartContent shown = found != tab_charts_.end() ? found->second : ChartContent{};
-  chart_panel_->SetDecimalSeparator(form_.DecimalSeparator);
-  chart_panel_->Show(shown, stale_results_.count(static_cast<ResultTab>(tab)) > 0);
-  // The service and strain-state tabs draw no chart, nor "Verificação" before a row is drawn:
-  // the section drawing takes the room of an empty chart.
-  const bool has_chart = tab == static_cast<int>(ResultTab::Ultimate) ||
-                         tab == static_cast<int>(ResultTab::MomentCurvature) ||
-                         !shown.line.empty();
-  chart_panel_->setVisible(has_chart);
-  ShowDesignPointVerdict();
-}
-
-void TFrmMainFrm::ClearResults() {
-  // What the runs wrote; the fields typed and the status labels stay.
-  const MainForm start_up;
-  static_cast<AxialLimitsForm&>(form_) = start_up;
-  form_.MemoELU.clear();
-  form_.ProgressBarELU = 0;
-  form_.LabelPontoCalculo.clear();
-  form_.PontoCalculoDentro = false;
-  form_.MemoELS.clear();
-  form_.ProgressBarELS = 0;
-  form_.MemoProcurar2.clear();
-  form_.EdtProcResult.clear();
-  form_.LabelAvisoProcurar.clear();
-  static_cast<ChartForm&>(form_) = start_up;
-  form_.ProgressBarVerif = 0;
-  tab_charts_.clear();
-  form_chart_ = {};
-  // With automatic recalculation the tabs that showed a result compute it for the new input.
-  std::map<ResultTab, std::string> had_results;
-  for (const auto& [tab, input] : result_inputs_)
-    if (WillRecalculate(tab)) had_results[tab] = {};  // an input that matches none
-  result_inputs_ = std::move(had_results);
-  stale_results_.clear();
-  refused_inputs_.clear();
-  records_ = {};
-  design_check_view_->ClearResults();
-  if (surface_view_) {
-    surface_view_->SetSurface({}, {});
-    surface_view_->SetSlice(std::nullopt);
-  }
-  PushWidgets();
-  MarkOutOfDateResults();
-  recalc_timer_->start();
-}
-
-void TFrmMainFrm::MarkOutOfDateResults() {
-  if (AnalysisRunning()) return;  // its end marks them again
-  PullWidgets();
-  stale_results_.clear();
-  for (const auto& [tab, input] : result_inputs_)
-    if (input != ResultInput(model_, form_, tab)) stale_results_.insert(tab);
-  const auto is_stale = [this](ResultTab tab) { return stale_results_.count(tab) > 0; };
-  const auto shown = static_cast<ResultTab>(PageControl1->currentIndex());
-  // A result about to be computed again is greyed, without the banner's call to click.
-  stale_banner_->setVisible(is_stale(shown) && !WillRecalculate(shown));
-  QPalette greyed;
-  greyed.setColor(QPalette::Text, Qt::gray);
-  for (const auto& [memo, lines] : bindings_.memos) {
-    const ResultTab tab = lines == &MainForm::MemoELU            ? ResultTab::Ultimate
-                          : lines == &MainForm::MemoELS          ? ResultTab::MomentCurvature
-                                                                 : ResultTab::Service;
-    memo->setPalette(is_stale(tab) ? greyed : QPalette());
-  }
-  for (const auto& [edit, text] : bindings_.edits)
-    if (text == &MainForm::EdtProcResult)
-      edit->setPalette(is_stale(ResultTab::StrainState) ? greyed : QPalette());
-  // The chart in front belongs to the tab in front.
-  const bool chart_stale = is_stale(shown);
-  chart_panel_->SetOutOfDate(chart_stale);
-  ShowDesignPointVerdict();
-  if (chart_stale) chart_panel_->ShowVerdict(false, false);
-  ShowSelectedPlane();
-}
-
-void TFrmMainFrm::ShowDesignPointVerdict() {
-  const bool shown = PageControl1->currentIndex() == 0 && !chart_panel_->Shown().line.empty() &&
-                     !form_.LabelPontoCalculo.empty();
-  chart_panel_->ShowVerdict(shown, form_.PontoCalculoDentro);
 }
 
 // ---- Running handlers ----------------------------------------------------------------------
@@ -943,52 +814,6 @@ void TFrmMainFrm::MenuItem1Click() { ShowModal(sobre_); }
 // The other tabs that draw on the chart take it over: a combination's ray goes with it.
 void TFrmMainFrm::ButGoELU() { RunTab(ResultTab::Ultimate); }
 
-void TFrmMainFrm::ButSuperficieClick() {
-  auto run = std::make_shared<SurfaceTabRun>();
-  RunAnalysis(
-      [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
-        *run = flexiscan::ButSuperficieClick(m, f, f, f, repaint, stop);
-      },
-      [this, run] {
-        if (run->refused) return;
-        // The rings between the caps, as lines on the surface.
-        std::vector<std::vector<std::array<double, 3>>> rings;
-        const auto& levels = run->surface.levels;
-        for (size_t k = 1; k + 1 < levels.size(); ++k) {
-          std::vector<std::array<double, 3>> ring;
-          for (const EnvelopePoint& p : levels[k].points) ring.push_back({p.Mxx, p.Myy, levels[k].N});
-          rings.push_back(std::move(ring));
-        }
-        surface_view_->SetSurface(std::move(run->mesh), std::move(rings));
-        ShowSurfaceMarkers();
-      });
-}
-
-void TFrmMainFrm::ShowSurfaceMarkers() {
-  // Every refresh of the window calls this: a hidden surface waits until it is shown.
-  if (!surface_window_ || !surface_window_->isVisible()) return;
-  // The ELU combinations of "Verificação", by the verdict of their last check.
-  std::vector<SurfaceView::Marker> markers;
-  for (size_t r = 0; r < form_.Combinacoes.size(); ++r) {
-    const Combination& row = form_.Combinacoes[r];
-    if (row.tipo != CombinationType::ELU) continue;
-    QRgb colour = kCombinationUnchecked;
-    const KeptChecks& checks = design_check_view_->Checks();
-    if (r < checks.size() && checks[r])
-      colour = checks[r]->verificado ? kCombinationPasses : kCombinationFails;
-    markers.push_back({{row.Mxx, row.Myy, row.N}, QColor(colour)});
-  }
-  surface_view_->SetMarkers(std::move(markers));
-  // The envelope of the ELU tab's last run, at its Nd.
-  const auto elu = tab_charts_.find(static_cast<int>(ResultTab::Ultimate));
-  std::optional<SurfaceView::Slice> slice;
-  if (elu != tab_charts_.end() && !elu->second.line.empty() && elu_chart_nd_) {
-    slice = SurfaceView::Slice{*elu_chart_nd_, {}};
-    for (const ChartPoint& p : elu->second.line) slice->ring.push_back({p.x, p.y});
-  }
-  surface_view_->SetSlice(std::move(slice));
-}
-
 void TFrmMainFrm::ButGoMomCurvClick() { RunTab(ResultTab::MomentCurvature); }
 
 void TFrmMainFrm::ButCalc2Click() { RunTab(ResultTab::Service); }
@@ -1009,181 +834,6 @@ void TFrmMainFrm::ButProcurarClick() {
   ShowSelectedPlane();
 }
 
-void TFrmMainFrm::MenuItemSaveAsClick() {
-  // The project save renames the shared save dialog for good, result exports included.
-  const QString path = AskProjectFile();
-  if (!path.isEmpty()) SaveProjectTo(path);
-}
-
-void TFrmMainFrm::MenuItemSaveClick() {
-  if (project_path_.isEmpty())
-    MenuItemSaveAsClick();
-  else
-    SaveProjectTo(project_path_);
-}
-
-QString TFrmMainFrm::AskProjectFile() {
-  // The project save renames the shared save dialog for good, result exports included. New
-  // projects get the extension the desktop knows them by; any name is still accepted.
-  DlgSave->setWindowTitle("Salvar Arquivo como...");
-  DlgSave->setNameFilters({kProjectFilter, kTextFilter});
-  DlgSave->setDefaultSuffix("flexiscan");
-  const bool chosen = DlgSave->exec() == QDialog::Accepted && !DlgSave->selectedFiles().isEmpty();
-  const QString path = chosen ? DlgSave->selectedFiles().first() : QString();
-  // The results' exports share the dialog: text files again.
-  DlgSave->setNameFilters({kTextFilter});
-  DlgSave->setDefaultSuffix("txt");
-  return path;
-}
-
-bool TFrmMainFrm::SaveProjectTo(const QString& path) {
-  bool saved = false;
-  RunClick([&] {
-    NothingSavedOnError(
-        [&] { GravaProjeto(model_, form_, QFile::encodeName(path).toStdString()); });
-    saved = true;
-  });
-  if (saved) SetProjectFile(path);
-  return saved;
-}
-
-void TFrmMainFrm::MarkModified() {
-  if (pushing_widgets_) return;
-  ++input_version_;
-  marks_timer_->start();
-  recalc_timer_->start();
-  if (project_modified_) return;
-  project_modified_ = true;
-  UpdateTitle();
-}
-
-void TFrmMainFrm::SetProjectFile(const QString& path) {
-  project_path_ = path;
-  project_modified_ = false;
-  UpdateTitle();
-  if (!path.isEmpty()) {
-    AddRecentProject(path);
-    FillRecentMenu();
-  }
-}
-
-void TFrmMainFrm::UpdateTitle() {
-  const QString base = "Flexão Oblíqua Composta - Flexiscan";
-  const QString star = project_modified_ ? "*" : "";
-  if (!project_path_.isEmpty())
-    setWindowTitle(QFileInfo(project_path_).fileName() + star + " - " + base);
-  else
-    setWindowTitle(project_modified_ ? "Sem título* - " + base : base);
-}
-
-void TFrmMainFrm::ResetToStartUpProject() {
-  MainForm fresh;
-  fresh.DecimalSeparator = form_.DecimalSeparator;
-  SectionModel model;
-  flexiscan::FormCreate(model, fresh);
-  // The "Verificação" tab belongs to the window: its table, results and settings stay.
-  fresh.Combinacoes = std::move(form_.Combinacoes);
-  fresh.ResultadosVerificacao = std::move(form_.ResultadosVerificacao);
-  fresh.LabelPiorUtilizacao = std::move(form_.LabelPiorUtilizacao);
-  fresh.ModoExcentricidade = form_.ModoExcentricidade;
-  fresh.EdtWkLim = std::move(form_.EdtWkLim);
-  fresh.CheckExigirELSF = form_.CheckExigirELSF;
-  fresh.CheckExigirELSD = form_.CheckExigirELSD;
-  model_ = std::move(model);
-  form_ = std::move(fresh);
-  ClearResults();
-  ++input_version_;
-  section_timer_->start();
-  undo_stack_->clear();
-  SetProjectFile({});
-}
-
-bool TFrmMainFrm::MayDiscardChanges() {
-  if (!project_modified_) return true;
-  QMessageBox ask(QMessageBox::Question, QApplication::applicationName(),
-                  "O projeto tem alterações que não foram salvas.",
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-  ask.setObjectName("MsgAlteracoesNaoSalvas");
-  ask.setInformativeText("Salvar as alterações?");
-  ask.button(QMessageBox::Save)->setText("Salvar");
-  ask.button(QMessageBox::Discard)->setText("Descartar");
-  ask.button(QMessageBox::Cancel)->setText("Cancelar");
-  ask.setDefaultButton(QMessageBox::Save);
-  switch (ask.exec()) {
-    case QMessageBox::Discard:
-      return true;
-    case QMessageBox::Save: {
-      if (!project_path_.isEmpty()) return SaveProjectTo(project_path_);
-      const QString path = AskProjectFile();
-      return !path.isEmpty() && SaveProjectTo(path);
-    }
-    default:
-      return false;
-  }
-}
-
-void TFrmMainFrm::WatchForEdits() {
-  for (GridTableModel* table : {polyg_model_, arm_pas_model_, arm_ativ_model_}) {
-    connect(table, &QAbstractItemModel::dataChanged, this, [this] { MarkModified(); });
-    connect(table, &QAbstractItemModel::modelReset, this, [this] { MarkModified(); });
-  }
-  for (const auto& [edit, text] : bindings_.edits)
-    connect(edit, &QLineEdit::textEdited, this, [this] { MarkModified(); });
-  for (QSpinBox* spin : {SpnPolyg, SpnEdtArmPas, SpnEdtArmAtiv})
-    connect(spin, &QSpinBox::valueChanged, this, [this] { MarkModified(); });
-  for (QCheckBox* check : {CheckBoxArmadPasiv, CheckBoxArmadAtiv})
-    connect(check, &QCheckBox::toggled, this, [this] { MarkModified(); });
-}
-
-void TFrmMainFrm::MenuItemOpenClick() {
-  if (!MayDiscardChanges()) return;
-  if (DlgOpen->exec() != QDialog::Accepted || DlgOpen->selectedFiles().isEmpty()) return;
-  OpenProjectFile(DlgOpen->selectedFiles().first());
-}
-
-void TFrmMainFrm::OpenProjectFile(const QString& path) {
-  bool opened = false;
-  RunClick([&] {
-    opened = OpenProject(model_, form_, QFile::encodeName(path).toStdString()) ==
-             OpenResult::Opened;
-  });
-  if (!opened) return;
-  ++input_version_;
-  ClearResults();
-  section_timer_->start();
-  undo_stack_->clear();  // the edits were made to other tables
-  SetProjectFile(path);
-}
-
-void TFrmMainFrm::OpenRecentProject(const QString& path) {
-  if (!MayDiscardChanges()) return;
-  if (!QFileInfo::exists(path)) {
-    RemoveRecentProject(path);
-    FillRecentMenu();
-    report_error_(this, "O arquivo \"" + path +
-                            "\" não existe mais e foi retirado da lista de projetos recentes.");
-    return;
-  }
-  OpenProjectFile(path);
-}
-
-void TFrmMainFrm::FillRecentMenu() {
-  MenuRecentes->clear();
-  const QStringList paths = RecentProjects();
-  for (int i = 0; i < paths.size(); ++i) {
-    // Numbered for the keyboard; the folder in the tip.
-    QAction* action = MenuRecentes->addAction(
-        QString("&%1 %2").arg(i + 1).arg(QFileInfo(paths[i]).fileName().replace("&", "&&")));
-    action->setToolTip(paths[i]);
-    action->setStatusTip(paths[i]);
-    const QString path = paths[i];
-    connect(action, &QAction::triggered, this, [this, path] { OpenRecentProject(path); });
-  }
-  MenuRecentes->setEnabled(!paths.isEmpty());
-}
-
-// ---- "Verificação" -------------------------------------------------------------------------
-
 void TFrmMainFrm::ButVerificarClick() {
   auto stamp = StampResult(ResultTab::DesignCheck);
   auto run = std::make_shared<DesignCheckTabRun>();
@@ -1195,21 +845,6 @@ void TFrmMainFrm::ButVerificarClick() {
         design_check_view_->TakeRun(*run, model_);
         if (run->reported) stamp();
       });
-}
-
-void TFrmMainFrm::MenuItemNewClick() {
-  if (!MayDiscardChanges()) return;
-  ResetToStartUpProject();
-  // The combination table is the window's, not the project's: it has its own question.
-  if (form_.Combinacoes.empty()) return;
-  QMessageBox ask(QMessageBox::Question, QApplication::applicationName(),
-                  "Descartar a tabela de combinações?", QMessageBox::Yes | QMessageBox::No, this);
-  ask.setObjectName("MsgDescartarCombinacoes");
-  ask.button(QMessageBox::Yes)->setText("Sim");
-  ask.button(QMessageBox::No)->setText("Não");
-  ask.setDefaultButton(QMessageBox::No);
-  if (ask.exec() != QMessageBox::Yes) return;
-  design_check_view_->DiscardRows();
 }
 
 }  // namespace flexiscan::app

@@ -52,6 +52,10 @@ class QValueAxis;
 
 namespace flexiscan::app {
 
+// The file dialogs' filters of the project and of the memos saved as text.
+inline constexpr const char* kTextFilter = "Arquivos de texto (*.txt)";
+inline constexpr const char* kProjectFilter = "Projetos Flexiscan (*.flexiscan)";
+
 class AnalysisRunner;
 struct LiveValues;
 
