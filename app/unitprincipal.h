@@ -128,6 +128,9 @@ class TFrmMainFrm : public QMainWindow {
 
  private:
   QWidget* BuildInputBlocks();
+  // Three columns, one per table, under the materials button.
+  void LayOutInputBlocks(QWidget* area, QLabel* polyg_label);
+  void ConnectInputBlocks();
   // Sets a table's column widths and returns the width the table needs to show them all.
   int FitColumns(GridView* view, const std::vector<int>& widths, bool numbers_may_grow);
   QWidget* BuildChart();
