@@ -133,9 +133,19 @@ void SurfaceView::paintEvent(QPaintEvent*) {
                      "Calcule a superfície para vê-la aqui.");
     return;
   }
+  DrawAxes(painter, false);
+  DrawScene(painter);
+  DrawAxes(painter, true);
+  DrawKey(painter);
+  painter.setPen(Qt::darkGray);
+  // The hint top right, clear of the axes' labels.
+  painter.drawText(QRectF(rect().adjusted(8, 6, -8, 0)), Qt::AlignRight | Qt::AlignTop,
+                   "Arraste para girar, role para aproximar; duplo clique volta à vista inicial.");
+}
+
+void SurfaceView::DrawAxes(QPainter& painter, bool labels) const {
   const Camera camera(yaw_, pitch_, zoom_, size());
   auto view = [&](const Vec& data) { return camera.View(Normalised(data)); };
-
   // The axes, behind everything: Mxx and Myy across N = 0, N along Mxx = Myy = 0.
   const double n_zero = std::clamp(0.0, n_min_, n_max_);
   struct Axis {
@@ -149,10 +159,28 @@ void SurfaceView::paintEvent(QPaintEvent*) {
               {{0, 0, n_min_ - 0.1 * n_half_range_}, {0, 0, n_max_ + 0.1 * n_half_range_},
                "N (kN)", Rounded(n_min_), Rounded(n_max_)}};
   painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setPen(QPen(kAxisColour, 1, Qt::DashLine));
-  for (const Axis& axis : axes)
-    painter.drawLine(camera.Screen(view(axis.from)), camera.Screen(view(axis.to)));
+  if (!labels) {
+    painter.setPen(QPen(kAxisColour, 1, Qt::DashLine));
+    for (const Axis& axis : axes)
+      painter.drawLine(camera.Screen(view(axis.from)), camera.Screen(view(axis.to)));
+    return;
+  }
+  // The names and end values, on top of the scene.
+  painter.setPen(kAxisColour);
+  for (const Axis& axis : axes) {
+    const QPointF end = camera.Screen(view(axis.to));
+    const QPointF start = camera.Screen(view(axis.from));
+    painter.setFont(FormFont(10));
+    painter.drawText(end + QPointF(4, -4), axis.name + "  " + axis.high);
+    painter.setFont(FormFont(9));
+    painter.drawText(start + QPointF(4, 12), axis.low);
+  }
 
+}
+
+void SurfaceView::DrawScene(QPainter& painter) const {
+  const Camera camera(yaw_, pitch_, zoom_, size());
+  auto view = [&](const Vec& data) { return camera.View(Normalised(data)); };
   // The scene, far to near.
   std::vector<Item> items;
   items.reserve(mesh_.triangles.size() + 64);
@@ -222,18 +250,9 @@ void SurfaceView::paintEvent(QPaintEvent*) {
     }
   }
 
-  // The axes' names and end values on top.
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setPen(kAxisColour);
-  for (const Axis& axis : axes) {
-    const QPointF end = camera.Screen(view(axis.to));
-    const QPointF start = camera.Screen(view(axis.from));
-    painter.setFont(FormFont(10));
-    painter.drawText(end + QPointF(4, -4), axis.name + "  " + axis.high);
-    painter.setFont(FormFont(9));
-    painter.drawText(start + QPointF(4, 12), axis.low);
-  }
+}
 
+void SurfaceView::DrawKey(QPainter& painter) const {
   // The key, top left.
   struct KeyLine {
     QColor colour;
@@ -267,10 +286,6 @@ void SurfaceView::paintEvent(QPaintEvent*) {
     painter.drawText(QPointF(30, y), line.text);
     y += 17;
   }
-  painter.setPen(Qt::darkGray);
-  // The hint top right, clear of the axes' labels.
-  painter.drawText(QRectF(rect().adjusted(8, 6, -8, 0)), Qt::AlignRight | Qt::AlignTop,
-                   "Arraste para girar, role para aproximar; duplo clique volta à vista inicial.");
 }
 
 void SurfaceView::mousePressEvent(QMouseEvent* event) {

@@ -16,6 +16,8 @@
 
 #include "io/surface_export.h"
 
+class QPainter;
+
 namespace flexiscan::app {
 
 // The colours of the combinations' points, by verdict.
@@ -55,6 +57,13 @@ class SurfaceView : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // The axes as dashed lines behind the scene, or their names and end values on top of it.
+  void DrawAxes(QPainter& painter, bool labels) const;
+  // The surface's triangles, the rings, the ELU tab's envelope and the combinations, far to
+  // near.
+  void DrawScene(QPainter& painter) const;
+  // The key, top left.
+  void DrawKey(QPainter& painter) const;
   void ResetView();
   // Scales of the data: moments over their largest magnitude, N over its range, to about ±1.
   void FitScales();
