@@ -24,7 +24,6 @@
 #include "model/main_form.h"
 #include "model/prepara_secao.h"
 #include "model/section_model.h"
-#include "report/report_content.h"
 #include "tabs/design_check_tab.h"
 #include "tabs/result_planes.h"
 
@@ -255,8 +254,6 @@ class TFrmMainFrm : public QMainWindow {
   void MarkOutOfDateResults();
   // Opening a project or "Novo": no result of the previous input stays on screen.
   void ClearResults();
-  // The calculation report of what the tabs show (app/window_report.cpp).
-  report::ReportContent ReportOfWindow(const std::string& title, const std::string& author) const;
   QFileDialog* DlgReportSave = nullptr;
 
   // The window of the interaction surface: the surface, the combinations as points, the ELU

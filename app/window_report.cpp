@@ -2,6 +2,8 @@
 // the same code as `flexiscan-cli relatorio`. A tab's result that no longer matches the input
 // is computed again first.
 #include <algorithm>
+#include <memory>
+#include <set>
 
 #include <QApplication>
 #include <QDate>
@@ -18,6 +20,7 @@
 #include "app/design_check_view.h"
 #include "app/unitprincipal.h"
 #include "report/pdf_report.h"
+#include "report/report_content.h"
 #include "tabs/design_check_tab.h"
 #include "tabs/moment_curvature_tab.h"
 #include "tabs/result_input.h"
@@ -62,65 +65,105 @@ bool AskTitleAndAuthor(QWidget* parent, std::string& title, std::string& author)
   return true;
 }
 
+// What the report prints of the tabs: each one's record and whether it still matches the input.
+struct WindowResults {
+  TabRecords records = {};
+  KeptChecks checks = {};
+  std::set<ResultTab> current = {};
+};
+
+// The tabs' sections: a record that no longer matches the input is computed again, on copies,
+// as the command line computes it; the others print the record of what the tab shows.
+void AddTabSections(report::ReportContent& content, const SectionModel& model,
+                    const MainForm& form, const WindowResults& results, std::stop_token stop) {
+  SectionModel m = model;
+  MainForm f = form;
+  const TabRecords& records = results.records;
+  auto current = [&results](ResultTab tab) { return results.current.count(tab) > 0; };
+  if (records.ultimate) {
+    if (current(ResultTab::Ultimate))
+      report::AddUltimate(content, form, *records.ultimate);
+    else
+      report::AddUltimate(content, f, flexiscan::ButGoELU(m, f, f, f, {}, stop));
+  }
+  if (records.moment_curvature) {
+    if (current(ResultTab::MomentCurvature))
+      report::AddMomentCurvature(content, form, *records.moment_curvature);
+    else
+      report::AddMomentCurvature(
+          content, f, flexiscan::ButGoMomCurvClick(m, f, f, f, f, {}, {.stop = stop}));
+  }
+  if (records.service) {
+    if (current(ResultTab::Service))
+      report::AddService(content, model, form, *records.service);
+    else
+      report::AddService(content, m, f, flexiscan::ButCalc2Click(m, f, f, {}));
+  }
+  if (records.strain_state) {
+    if (current(ResultTab::StrainState))
+      report::AddStrainState(content, model, form, *records.strain_state);
+    else
+      report::AddStrainState(content, m, f,
+                             flexiscan::ButProcurarClick(m, f, f, f.LabelStatusELU, {}));
+  }
+  const bool checked = std::any_of(results.checks.begin(), results.checks.end(),
+                                   [](const auto& check) { return check.has_value(); });
+  if (!checked) return;
+  if (current(ResultTab::DesignCheck)) {
+    TabRun shown;
+    shown.reported = true;
+    report::AddDesignCheck(content, form, results.checks, shown);
+  } else {
+    const DesignCheckTabRun run = flexiscan::ButVerificarClick(m, f, f, f, {}, stop);
+    report::AddDesignCheck(content, f, KeptChecks(run.checks.begin(), run.checks.end()), run);
+  }
+}
+
 }  // namespace
 
-report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
-                                                  const std::string& author) const {
-  report::ReportContent content = report::NewReport(
+void TFrmMainFrm::MenuItemRelatorioClick() {
+  PullWidgets();
+  if (const std::string refusal = ReadDrawableSection(model_, form_).refusal; !refusal.empty()) {
+    report_error_(this, QString::fromStdString(refusal) + " Nenhum relatório foi gerado.");
+    return;
+  }
+  std::string title, author;
+  if (!AskTitleAndAuthor(this, title, author)) return;
+  if (DlgReportSave->exec() != QDialog::Accepted || DlgReportSave->selectedFiles().isEmpty())
+    return;
+  const QString path = DlgReportSave->selectedFiles().first();
+  WindowResults results{.records = records_, .checks = design_check_view_->Checks()};
+  for (ResultTab tab : {ResultTab::Ultimate, ResultTab::MomentCurvature, ResultTab::Service,
+                        ResultTab::StrainState, ResultTab::DesignCheck})
+    if (ResultIsCurrent(tab)) results.current.insert(tab);
+  auto content = std::make_shared<report::ReportContent>(report::NewReport(
       {.project_file = QFile::encodeName(project_path_).toStdString(),
        .title = title,
        .author = author,
-       .date = QDate::currentDate().toString("dd/MM/yyyy").toStdString()});
-  report::AddMaterials(content, model_, form_);
-  report::AddSectionWithUltimateLimits(content, model_, form_);
-  // A tab whose result no longer matches the input is computed again, on copies, as the
-  // command line computes it; the others print the record of what they show.
-  SectionModel model = model_;
-  MainForm form = form_;
-  auto current = [this](ResultTab tab) { return ResultIsCurrent(tab); };
-  if (records_.ultimate) {
-    if (current(ResultTab::Ultimate))
-      report::AddUltimate(content, form_, *records_.ultimate);
-    else
-      report::AddUltimate(content, form, flexiscan::ButGoELU(model, form, form, form, {}));
-  }
-  if (records_.moment_curvature) {
-    if (current(ResultTab::MomentCurvature))
-      report::AddMomentCurvature(content, form_, *records_.moment_curvature);
-    else
-      report::AddMomentCurvature(content, form,
-                                 flexiscan::ButGoMomCurvClick(model, form, form, form, form, {}));
-  }
-  if (records_.service) {
-    if (current(ResultTab::Service))
-      report::AddService(content, model_, form_, *records_.service);
-    else
-      report::AddService(content, model, form, flexiscan::ButCalc2Click(model, form, form, {}));
-  }
-  if (records_.strain_state) {
-    if (current(ResultTab::StrainState))
-      report::AddStrainState(content, model_, form_, *records_.strain_state);
-    else
-      report::AddStrainState(
-          content, model, form,
-          flexiscan::ButProcurarClick(model, form, form, form.LabelStatusELU, {}));
-  }
-  const bool checked = std::any_of(design_check_view_->Checks().begin(), design_check_view_->Checks().end(),
-                                   [](const auto& check) { return check.has_value(); });
-  if (checked) {
-    if (current(ResultTab::DesignCheck)) {
-      std::vector<std::optional<CombinationCheck>> checks(design_check_view_->Checks().begin(), design_check_view_->Checks().end());
-      TabRun shown;
-      shown.reported = true;
-      report::AddDesignCheck(content, form_, checks, shown);
-    } else {
-      const DesignCheckTabRun run = flexiscan::ButVerificarClick(model, form, form, form, {});
-      std::vector<std::optional<CombinationCheck>> checks(run.checks.begin(), run.checks.end());
-      report::AddDesignCheck(content, form, checks, run);
-    }
-  }
-  return content;
+       .date = QDate::currentDate().toString("dd/MM/yyyy").toStdString()}));
+  auto cancelled = std::make_shared<bool>(false);
+  // Results out of date are computed again on the worker, with "Cancelar"; the window's own
+  // model and form are left as they are.
+  RunAnalysis(
+      [content, results, cancelled](SectionModel& m, MainForm& f, const Repaint&,
+                                    std::stop_token stop) {
+        report::AddMaterials(*content, m, f);
+        report::AddSectionWithUltimateLimits(*content, m, f);
+        AddTabSections(*content, m, f, results, stop);
+        *cancelled = stop.stop_requested();
+      },
+      [this, content, cancelled, path] {
+        if (*cancelled) {
+          report_error_(this, "Relatório cancelado: nenhum arquivo foi gravado.");
+          return;
+        }
+        RunClick([&] {
+          NothingSavedOnError(
+              [&] { report::WritePdfReport(*content, QFile::encodeName(path).toStdString()); });
+        });
+      });
 }
+
 
 std::function<void()> TFrmMainFrm::StampResult(ResultTab tab) {
   return [this, tab] {
@@ -137,24 +180,5 @@ bool TFrmMainFrm::ResultIsCurrent(ResultTab tab) const {
   return found != result_inputs_.end() && found->second == ResultInput(model_, form_, tab);
 }
 
-void TFrmMainFrm::MenuItemRelatorioClick() {
-  PullWidgets();
-  if (const std::string refusal = ReadDrawableSection(model_, form_).refusal; !refusal.empty()) {
-    report_error_(this, QString::fromStdString(refusal) + " Nenhum relatório foi gerado.");
-    return;
-  }
-  std::string title, author;
-  if (!AskTitleAndAuthor(this, title, author)) return;
-  if (DlgReportSave->exec() != QDialog::Accepted || DlgReportSave->selectedFiles().isEmpty())
-    return;
-  const QString path = DlgReportSave->selectedFiles().first();
-  QApplication::setOverrideCursor(Qt::WaitCursor);  // a result may be computed again
-  RunClick([&] {
-    const report::ReportContent content = ReportOfWindow(title, author);
-    NothingSavedOnError(
-        [&] { report::WritePdfReport(content, QFile::encodeName(path).toStdString()); });
-  });
-  QApplication::restoreOverrideCursor();
-}
 
 }  // namespace flexiscan::app
