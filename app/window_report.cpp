@@ -16,6 +16,7 @@
 
 #include "analysis/section_drawing.h"
 #include "app/design_check_view.h"
+#include "app/tab_views.h"
 #include "app/unitprincipal.h"
 #include "report/pdf_report.h"
 #include "tabs/design_check_tab.h"
@@ -92,10 +93,12 @@ report::ReportContent TFrmMainFrm::ReportOfWindow(const std::string& title,
                                  flexiscan::ButGoMomCurvClick(model, form, form, form, form, {}));
   }
   if (records_.service) {
+    const bool with_nbr_cracks = FindServiceView(tab_views_)->CracksShown();
     if (current(ResultTab::Service))
-      report::AddService(content, model_, form_, *records_.service);
+      report::AddService(content, model_, form_, *records_.service, with_nbr_cracks);
     else
-      report::AddService(content, model, form, flexiscan::ButCalc2Click(model, form, form, {}));
+      report::AddService(content, model, form, flexiscan::ButCalc2Click(model, form, form, {}),
+                         with_nbr_cracks);
   }
   if (records_.strain_state) {
     if (current(ResultTab::StrainState))
