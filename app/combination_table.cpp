@@ -19,8 +19,10 @@ namespace {
 const char* const kTitles[] = {
     "nome",    "tipo",         "N (kN)",      "Mxx (kN.cm)",  "Myy (kN.cm)",  "verificado",
     "motivo",  "utilização η", "NR (kN)",     "MRxx (kN.cm)", "MRyy (kN.cm)", "Ângulo (°)",
-    "ε1 (%o)", "ε2 (%o)",      "wk,max (mm)", "ELS-F",        "ELS-D"};
-static_assert(std::size(kTitles) == kCheckColumns.size(), "one title per column");
+    "ε1 (%o)", "ε2 (%o)",      "wk,max (mm)", "ELS-F",        "ELS-D",        "wk,nbr (mm)",
+    "wk,lim (mm)"};
+static_assert(std::size(kTitles) == kCheckColumns.size() + kNbrCrackColumns.size(),
+              "one title per column");
 
 // Columns that hold a word rather than a number.
 bool IsCentred(int column) { return column == 1 || column == 5 || column == 15 || column == 16; }
@@ -36,7 +38,16 @@ CombinationTableModel::CombinationTableModel(MainForm& form, KeptChecks& kept, R
       report_(std::move(report)) {}
 
 int CombinationTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(kCheckColumns.size());
+  if (parent.isValid()) return 0;
+  return static_cast<int>(kCheckColumns.size() +
+                          (nbr_crack_columns_ ? kNbrCrackColumns.size() : 0));
+}
+
+void CombinationTableModel::ShowNbrCrackColumns(bool on) {
+  if (on == nbr_crack_columns_) return;
+  beginResetModel();
+  nbr_crack_columns_ = on;
+  endResetModel();
 }
 
 bool CombinationTableModel::IsFailing(int row) const {
@@ -103,7 +114,7 @@ QVariant CombinationTableModel::headerData(int section, Qt::Orientation orientat
                                            int role) const {
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) {
-    if (section < 0 || static_cast<size_t>(section) >= kCheckColumns.size()) return {};
+    if (section < 0 || section >= columnCount()) return {};
     return QString::fromUtf8(kTitles[section]);
   }
   return section + 1;

@@ -43,6 +43,9 @@ class CombinationTableModel : public RowSyncedModel {
   // rows are inserted or removed to match and every cell is shown anew.
   void Resync();
 
+  // wk_nbr and wk_lim after ELS-D, while the NBR crack check judges the service rows.
+  void ShowNbrCrackColumns(bool on);
+
   void AppendRow();
   void RemoveRows(int first, int count);
   // A new table: every result is dropped.
@@ -59,6 +62,7 @@ class CombinationTableModel : public RowSyncedModel {
   MainForm& form_;
   KeptChecks& kept_;
   Report report_;
+  bool nbr_crack_columns_ = false;
 };
 
 // The editor of the tipo column: a list of ELU and ELS.

@@ -78,11 +78,20 @@ void DesignCheckView::BuildSettings(QBoxLayout* layout) {
   ComboModoVerif->setObjectName("ComboModoVerif");
   ComboModoVerif->addItems({"N constante", "excentricidade constante"});
   settings->addWidget(ComboModoVerif);
-  settings->addSpacing(20);
+  // Its longest choice is cut short only in the narrowest window.
+  ComboModoVerif->setMinimumWidth(80);
+  settings->addSpacing(16);
   settings->addWidget(new QLabel("wk,lim (mm)", this));
   EdtWkLim = AddEdit(this, "EdtWkLim", &MainForm::EdtWkLim, 0, 0, 70);
   EdtWkLim->setFixedWidth(70);
   settings->addWidget(EdtWkLim);
+  settings->addSpacing(8);
+  CheckFissuracaoNBR = new QCheckBox("Fissuração NBR 6118", this);
+  CheckFissuracaoNBR->setObjectName("CheckFissuracaoNBR");
+  CheckFissuracaoNBR->setToolTip(
+      "Julga as linhas ELS pela abertura de fissuras da NBR 6118 (17.3.3.2), com a CAA e o "
+      "nível de protensão da aba \"Verificar Solic. ELS\", contra o limite da Tabela 13.4");
+  settings->addWidget(CheckFissuracaoNBR);
   settings->addStretch();
   layout->addLayout(settings);
 
@@ -131,6 +140,25 @@ void DesignCheckView::BuildSettings(QBoxLayout* layout) {
     SaveSettings();
   });
   connect(EdtWkLim, &QLineEdit::editingFinished, this, &DesignCheckView::SaveSettings);
+  connect(CheckFissuracaoNBR, &QCheckBox::toggled, this, &DesignCheckView::CrackCheckToggled);
+  AddPull([this](MainForm& form) {
+    form.check_cracks_nbr_on = CheckFissuracaoNBR->isChecked();
+    form.wk_lim_overrides_class = false;  // the limit typed is the memo's, the class gives NBR's
+  });
+}
+
+void DesignCheckView::CrackCheckToggled(bool on) {
+  ShowCrackCheck(on);
+  SaveSettings();
+  if (actions_.changed) actions_.changed();
+}
+
+void DesignCheckView::ShowCrackCheck(bool on) {
+  form_.check_cracks_nbr_on = on;
+  // The class's limit judges the service rows: the limit typed is left to the memo's wk,1.
+  EdtWkLim->setEnabled(!on);
+  combination_model_->ShowNbrCrackColumns(on);
+  FitColumns(true);
 }
 
 void DesignCheckView::BuildRowButtons(QBoxLayout* layout) {
@@ -223,12 +251,12 @@ void DesignCheckView::Push() {
 
 void DesignCheckView::FitColumns(bool to_contents) {
   // Room for typical numbers in the input columns; the reason gets the most.
-  static constexpr int kWidths[] = {110, 42, 60, 72, 72, 62, 150, 70, 64,
-                                    80,  80, 64, 56, 56, 70, 46,  46};
-  static_assert(std::size(kWidths) == kCheckColumns.size());
+  static constexpr int kWidths[] = {110, 42, 60, 72, 72, 62, 150, 70, 64, 80,
+                                    80,  64, 56, 56, 70, 46, 46,  70, 70};
+  static_assert(std::size(kWidths) == kCheckColumns.size() + kNbrCrackColumns.size());
   QHeaderView* titles = PlanCombinacoes->horizontalHeader();
   const QFontMetrics metrics(titles->font());
-  for (int c = 0; c < static_cast<int>(std::size(kWidths)); ++c) {
+  for (int c = 0; c < combination_model_->columnCount(); ++c) {
     const QString title =
         combination_model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     int width = std::max(kWidths[c], metrics.horizontalAdvance(title) + 12);
@@ -244,6 +272,12 @@ void DesignCheckView::RestoreSettings() {
   form_.ModoExcentricidade = settings.value("ModoExcentricidade", false).toBool();
   form_.CheckExigirELSF = settings.value("ExigirELSF", false).toBool();
   form_.CheckExigirELSD = settings.value("ExigirELSD", false).toBool();
+  const bool cracks_nbr = settings.value("FissuracaoNBR", false).toBool();
+  {
+    const QSignalBlocker quiet(CheckFissuracaoNBR);  // restoring is no change
+    CheckFissuracaoNBR->setChecked(cracks_nbr);
+  }
+  ShowCrackCheck(cracks_nbr);
   // Kept with the decimal point, shown in the locale's form.
   if (settings.contains("WkLim")) {
     try {
@@ -270,6 +304,7 @@ void DesignCheckView::SaveSettings() {
   settings.setValue("ModoExcentricidade", form_.ModoExcentricidade);
   settings.setValue("ExigirELSF", form_.CheckExigirELSF);
   settings.setValue("ExigirELSD", form_.CheckExigirELSD);
+  settings.setValue("FissuracaoNBR", CheckFissuracaoNBR->isChecked());
   try {
     const double wk_lim = ParseNumber(EdtWkLim->text().toStdString(), form_.DecimalSeparator);
     if (wk_lim >= 0) settings.setValue("WkLim", QString::fromStdString(FloatToText(wk_lim)));

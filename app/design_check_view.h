@@ -25,6 +25,7 @@ class CombinationView;
 
 struct DesignCheckActions {
   std::function<void()> run;                          // "Verificar"
+  std::function<void()> changed;                      // a setting of the check changed
   std::function<void(const QString&)> report_error;
   std::function<void()> rows_changed;                 // a row edited, added or removed
   std::function<void()> chart_changed;                // a row's envelope on the form's chart
@@ -78,6 +79,11 @@ class DesignCheckView : public TabView {
   QComboBox* ComboModoVerif = nullptr;
   QLineEdit* EdtWkLim = nullptr;
   QCheckBox *CheckExigirELSF = nullptr, *CheckExigirELSD = nullptr;
+  // The service rows judged on the NBR 6118 crack check, with the service tab's settings. The
+  // view keeps it: "Novo" leaves it as it is.
+  QCheckBox* CheckFissuracaoNBR = nullptr;
+  void CrackCheckToggled(bool on);
+  void ShowCrackCheck(bool on);
   CombinationTableModel* combination_model_ = nullptr;
   CombinationView* PlanCombinacoes = nullptr;
   QFileDialog *DlgCsvOpen = nullptr, *DlgCsvSave = nullptr, *DlgResultsSave = nullptr;

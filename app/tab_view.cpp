@@ -32,6 +32,7 @@ void FormBindings::Append(const FormBindings& other) {
   AppendAll(status_labels, other.status_labels);
   AppendAll(memos, other.memos);
   AppendAll(progress_bars, other.progress_bars);
+  AppendAll(pulls, other.pulls);
 }
 
 PlacedControls::PlacedControls(QWidget* parent) : QWidget(parent) {
@@ -144,7 +145,7 @@ QLabel* TabView::AddLabel(QLabel* label, std::string MainForm::*text) {
 }
 
 QPlainTextEdit* TabView::AddMemo(const char* name, std::vector<std::string> MainForm::*lines,
-                                 bool both_scroll_bars) {
+                                 bool both_scroll_bars, QWidget* below) {
   auto* memo = new QPlainTextEdit(this);
   memo->setObjectName(name);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -157,7 +158,18 @@ QPlainTextEdit* TabView::AddMemo(const char* name, std::vector<std::string> Main
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   }
   bindings_.memos.emplace_back(memo, lines);
-  AddFill(memo);
+  if (!below) {
+    AddFill(memo);
+    return memo;
+  }
+  // The memo keeps the larger part; the block below takes what it shows.
+  auto* both = new QWidget(this);
+  auto* column = new QVBoxLayout(both);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+  column->addWidget(memo, 3);
+  column->addWidget(below, 2);
+  AddFill(both);
   return memo;
 }
 

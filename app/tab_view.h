@@ -33,6 +33,9 @@ struct FormBindings {
   std::vector<std::pair<QLabel*, std::string MainForm::*>> status_labels;
   std::vector<std::pair<QPlainTextEdit*, std::vector<std::string> MainForm::*>> memos;
   std::vector<std::pair<QProgressBar*, int MainForm::*>> progress_bars;
+  // Settings the view keeps itself (remembered by the window, not part of the project): each
+  // writes them into the form whenever the window reads its widgets.
+  std::vector<std::function<void(MainForm&)>> pulls;
 
   void Append(const FormBindings& other);
 };
@@ -41,6 +44,8 @@ struct FormBindings {
 struct TabActions {
   std::function<void()> run;  // its "Calcular"
   std::function<void(std::vector<std::string> MainForm::*)> save_memo;
+  // A setting of the tab changed: its result may no longer match the input.
+  std::function<void()> changed = {};
 };
 
 // A block of controls at fixed places, as tall as its lowest control; the controls registered
@@ -89,8 +94,10 @@ class TabView : public QWidget {
   QLabel* AddStatusLabel(QWidget* parent, const char* name, std::string MainForm::*text, int x,
                          int y);
   QLabel* AddLabel(QLabel* label, std::string MainForm::*text);
+  // The memo takes the fill; with `below`, it shares the fill with that block under it.
   QPlainTextEdit* AddMemo(const char* name, std::vector<std::string> MainForm::*lines,
-                          bool both_scroll_bars);
+                          bool both_scroll_bars, QWidget* below = nullptr);
+  void AddPull(std::function<void(MainForm&)> pull) { bindings_.pulls.push_back(std::move(pull)); }
   QProgressBar* AddProgressBar(QWidget* parent, const char* name, int MainForm::*position);
 
  private:

@@ -271,11 +271,14 @@ void TFrmMainFrm::BuildMenu() {
 
 void TFrmMainFrm::BuildTabs() {
   auto save_memo = [this](std::vector<std::string> MainForm::*memo) { ExportMemo(memo); };
-  auto actions = [this, save_memo](ResultTab tab) {
-    return TabActions{.run = [this, tab] { RunTab(tab); }, .save_memo = save_memo};
+  auto changed = [this] { marks_timer_->start(); recalc_timer_->start(); };  // not the project's
+  auto actions = [this, save_memo, changed](ResultTab tab) {
+    return TabActions{
+        .run = [this, tab] { RunTab(tab); }, .save_memo = save_memo, .changed = changed};
   };
   design_check_view_ = new DesignCheckView(
       form_, {.run = [this] { ButVerificarClick(); },
+              .changed = changed,
               .report_error = [this](const QString& text) { report_error_(this, text); },
               .rows_changed =
                   [this] {
@@ -445,6 +448,7 @@ void TFrmMainFrm::BuildSectionView() {
 
 void TFrmMainFrm::PullWidgets() {
   for (const auto& [edit, text] : bindings_.edits) form_.*text = edit->text().toStdString();
+  for (const auto& pull : bindings_.pulls) pull(form_);
 }
 
 void TFrmMainFrm::PushWidgets() {

@@ -13,6 +13,7 @@
 #include "app/analysis_runner.h"
 #include "app/chart_panel.h"
 #include "app/design_check_view.h"
+#include "app/tab_views.h"
 #include "app/unitprincipal.h"
 #include "tabs/result_input.h"
 
@@ -169,7 +170,11 @@ bool TFrmMainFrm::KeepRecord(ResultTab tab, TabRecords& from) {
     case ResultTab::MomentCurvature:
       return keep(from.moment_curvature, records_.moment_curvature);
     case ResultTab::Service:
-      return keep(from.service, records_.service);
+      if (!keep(from.service, records_.service)) return false;
+      // The crack block shows the record kept, whatever the memo printed.
+      FindServiceView(tab_views_)->ShowCracks(&records_.service->cracks_nbr,
+                                              form_.DecimalSeparator);
+      return true;
     case ResultTab::StrainState:
       return keep(from.strain_state, records_.strain_state);
     case ResultTab::DesignCheck:

@@ -18,6 +18,7 @@
 
 #include "analysis/section_drawing.h"
 #include "app/design_check_view.h"
+#include "app/tab_views.h"
 #include "app/unitprincipal.h"
 #include "report/pdf_report.h"
 #include "report/report_content.h"
@@ -70,6 +71,7 @@ struct WindowResults {
   TabRecords records = {};
   KeptChecks checks = {};
   std::set<ResultTab> current = {};
+  bool with_nbr_cracks = false;  // the service tab shows the NBR crack check
 };
 
 // The tabs' sections: a record that no longer matches the input is computed again, on copies,
@@ -95,9 +97,10 @@ void AddTabSections(report::ReportContent& content, const SectionModel& model,
   }
   if (records.service) {
     if (current(ResultTab::Service))
-      report::AddService(content, model, form, *records.service);
+      report::AddService(content, model, form, *records.service, results.with_nbr_cracks);
     else
-      report::AddService(content, m, f, flexiscan::ButCalc2Click(m, f, f, {}));
+      report::AddService(content, m, f, flexiscan::ButCalc2Click(m, f, f, {}),
+                         results.with_nbr_cracks);
   }
   if (records.strain_state) {
     if (current(ResultTab::StrainState))
@@ -132,7 +135,9 @@ void TFrmMainFrm::MenuItemRelatorioClick() {
   if (DlgReportSave->exec() != QDialog::Accepted || DlgReportSave->selectedFiles().isEmpty())
     return;
   const QString path = DlgReportSave->selectedFiles().first();
-  WindowResults results{.records = records_, .checks = design_check_view_->Checks()};
+  WindowResults results{.records = records_,
+                        .checks = design_check_view_->Checks(),
+                        .with_nbr_cracks = FindServiceView(tab_views_)->CracksShown()};
   for (ResultTab tab : {ResultTab::Ultimate, ResultTab::MomentCurvature, ResultTab::Service,
                         ResultTab::StrainState, ResultTab::DesignCheck})
     if (ResultIsCurrent(tab)) results.current.insert(tab);
@@ -164,7 +169,6 @@ void TFrmMainFrm::MenuItemRelatorioClick() {
       });
 }
 
-
 std::function<void()> TFrmMainFrm::StampResult(ResultTab tab) {
   return [this, tab] {
     result_inputs_[tab] = ResultInput(model_, form_, tab);
@@ -179,6 +183,5 @@ bool TFrmMainFrm::ResultIsCurrent(ResultTab tab) const {
   const auto found = result_inputs_.find(tab);
   return found != result_inputs_.end() && found->second == ResultInput(model_, form_, tab);
 }
-
 
 }  // namespace flexiscan::app

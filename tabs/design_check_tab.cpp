@@ -142,8 +142,14 @@ DesignCheckTabRun ButVerificarClick(SectionModel& m, const SectionForm& section,
           if (repaint) repaint();
         },
         stop);
-    for (const CombinationCheck& check : run.checks)
-      form.ResultadosVerificacao.push_back(ResultCells(check, sep));
+    for (const CombinationCheck& check : run.checks) {
+      std::vector<std::string> cells = ResultCells(check, sep);
+      if (form.check_cracks_nbr_on) {
+        const std::vector<std::string> nbr = NbrCrackCells(check, sep);
+        cells.insert(cells.end(), nbr.begin(), nbr.end());
+      }
+      form.ResultadosVerificacao.push_back(std::move(cells));
+    }
     // Rows left unchecked by a stop keep empty results.
     form.ResultadosVerificacao.resize(total);
     form.LabelPiorUtilizacao = WorstUtilisationText(form.Combinacoes, run.checks, sep);
@@ -253,6 +259,7 @@ std::string CheckResultsCsv(const SectionForm& section, const DesignCheckForm& f
   std::string text;
   // The texts typed or chosen (names, reasons) cannot become spreadsheet formulas.
   auto is_text_column = [](std::size_t c) {
+    if (c >= kCheckColumns.size()) return false;
     const std::string_view name = kCheckColumns[c];
     return name == "nome" || name == "motivo";
   };
@@ -263,13 +270,16 @@ std::string CheckResultsCsv(const SectionForm& section, const DesignCheckForm& f
     }
     text += '\n';
   };
-  add_line({kCheckColumns.begin(), kCheckColumns.end()}, true);
+  std::vector<std::string> header(kCheckColumns.begin(), kCheckColumns.end());
+  if (form.check_cracks_nbr_on)
+    header.insert(header.end(), kNbrCrackColumns.begin(), kNbrCrackColumns.end());
+  add_line(header, true);
   for (std::size_t i = 0; i < form.Combinacoes.size(); ++i) {
     std::vector<std::string> cells = CombinationCells(form.Combinacoes[i], decimal);
     if (i < form.ResultadosVerificacao.size())
       cells.insert(cells.end(), form.ResultadosVerificacao[i].begin(),
                    form.ResultadosVerificacao[i].end());
-    cells.resize(kCheckColumns.size());
+    cells.resize(header.size());
     add_line(cells, false);
   }
   return text;
@@ -313,6 +323,8 @@ SortKey SortKeyOf(const Combination& row, const std::optional<CombinationCheck>&
     case 14: return Key(c.wk_max);
     case 15: return Key(c.ELS_F);
     case 16: return Key(c.ELS_D);
+    case kCheckColumns.size(): return Key(c.wk_nbr);
+    case kCheckColumns.size() + 1: return Key(c.wk_lim);
     default: return std::monostate{};
   }
 }

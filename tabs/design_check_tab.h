@@ -91,7 +91,8 @@ void UpdateCombinations(const SectionForm& section, DesignCheckForm& form, KeptC
 // Removes `count` rows from `first` on, the others keeping their results.
 void RemoveCombinations(const SectionForm& section, DesignCheckForm& form, KeptChecks& kept,
                         std::size_t first, std::size_t count);
-// Sorts the rows, each with its result and kept check, by column `column` of kCheckColumns:
+// Sorts the rows, each with its result and kept check, by column `column` of kCheckColumns
+// followed by kNbrCrackColumns:
 // names and verdicts as text, tipo ELU before ELS, numbers by value, yes before no. Rows
 // without a value in that column come last either way; equal rows keep their order.
 void SortCombinations(DesignCheckForm& form, KeptChecks& kept, std::size_t column,
@@ -99,7 +100,8 @@ void SortCombinations(DesignCheckForm& form, KeptChecks& kept, std::size_t colum
 // A new table (imported, or cleared by "Novo"): no row has a result.
 void ReplaceCombinations(DesignCheckForm& form, KeptChecks& kept, Combinations rows);
 
-// The results as CSV: the header kCheckColumns, then per row CombinationCells and its result
+// The results as CSV: the header kCheckColumns (and kNbrCrackColumns when the NBR crack check
+// judges the ELS rows), then per row CombinationCells and its result
 // cells (empty where the row has none), each through CsvField (names and reasons through
 // CsvTextField, so that none becomes a spreadsheet formula). The separator is ';' when the
 // form's decimal separator is ',', else ','.

@@ -119,6 +119,35 @@ std::string NbrCrackingMomentLine(const NbrCrackCheck& c, char sep) {
   return "Mr: seção protendida, formação de fissuras pelo ELS-F";
 }
 
+namespace {
+
+std::vector<std::string> BarCells(const NbrBarCrack& bar, bool tendon,
+                                  std::optional<double> wk_lim, char sep) {
+  auto g5 = [sep](std::optional<double> v) { return v ? FormatGeneral(*v, 5, sep) : ""; };
+  std::string verdict = bar.motivo;
+  if (bar.wk && wk_lim) verdict = *bar.wk <= *wk_lim ? "atende" : "não atende";
+  return {(tendon ? "cabo " : "") + std::to_string(bar.numero),
+          g5(bar.phi),
+          g5(bar.sigma),
+          g5(bar.Acr),
+          g5(bar.rho_r),
+          g5(bar.wk1),
+          g5(bar.wk2),
+          g5(bar.wk),
+          g5(wk_lim),
+          verdict};
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> NbrCrackTableRows(const NbrCrackCheck& c, char sep) {
+  std::vector<std::vector<std::string>> rows;
+  if (!c.Eps1) return rows;
+  for (const NbrBarCrack& bar : c.barras) rows.push_back(BarCells(bar, false, c.wk_lim, sep));
+  for (const NbrBarCrack& bar : c.cabos) rows.push_back(BarCells(bar, true, c.wk_lim, sep));
+  return rows;
+}
+
 std::vector<std::string> NbrCrackLines(const NbrCrackCheck& c, char sep) {
   std::vector<std::string> lines = {"", "FISSURAÇÃO — NBR 6118",
                                     NbrCrackSettingsLine(c.settings, sep)};

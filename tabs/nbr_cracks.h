@@ -43,4 +43,15 @@ std::vector<std::string> NbrStageTwoLines(const NbrCrackCheck& check, char decim
 std::vector<std::string> NbrCrackVerdictLines(const NbrCrackCheck& check, char decimal_separator);
 std::string NbrCrackingMomentLine(const NbrCrackCheck& check, char decimal_separator);
 
+// The table of the window's block: one row per bar, then per tendon (Δσp in the σ column), in
+// these columns.
+inline constexpr std::array<const char*, 10> kNbrCrackTableColumns = {
+    "barra",     "φ (mm)",    "σs, Δσp (kN/cm²)", "Acr (cm²)",   "ρr",
+    "wk,1 (mm)", "wk,2 (mm)", "wk (mm)",          "wk,lim (mm)", "verificação"};
+// The cells of those rows: "1" for bar 1, "cabo 1" for tendon 1; a bar without a width shows
+// why in the last column, one whose width meets the limit "atende", else "não atende". Empty
+// when there is no stage-II plane.
+std::vector<std::vector<std::string>> NbrCrackTableRows(const NbrCrackCheck& check,
+                                                        char decimal_separator);
+
 }  // namespace flexiscan

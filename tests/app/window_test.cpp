@@ -553,6 +553,7 @@ TEST_F(Window, TheReportIsWrittenAsPdf) {
     static_cast<QDialog*>(dialog)->accept();
   });
   Find<QAction>("MenuItemRelatorio")->trigger();
+  WaitForAnalysis();  // results out of date are computed again on the worker
   EXPECT_TRUE(errors.empty());
   const auto text = folder / "relatorio.txt";
   ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + text.string() + "'").c_str()), 0);

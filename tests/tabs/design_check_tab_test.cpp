@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "support.h"
+#include "tabs/nbr_cracks.h"
 #include "tabs/status_texts.h"
 
 namespace flexiscan {
@@ -67,6 +69,72 @@ TEST(DesignCheckTab, WritesTheResultCellsAndTheWorstUtilisation) {
   EXPECT_EQ(service[10], "nao");                       // cracked: ELS-F fails, not required
   EXPECT_EQ(p.form.LabelPiorUtilizacao, "3 combinações, 1 não verificada; maior utilização η = 0 (leve)");
   EXPECT_EQ(p.form.EdtNmax, "1625,1429");
+}
+
+// With the NBR crack check on, the ELS rows carry wk_nbr and the limit of their class
+// (Table 13.4, reinforced concrete: 0.3 mm for CAA II, 0.2 mm for CAA IV); ELU rows leave
+// both empty, and the CSV of results gains the two columns.
+TEST(DesignCheckTab, TheNbrCrackCheckAddsItsColumns) {
+  const struct {
+    ExposureClass caa;
+    const char* wk_lim;
+  } cases[] = {{ExposureClass::II, "0.3"}, {ExposureClass::IV, "0.2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wk_lim);
+    test::Program p;
+    p.form.EdtWkLim = "10";  // not used: the class gives the limit
+    p.form.check_cracks_nbr_on = true;
+    p.form.check_cracks_nbr.caa = c.caa;
+    p.form.Combinacoes = {{"u", CombinationType::ELU, 0, 100, 0},
+                          {"s", CombinationType::ELS, 0, 500, 0}};
+    ASSERT_TRUE(ButVerificarClick(p.model, p.form, p.form, p.form, {}).reported);
+    const auto& results = p.form.ResultadosVerificacao;
+    const std::size_t wk_nbr = kCheckColumns.size() - kFirstResultColumn;
+    ASSERT_EQ(results[1].size(), wk_nbr + 2);
+    EXPECT_EQ(results[0][wk_nbr] + results[0][wk_nbr + 1], "");
+    EXPECT_NE(results[1][wk_nbr], "");
+    EXPECT_EQ(results[1][wk_nbr + 1], c.wk_lim);
+    const std::string csv = CheckResultsCsv(p.form, p.form);
+    const std::string header = csv.substr(0, csv.find('\n'));
+    EXPECT_EQ(header.substr(header.rfind(",ELS-D")), ",ELS-D,wk_nbr,wk_lim");
+    EXPECT_EQ(csv.substr(csv.rfind(',', csv.size() - 2)), std::string(",") + c.wk_lim + "\n");
+  }
+}
+
+// The window's table of one check: a bar in tension with its widths against the limit, a
+// compressed bar with its reason, a tendon named as such.
+TEST(DesignCheckTab, NbrCrackTableRowsShowEachBar) {
+  auto bar = [](int numero, double phi, double acr, double sigma) {
+    NbrBarCrack b;
+    b.numero = numero;
+    b.phi = phi;
+    b.Acr = acr;
+    b.sigma = sigma;
+    return b;
+  };
+  auto widths = [](NbrBarCrack b, double rho_r, double wk1, double wk2) {
+    b.rho_r = rho_r;
+    b.wk1 = wk1;
+    b.wk2 = wk2;
+    b.wk = std::min(wk1, wk2);
+    return b;
+  };
+  NbrCrackCheck check;
+  check.Eps1 = 0.5;
+  check.wk_lim = 0.3;
+  NbrBarCrack compressed = bar(2, 10, 50, 3);
+  compressed.motivo = kBarCompressed;
+  check.barras = {widths(bar(1, 10, 50, -20), 0.0157, 0.12, 0.35), compressed};
+  check.cabos = {widths(bar(1, 12.7, 80, -10), 0.012, 0.4, 0.5)};
+  using Row = std::vector<std::string>;
+  EXPECT_EQ(NbrCrackTableRows(check, ','),
+            (std::vector<Row>{
+                {"1", "10", "-20", "50", "0,0157", "0,12", "0,35", "0,12", "0,3", "atende"},
+                {"2", "10", "3", "50", "", "", "", "", "0,3", kBarCompressed},
+                {"cabo 1", "12,7", "-10", "80", "0,012", "0,4", "0,5", "0,4", "0,3",
+                 "não atende"}}));
+  check.Eps1.reset();  // no stage-II plane: no rows
+  EXPECT_TRUE(NbrCrackTableRows(check, '.').empty());
 }
 
 TEST(DesignCheckTab, CombinationCellsUseEightDigits) {
