@@ -13,9 +13,12 @@ class SurfaceWindow : public TabView {
  public:
   SurfaceWindow(QWidget* owner, TabActions actions);
   SurfaceView* View() const { return view_; }
+  // The surface no longer matches the input: said over it until it is computed again.
+  void ShowOutOfDate(bool out_of_date);
 
  private:
   SurfaceView* view_ = nullptr;
+  QLabel* banner_ = nullptr;
 };
 
 }  // namespace flexiscan::app

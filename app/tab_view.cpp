@@ -94,7 +94,7 @@ TabView::TabView(ResultTab tab, const char* name, TabActions actions)
   layout->addWidget(controls_);
 }
 
-void TabView::AddFill(QWidget* fill) {
+void TabView::AddFill(QWidget* fill, int stretch) {
   auto* layout = static_cast<QVBoxLayout*>(this->layout());
   if (!fill) {
     layout->addStretch(1);
@@ -103,7 +103,7 @@ void TabView::AddFill(QWidget* fill) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(kTabMargin, 0, kTabMargin, 0);
   row->addWidget(fill);
-  layout->addLayout(row, 1);
+  layout->addLayout(row, stretch);
 }
 
 QPushButton* TabView::AddRunButton(const char* name, int x, int y) {

@@ -24,6 +24,11 @@ class QSpinBox;
 namespace flexiscan::app {
 
 inline constexpr const char* kReminder = "Lembrar: Compressão positiva; Tração negativa.";
+// Over a result that no longer matches the input.
+inline constexpr const char* kOutOfDateBanner =
+    "Resultado desatualizado: os dados mudaram. Clique em Calcular.";
+inline constexpr const char* kOutOfDateBannerStyle =
+    "QLabel { background: #fff3c4; color: #7a4b00; border: 1px solid #e0b84a; padding: 4px; }";
 
 // Widgets and the form fields they show.
 struct FormBindings {
@@ -83,7 +88,8 @@ class TabView : public QWidget {
  protected:
   PlacedControls* Controls() const { return controls_; }
   const TabActions& Actions() const { return actions_; }
-  void AddFill(QWidget* fill);
+  // `fill` under the controls, taking the rest of the height (stretch 1) or only its own.
+  void AddFill(QWidget* fill, int stretch = 1);
   // The "Calcular" button, running the tab's analysis.
   QPushButton* AddRunButton(const char* name, int x, int y);
   // "Salvar Resultados..." of a memo.

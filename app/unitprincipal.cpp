@@ -387,11 +387,10 @@ void TFrmMainFrm::LayOutWindow(QWidget* area, QWidget* inputs, QWidget* chart) {
   auto* tabs_layout = new QVBoxLayout(tabs);
   tabs_layout->setContentsMargins(0, 0, 0, 0);
   tabs_layout->setSpacing(2);
-  stale_banner_ = new QLabel("Resultado desatualizado: os dados mudaram. Clique em Calcular.");
+  stale_banner_ = new QLabel(kOutOfDateBanner);
   stale_banner_->setObjectName("LabelDesatualizado");
   stale_banner_->setWordWrap(true);
-  stale_banner_->setStyleSheet(
-      "QLabel { background: #fff3c4; color: #7a4b00; border: 1px solid #e0b84a; padding: 4px; }");
+  stale_banner_->setStyleSheet(kOutOfDateBannerStyle);
   stale_banner_->hide();
   tabs_layout->addWidget(stale_banner_);
   tabs_layout->addWidget(PageControl1, 1);

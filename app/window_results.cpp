@@ -125,6 +125,7 @@ void TFrmMainFrm::MarkOutOfDateResults() {
     if (text == &MainForm::EdtProcResult)
       edit->setPalette(is_stale(ResultTab::StrainState) ? greyed : QPalette());
   // The chart in front belongs to the tab in front.
+  surface_window_->ShowOutOfDate(is_stale(ResultTab::Surface));
   const bool chart_stale = is_stale(shown);
   chart_panel_->SetOutOfDate(chart_stale);
   ShowDesignPointVerdict();
@@ -139,13 +140,15 @@ void TFrmMainFrm::ShowDesignPointVerdict() {
 }
 
 void TFrmMainFrm::ButSuperficieClick() {
+  auto stamp = StampResult(ResultTab::Surface);
   auto run = std::make_shared<SurfaceTabRun>();
   RunAnalysis(
       [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
         *run = flexiscan::ButSuperficieClick(m, f, f, f, repaint, stop);
       },
-      [this, run] {
+      [this, run, stamp] {
         if (run->refused) return;
+        stamp();
         // The rings between the caps, as lines on the surface.
         std::vector<std::vector<std::array<double, 3>>> rings;
         const auto& levels = run->surface.levels;

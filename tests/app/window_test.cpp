@@ -528,6 +528,12 @@ TEST_F(Window, TheInteractionSurfaceIsShownWithTheCombinations) {
   EXPECT_EQ(Find<QLabel>("LabelStatusSuperficie", window)->text(), "Status: Ocioso");
   EXPECT_TRUE(view->HasSurface());
   EXPECT_FALSE(view->grab().isNull());
+  // A changed bar: the surface says it no longer matches the section.
+  auto* banner = Find<QLabel>("LabelSuperficieDesatualizada", window);
+  EXPECT_FALSE(banner->isVisible());
+  Table("PlanArmPas")->setData(Table("PlanArmPas")->index(0, 2), "10");
+  auto* marks = program.FrmMainFrm->findChild<QTimer*>("MarksTimer");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !marks->isActive() && banner->isVisible(); }, 10000));
   window->close();
 }
 
