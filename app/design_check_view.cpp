@@ -113,7 +113,11 @@ void DesignCheckView::BuildSettings(QBoxLayout* layout) {
   run->addWidget(AddButton("ButSalvarVerif", "Salvar Resultados...",
                            &DesignCheckView::ButSalvarVerifClick));
   layout->addLayout(run);
+  BuildStatus(layout);
+  ConnectSettings();
+}
 
+void DesignCheckView::BuildStatus(QBoxLayout* layout) {
   layout->addWidget(new QLabel(kReminder, this));
   QProgressBar* progress = AddProgressBar(this, "ProgressBarVerif", &MainForm::ProgressBarVerif);
   progress->setFixedHeight(18);
@@ -126,7 +130,9 @@ void DesignCheckView::BuildSettings(QBoxLayout* layout) {
   worst->setWordWrap(true);
   worst->setFont(FormFont(12));
   layout->addWidget(AddLabel(worst, &MainForm::LabelPiorUtilizacao));
+}
 
+void DesignCheckView::ConnectSettings() {
   connect(ComboModoVerif, &QComboBox::currentIndexChanged, this, [this](int index) {
     form_.ModoExcentricidade = index == 1;
     SaveSettings();
@@ -389,6 +395,9 @@ void DesignCheckView::ButImportarCsvClick() {
   }
   combination_model_->Replace(std::move(rows));
   FitColumns(false);
+  // The chart drew a row of the table replaced.
+  static_cast<ChartForm&>(form_) = ChartForm{};
+  actions_.chart_changed();
 }
 
 void DesignCheckView::ButExportarCsvClick() {

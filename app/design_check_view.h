@@ -53,6 +53,10 @@ class DesignCheckView : public TabView {
 
  private:
   void BuildSettings(QBoxLayout* layout);
+  // The reminder, the progress bar, the status and the worst utilisation.
+  void BuildStatus(QBoxLayout* layout);
+  // The settings into the form as they change, and remembered.
+  void ConnectSettings();
   void BuildRowButtons(QBoxLayout* layout);
   void BuildTable(QBoxLayout* layout);
   QPushButton* AddButton(const char* name, const QString& text, void (DesignCheckView::*click)());

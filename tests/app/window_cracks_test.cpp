@@ -58,6 +58,7 @@ class WindowCracks : public ::testing::Test {
 // The start-up section (20 × 40 cm, 4 bars) under 500 kN.cm is cracked. The limits are those
 // of Table 13.4 for reinforced concrete: 0.3 mm for CAA II (the start-up class), 0.2 for IV.
 TEST_F(WindowCracks, TheBlockShowsTheRunsBarsAndFollowsTheClass) {
+  program.FrmMainFrm->SetLongRunLimit(60000);  // recalculated however loaded the machine
   Find<QTabWidget>("PageControl1")->setCurrentIndex(2);
   Find<QGroupBox>("GrupoFissuracaoNBR")->setChecked(true);
   Find<QLineEdit>("EdtELSMxx")->setText("500");

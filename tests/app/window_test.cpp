@@ -836,6 +836,7 @@ TEST_F(Window, AResultNeverSurvivesAnOpenedProject) {
   test::SetLShape(saved.form);
   const auto path = TemporaryDirectory() / "l.txt";
   GravaProjeto(saved.model, saved.form, path.string());
+  program.FrmMainFrm->SetLongRunLimit(60000);  // every run is short, however loaded the machine
   Type("EdtELUMxx", "500");
   Click("ButRodaCalc");
   ASSERT_FALSE(program.form.MemoELU.empty());
@@ -856,7 +857,6 @@ TEST_F(Window, AResultNeverSurvivesAnOpenedProject) {
   EXPECT_FALSE(Find<QLabel>("LabelDesatualizado")->isVisible());
   // Then, once the window is idle, the L's own result: its Nmax by hand, 0.85 · 3/1.4 · 975
   // + 4 · 42 = 1943.8929 kN, and the plane of its envelope.
-  program.FrmMainFrm->SetLongRunLimit(60000);
   EXPECT_TRUE(QTest::qWaitFor([&] { return Text("EdtNmax") == "1943.8929"; }, 20000));
   EXPECT_FALSE(Find<QPlainTextEdit>("MemoELU")->toPlainText().isEmpty());
   EXPECT_FALSE(Find<QLabel>("LabelDesatualizado")->isVisible());
