@@ -6,6 +6,12 @@ target_link_libraries(flexiscan_gui_tests PRIVATE flexiscan_gui Qt6::Test GTest:
 flexiscan_test_settings(flexiscan_gui_tests OWN_HEADER)
 # Qt, fontconfig and glib keep process-lifetime caches that LeakSanitizer reports; only those
 # libraries are silenced, the core's tests keep full leak detection.
-add_test(NAME flexiscan_gui_tests COMMAND flexiscan_gui_tests)
-set_tests_properties(flexiscan_gui_tests PROPERTIES ENVIRONMENT
-  "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
+# In two shards, so that ctest runs the window's tests side by side like the other programs;
+# each with a home of its own, since the tests clear and read the program's settings.
+foreach(shard 0 1)
+  set(shard_home ${CMAKE_CURRENT_BINARY_DIR}/gui_tests_home_${shard})
+  file(MAKE_DIRECTORY ${shard_home})
+  add_test(NAME flexiscan_gui_tests_${shard} COMMAND flexiscan_gui_tests)
+  set_tests_properties(flexiscan_gui_tests_${shard} PROPERTIES ENVIRONMENT
+    "HOME=${shard_home};QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard};LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0")
+endforeach()
