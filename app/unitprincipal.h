@@ -1,8 +1,9 @@
-// The main window: the three input tables, the chart and the drawing of the section, the five
-// analysis tabs, the status bar and the menu, laid out in splitters; and the window of the
-// interaction surface. It is a view over MainForm: before a click handler runs the typed texts
-// are copied into the form, after it every widget is refreshed from the form. The tables are
-// live views of the form's grids.
+// The main window, a shell: the menu, the three input tables, the chart panel
+// (app/chart_panel.h) and the drawing of the section, the status bar, the worker and the
+// results' records and marks, laid out in splitters around the five tab views (app/tab_views.h,
+// app/design_check_view.h) and the surface window (app/surface_window.h). It is a view over
+// MainForm: before a click handler runs the typed texts are copied into the form, after it
+// every widget is refreshed from the form. The tables are live views of the form's grids.
 #pragma once
 
 #include <functional>
@@ -29,7 +30,6 @@
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QChart;
 class QChartView;
 class QFileDialog;
