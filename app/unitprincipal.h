@@ -238,8 +238,9 @@ class TFrmMainFrm : public QMainWindow {
   void BuildAutoRecalculation(QMenu* exibir);
   bool AutoRecalculation() const;
   void RecalculateOutOfDate();
-  // Whether the tab's out-of-date result will be computed again once typing pauses.
-  bool WillRecalculate(ResultTab tab);
+  // Whether the tab's out-of-date result, for the input `input` now on screen, will be computed
+  // again once typing pauses.
+  bool WillRecalculate(ResultTab tab, const std::string& input);
   void StartBackgroundRun(ResultTab tab);
   void EndBackgroundRun(SectionModel& model, MainForm& form, bool failed);
   // The worker's part of a tab's "Calcular": the handler, its record kept in `out`.

@@ -67,19 +67,19 @@ void TFrmMainFrm::RecalculateOutOfDate() {
   PullWidgets();
   for (ResultTab tab : kRecalculatedTabs) {
     const auto stamped = result_inputs_.find(tab);
-    if (stamped == result_inputs_.end() || !WillRecalculate(tab)) continue;
-    if (stamped->second == ResultInput(model_, form_, tab)) continue;
+    if (stamped == result_inputs_.end()) continue;
+    const std::string input = ResultInput(model_, form_, tab);
+    if (stamped->second == input || !WillRecalculate(tab, input)) continue;
     StartBackgroundRun(tab);
     return;
   }
 }
 
-bool TFrmMainFrm::WillRecalculate(ResultTab tab) {
+bool TFrmMainFrm::WillRecalculate(ResultTab tab, const std::string& input) {
   const auto* end = std::end(kRecalculatedTabs);
   if (!AutoRecalculation() || std::find(std::begin(kRecalculatedTabs), end, tab) == end)
     return false;
-  return run_times_[tab] <= long_run_ms_ &&
-         refused_inputs_[tab] != ResultInput(model_, form_, tab);
+  return run_times_[tab] <= long_run_ms_ && refused_inputs_[tab] != input;
 }
 
 void TFrmMainFrm::StartBackgroundRun(ResultTab tab) {

@@ -1,6 +1,9 @@
 // What the window shows of the results: each tab's chart, the plane of the selected result on
 // the section drawing, the marks of results that no longer match the input, and the surface
 // window's markers.
+#include <map>
+#include <string>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -88,7 +91,8 @@ void TFrmMainFrm::ClearResults() {
   // With automatic recalculation the tabs that showed a result compute it for the new input.
   std::map<ResultTab, std::string> had_results;
   for (const auto& [tab, input] : result_inputs_)
-    if (WillRecalculate(tab)) had_results[tab] = {};  // an input that matches none
+    if (WillRecalculate(tab, ResultInput(model_, form_, tab)))
+      had_results[tab] = {};  // an input that matches none
   result_inputs_ = std::move(had_results);
   stale_results_.clear();
   refused_inputs_.clear();
@@ -107,12 +111,16 @@ void TFrmMainFrm::MarkOutOfDateResults() {
   if (AnalysisRunning()) return;  // its end marks them again
   PullWidgets();
   stale_results_.clear();
-  for (const auto& [tab, input] : result_inputs_)
-    if (input != ResultInput(model_, form_, tab)) stale_results_.insert(tab);
+  // Each tab's input once: for a large polygon it is a long text.
+  std::map<ResultTab, std::string> inputs;
+  for (const auto& [tab, stamped] : result_inputs_) {
+    inputs[tab] = ResultInput(model_, form_, tab);
+    if (stamped != inputs[tab]) stale_results_.insert(tab);
+  }
   const auto is_stale = [this](ResultTab tab) { return stale_results_.count(tab) > 0; };
   const auto shown = static_cast<ResultTab>(PageControl1->currentIndex());
   // A result about to be computed again is greyed, without the banner's call to click.
-  stale_banner_->setVisible(is_stale(shown) && !WillRecalculate(shown));
+  stale_banner_->setVisible(is_stale(shown) && !WillRecalculate(shown, inputs[shown]));
   QPalette greyed;
   greyed.setColor(QPalette::Text, Qt::gray);
   for (const auto& [memo, lines] : bindings_.memos) {
