@@ -70,8 +70,10 @@ rm -rf "$batch"
 # a scratch root: its Qt dependencies computed, its command line answering --help outside this
 # build's paths without loading Qt and writing a report through the program installed beside it,
 # its manual page covering every subcommand and option, its desktop entry valid.
+# Nobody edits in this tree, so it is built in batches of files (a unity build): each header is
+# compiled once per batch rather than once per file.
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLEXISCAN_TESTS=OFF \
-  -DFLEXISCAN_BENCH=OFF >/dev/null
+  -DFLEXISCAN_BENCH=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build/package
 rm -f build/package/flexiscan_*.deb
 (cd build/package && cpack -G DEB >cpack.log 2>&1) || { cat build/package/cpack.log; exit 1; }

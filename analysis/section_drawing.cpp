@@ -64,7 +64,7 @@ TextSide SideOf(Point d) {
   return kSides[sector];
 }
 
-Point Unit(Point v) {
+Point UnitVector(Point v) {
   const double length = std::hypot(v.x, v.y);
   return length > 0 ? Point{v.x / length, v.y / length} : Point{};
 }
@@ -92,8 +92,8 @@ void NumberVertices(const DrawableSection& section, const std::vector<std::size_
   for (std::size_t i = 0; i < n; ++i) {
     const Point prev = vertex(i + n - 1), at = vertex(i), next = vertex(i + 1);
     // Right-hand normals of the two edges, outwards for a counter-clockwise polygon.
-    const Point in = Unit({at.y - prev.y, prev.x - at.x});
-    const Point out = Unit({next.y - at.y, at.x - next.x});
+    const Point in = UnitVector({at.y - prev.y, prev.x - at.x});
+    const Point out = UnitVector({next.y - at.y, at.x - next.x});
     const Point away = turns ? Point{outward * (in.x + out.x), outward * (in.y + out.y)}
                              : Point{at.x - middle.x, at.y - middle.y};
     shapes.push_back(LabelShape{ShapeRole::VertexNumber, at,

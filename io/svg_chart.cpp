@@ -20,7 +20,7 @@ constexpr double kPlotWidth = kWidth - kLeft - kRight, kPlotHeight = kHeight - k
 
 constexpr double kMinTickSpacing = 45;  // px, so that the grid never gets dense
 constexpr double kCharWidth = 7.5;      // px, about a digit of the 12 px tick labels
-constexpr double kLabelGap = 12;        // px between two x tick labels side by side
+constexpr double kTickLabelGap = 12;    // px between two x tick labels side by side
 constexpr int kMinTicks = 3;
 constexpr double kDataMargin = 0.05;  // of the data's span, left beyond it on each side
 
@@ -98,13 +98,22 @@ Step SmallestStepAtLeast(double size) {
   return step;
 }
 
+// The first and last multiples of the step on the axis. The tolerance keeps a tick that lies on
+// the frame, as 0 on a curve's x axis.
+std::pair<double, double> TickIndices(const Range& range, const Step& step) {
+  return {std::ceil(range.low / step.Value() - 1e-9), std::floor(range.high / step.Value() + 1e-9)};
+}
+
 std::vector<double> Ticks(const Range& range, const Step& step) {
-  // The tolerance keeps a tick that lies on the frame, as 0 on a curve's x axis.
-  const double first = std::ceil(range.low / step.Value() - 1e-9);
-  const double last = std::floor(range.high / step.Value() + 1e-9);
+  const auto [first, last] = TickIndices(range, step);
   std::vector<double> ticks;
   for (double i = first; i <= last; ++i) ticks.push_back(step.Tick(static_cast<long long>(i)));
   return ticks;
+}
+
+double TickCount(const Range& range, const Step& step) {
+  const auto [first, last] = TickIndices(range, step);
+  return std::max(0.0, last - first + 1);
 }
 
 std::string TickLabel(double value, char separator) { return FloatToText(value, separator); }
@@ -114,7 +123,7 @@ bool XLabelsFit(const Range& range, const Step& step, double scale, char separat
   size_t widest = 0;
   for (double tick : Ticks(range, step))
     widest = std::max(widest, TickLabel(tick, separator).size());
-  return step.Value() * scale >= static_cast<double>(widest) * kCharWidth + kLabelGap;
+  return step.Value() * scale >= static_cast<double>(widest) * kCharWidth + kTickLabelGap;
 }
 
 // A round step at least kMinTickSpacing apart, with room for the labels on the x axis, then
@@ -125,7 +134,7 @@ Step ChooseStep(double scale, const Range* x_labels, std::initializer_list<Range
   while (x_labels && !XLabelsFit(*x_labels, step, scale, separator)) ++step.rank;
   auto enough = [&] {
     return std::all_of(axes.begin(), axes.end(), [&](const Range& axis) {
-      return Ticks(axis, step).size() >= static_cast<size_t>(kMinTicks);
+      return TickCount(axis, step) >= kMinTicks;
     });
   };
   while (!enough()) --step.rank;
@@ -202,7 +211,7 @@ std::string LineStyle() {
 std::string PointStyle() { return std::string("fill=\"") + kPointColour + "\""; }
 
 // The grid at the ticks, their labels, and the axes through the origin over the grid.
-std::string Grid(const Layout& layout, char separator) {
+std::string GridLines(const Layout& layout, char separator) {
   const double right = kLeft + kPlotWidth, bottom = kTop + kPlotHeight;
   const std::string grid = std::string("class=\"grid\" stroke=\"") + kGridColour + "\"";
   std::string svg;
@@ -276,7 +285,7 @@ std::string RenderSvg(const SvgChart& chart) {
                     "\" height=\"" + SvgNumber(kHeight) +
                     "\" font-family=\"Verdana, sans-serif\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-  svg += Grid(layout, chart.decimal_separator);
+  svg += GridLines(layout, chart.decimal_separator);
   svg += "<rect class=\"plot\" x=\"" + SvgNumber(kLeft) + "\" y=\"" + SvgNumber(kTop) +
          "\" width=\"" + SvgNumber(kPlotWidth) + "\" height=\"" + SvgNumber(kPlotHeight) +
          "\" fill=\"none\" stroke=\"black\"/>\n";
