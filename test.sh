@@ -88,7 +88,7 @@ env -u LD_LIBRARY_PATH "$root/usr/bin/flexiscan-cli" relatorio --pdf "$root/r.pd
 packaging/check-manpage.sh "$root/usr/bin/flexiscan-cli" "$root/usr/share/man/man1/flexiscan-cli.1.gz"
 desktop-file-validate --no-hints "$root/usr/share/applications/flexiscan.desktop"
 icons=(scalable/apps/flexiscan.svg {16x16,32x32,48x48,64x64,128x128,256x256}/apps/flexiscan.png)
-for file in usr/bin/flexiscan usr/share/mime/packages/flexiscan.xml "${icons[@]/#/usr/share/icons/hicolor/}"; do
+for file in usr/bin/flexiscan usr/share/mime/packages/flexiscan.xml usr/share/doc/flexiscan/README.md "${icons[@]/#/usr/share/icons/hicolor/}"; do
   [[ -s $root/$file ]] || { echo "$deb: no $file"; exit 1; }
 done
 echo "Package: $deb"

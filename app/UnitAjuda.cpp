@@ -31,10 +31,14 @@ TFrmSobre::TFrmSobre(QWidget* parent) : QDialog(parent) {
   layout->addWidget(credit);
   auto* laws = new QLabel("Diagramas de cálculo dos materiais segundo a ABNT NBR 6118.", this);
   layout->addWidget(laws);
+  auto* version = new QLabel("Versão " FLEXISCAN_VERSION, this);
+  version->setObjectName("LabelVersao");
+  layout->addWidget(version);
 
   layout->addSpacing(8);
   layout->addWidget(new QLabel("Endereço do grupo de pesquisa:", this));
-  for (const char* address : {"https://flexiscan.example.org", "https://example.org/concreto"}) {
+  // The guide installed with the program, and the publisher of the standard it follows.
+  for (const char* address : {"file://" FLEXISCAN_GUIDE, "https://www.abnt.org.br"}) {
     auto* field = new QLineEdit(address, this);
     field->setReadOnly(true);
     layout->addWidget(field);

@@ -33,6 +33,8 @@ TMateriais::TMateriais(SectionModel& model, MainForm& form, QWidget* parent)
     auto* label = new QLabel(QString::fromUtf8(field.label), box);
     label->setTextFormat(Qt::RichText);
     label->setBuddy(edit);
+    for (QWidget* shown : {static_cast<QWidget*>(edit), static_cast<QWidget*>(label)})
+      shown->setToolTip(QString::fromUtf8(field.tip));
     rows->addRow(label, edit);
     edits_.emplace_back(edit, field.text);
     if (field.text == &MaterialsFields::EdtFck) EdtFck = edit;

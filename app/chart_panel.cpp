@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QValueAxis>
 
+#include "app/file_dialogs.h"
 #include "app/form_style.h"
 #include "io/text_file.h"
 #include "model/number_text.h"
@@ -285,6 +286,8 @@ void ChartPanel::FitAxes() {
 }
 
 void ChartPanel::SaveClick() {
+  ProposeProjectName(DlgChartSave,
+                     DlgChartSave->selectedNameFilter().contains("svg") ? "svg" : "png");
   if (DlgChartSave->exec() != QDialog::Accepted || DlgChartSave->selectedFiles().isEmpty()) return;
   const QString path = DlgChartSave->selectedFiles().first();
   QByteArray picture;
@@ -306,6 +309,7 @@ void ChartPanel::SaveClick() {
       WriteFileAtomically(QFile::encodeName(path).toStdString(),
                           std::string(picture.constData(), static_cast<size_t>(picture.size())));
     });
+    ShowWrittenFile(this, path);
   } catch (const std::exception& failure) {
     report_error_(QString::fromUtf8(failure.what()));
   }

@@ -19,7 +19,7 @@ namespace {
 const char* const kTitles[] = {
     "nome",    "tipo",         "N (kN)",      "Mxx (kN.cm)",  "Myy (kN.cm)",  "verificado",
     "motivo",  "utilização η", "NR (kN)",     "MRxx (kN.cm)", "MRyy (kN.cm)", "Ângulo (°)",
-    "ε1 (%o)", "ε2 (%o)",      "wk,max (mm)", "ELS-F",        "ELS-D",        "wk,nbr (mm)",
+    "ε1 (‰)",  "ε2 (‰)",       "wk,max (mm)", "ELS-F",        "ELS-D",        "wk,nbr (mm)",
     "wk,lim (mm)"};
 static_assert(std::size(kTitles) == kCheckColumns.size() + kNbrCrackColumns.size(),
               "one title per column");
@@ -74,6 +74,8 @@ QVariant CombinationTableModel::data(const QModelIndex& index, int role) const {
       const auto& results = form_.ResultadosVerificacao;
       const size_t cell = static_cast<size_t>(column) - kFirstResultColumn;
       if (static_cast<size_t>(row) >= results.size() || cell >= results[row].size()) return {};
+      // The files keep "nao" without its accent; the table speaks Portuguese.
+      if (role == Qt::DisplayRole && results[row][cell] == "nao") return QString("não");
       return QString::fromStdString(results[row][cell]);
     }
     case Qt::TextAlignmentRole:

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "app/combination_table.h"
+#include "app/file_dialogs.h"
 #include "app/form_style.h"
 #include "io/combinations_csv.h"
 #include "io/text_file.h"
@@ -43,7 +44,8 @@ QFileDialog* CsvDialog(QWidget* parent, const char* name, const QString& title, 
 }  // namespace
 
 DesignCheckView::DesignCheckView(MainForm& form, DesignCheckActions actions)
-    : TabView(ResultTab::DesignCheck, "MainSheetVerif", {}), form_(form),
+    : TabView(ResultTab::DesignCheck, "MainSheetVerif", {.run = actions.run, .save_memo = {}}),
+      form_(form),
       actions_(std::move(actions)) {
   // Laid out rather than placed: the table takes whatever height the rows above leave.
   Controls()->hide();
@@ -320,6 +322,7 @@ void DesignCheckView::SaveSettings() {
 }
 
 QString DesignCheckView::AskCsvFile(QFileDialog* dialog) {
+  if (dialog == DlgResultsSave) ProposeProjectName(dialog, "csv");
   if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
   const QString path = dialog->selectedFiles().first();
   const QString folder = QFileInfo(path).absolutePath();
@@ -342,6 +345,7 @@ QString DesignCheckView::AskCsvFile(QFileDialog* dialog) {
 void DesignCheckView::SaveCsv(const QString& path, const std::string& contents) {
   try {
     WriteFileAtomically(QFile::encodeName(path).toStdString(), contents);
+    ShowWrittenFile(this, path);
   } catch (const std::exception& failure) {
     actions_.report_error("Nada foi salvo. " + QString::fromUtf8(failure.what()));
   }

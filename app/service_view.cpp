@@ -192,8 +192,10 @@ void ServiceView::AddCrackSettings(QWidget* block, QBoxLayout* layout) {
   layout->addLayout(row);
   for (QComboBox* combo : {ComboCAA, ComboProtensao, ComboForma})
     connect(combo, &QComboBox::currentIndexChanged, this, [this] { CrackSettingChanged(); });
-  for (QLineEdit* edit : {EdtAlfaE, EdtEta1})
+  for (QLineEdit* edit : {EdtAlfaE, EdtEta1}) {
     connect(edit, &QLineEdit::textEdited, this, [this] { CrackSettingChanged(); });
+    RunOnEnter(edit);
+  }
 }
 
 void ServiceView::CrackSettingChanged() {

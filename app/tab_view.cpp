@@ -125,7 +125,14 @@ QLineEdit* TabView::AddEdit(QWidget* parent, const char* name, std::string MainF
   edit->setObjectName(name);
   edit->setGeometry(x, y, width, 22);
   bindings_.edits.emplace_back(edit, text);
+  RunOnEnter(edit);
   return edit;
+}
+
+void TabView::RunOnEnter(QLineEdit* edit) {
+  connect(edit, &QLineEdit::returnPressed, this, [this, edit] {
+    if (!edit->isReadOnly() && actions_.run) actions_.run();
+  });
 }
 
 QLabel* TabView::AddStatusLabel(QWidget* parent, const char* name, std::string MainForm::*text,

@@ -97,6 +97,8 @@ class TabView : public QWidget {
                              std::vector<std::string> MainForm::*memo, int y);
   QLineEdit* AddEdit(QWidget* parent, const char* name, std::string MainForm::*text, int x, int y,
                      int width = 110);
+  // Enter in `edit` runs the tab's "Calcular", as the button would.
+  void RunOnEnter(QLineEdit* edit);
   QLabel* AddStatusLabel(QWidget* parent, const char* name, std::string MainForm::*text, int x,
                          int y);
   QLabel* AddLabel(QLabel* label, std::string MainForm::*text);

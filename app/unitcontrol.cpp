@@ -53,11 +53,16 @@ TFrmConfig::TFrmConfig(SectionModel& model, MainForm& form, QWidget* parent)
       layout->addWidget(box);
       row = 0;
     }
-    if (*field.description)
-      rows->addWidget(new QLabel(QString::fromUtf8(field.description), box), row, 0);
-    rows->addWidget(RichLabel(field.symbol, box), row, 1, Qt::AlignRight);
-    rows->addWidget(AddEdit(box, field.object_name, field.text), row, 2);
-    rows->addWidget(new QLabel(QString::fromUtf8(field.unit), box), row, 3);
+    std::vector<QWidget*> shown;
+    if (*field.description) shown.push_back(new QLabel(QString::fromUtf8(field.description), box));
+    shown.push_back(RichLabel(field.symbol, box));
+    shown.push_back(AddEdit(box, field.object_name, field.text));
+    shown.push_back(new QLabel(QString::fromUtf8(field.unit), box));
+    for (size_t i = 0; i < shown.size(); ++i) {
+      shown[i]->setToolTip(QString::fromUtf8(field.tip));
+      const int column = static_cast<int>(i + 4 - shown.size());
+      rows->addWidget(shown[i], row, column, column == 1 ? Qt::AlignRight : Qt::Alignment());
+    }
     ++row;
   }
 
@@ -72,6 +77,9 @@ TFrmConfig::TFrmConfig(SectionModel& model, MainForm& form, QWidget* parent)
     items->addWidget(item);
   }
   rupture_buttons_->button(1)->setChecked(true);
+  RadioGrpRupturaTracao->setToolTip(
+      "Onde a ruptura à tração limita o alongamento: no concreto, sem limite da armadura, ou na "
+      "armadura passiva, com o alongamento último εsu (NBR 6118, 17.2.2)");
   layout->addWidget(RadioGrpRupturaTracao);
 
   const DialogButtons buttons = AddOkCancelRow(this, layout, "ButConfOk", "ButConfCancel");

@@ -54,6 +54,7 @@
 #include "app/chart_panel.h"
 #include "app/combination_table.h"
 #include "app/design_check_view.h"
+#include "app/file_dialogs.h"
 #include "app/surface_window.h"
 #include "app/tab_views.h"
 #include "app/grid_table_model.h"
@@ -213,7 +214,7 @@ void TFrmMainFrm::SetDialogs(TMateriais* materiais, TFrmConfig* config, TFrmSobr
 void TFrmMainFrm::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenuPrincipal");
-  QMenu* arquivo = bar->addMenu("Arquivo");
+  QMenu* arquivo = bar->addMenu("&Arquivo");
   arquivo->setObjectName("MenuArquivo");
   auto add = [this](QMenu* menu, const char* name, const QString& text,
                     void (TFrmMainFrm::*handler)(), QKeySequence keys = {}) {
@@ -222,32 +223,37 @@ void TFrmMainFrm::BuildMenu() {
     action->setShortcut(keys);
     connect(action, &QAction::triggered, this, handler);
   };
-  add(arquivo, "MenuItemNew", "Novo", &TFrmMainFrm::MenuItemNewClick, QKeySequence::New);
-  add(arquivo, "MenuItemOpen", "Abrir...", &TFrmMainFrm::MenuItemOpenClick, QKeySequence::Open);
-  add(arquivo, "MenuItemSave", "Salvar", &TFrmMainFrm::MenuItemSaveClick, QKeySequence::Save);
-  add(arquivo, "MenuItemSaveAs", "Salvar Como...", &TFrmMainFrm::MenuItemSaveAsClick,
+  add(arquivo, "MenuItemNew", "&Novo", &TFrmMainFrm::MenuItemNewClick, QKeySequence::New);
+  add(arquivo, "MenuItemOpen", "&Abrir...", &TFrmMainFrm::MenuItemOpenClick, QKeySequence::Open);
+  add(arquivo, "MenuItemSave", "&Salvar", &TFrmMainFrm::MenuItemSaveClick, QKeySequence::Save);
+  add(arquivo, "MenuItemSaveAs", "Salvar &Como...", &TFrmMainFrm::MenuItemSaveAsClick,
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  MenuRecentes = arquivo->addMenu("Projetos recentes");
+  MenuRecentes = arquivo->addMenu("Projetos &recentes");
   MenuRecentes->setObjectName("MenuRecentes");
   MenuRecentes->setToolTipsVisible(true);
   FillRecentMenu();
-  add(arquivo, "MenuItemRelatorio", "Relatório PDF...", &TFrmMainFrm::MenuItemRelatorioClick,
+  add(arquivo, "MenuItemRelatorio", "Relatório &PDF...", &TFrmMainFrm::MenuItemRelatorioClick,
       QKeySequence(Qt::CTRL | Qt::Key_P));
   arquivo->addSeparator();
-  add(arquivo, "MenuItemMateriais", "Materiais", &TFrmMainFrm::MenuItemMateriaisClick);
-  add(arquivo, "MenuItemConfig", "Configurar", &TFrmMainFrm::MenuItemConfigClick);
+  add(arquivo, "MenuItemMateriais", "&Materiais", &TFrmMainFrm::MenuItemMateriaisClick);
+  add(arquivo, "MenuItemConfig", "Con&figurar", &TFrmMainFrm::MenuItemConfigClick);
   arquivo->addSeparator();
-  QAction* quit = arquivo->addAction("Sair");
+  QAction* quit = arquivo->addAction("Sai&r");
   quit->setObjectName("MenuItemSair");
   quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(quit, &QAction::triggered, this, &QWidget::close);
   // Undo and redo of the input tables' cells; the fields of the tabs undo their own typing.
-  QMenu* editar = bar->addMenu("Editar");
+  QMenu* editar = bar->addMenu("&Editar");
   editar->setObjectName("MenuEditar");
   for (const bool undo : {true, false}) {
-    QAction* action = editar->addAction(undo ? "Desfazer" : "Refazer");
+    QAction* action = editar->addAction(undo ? "&Desfazer" : "&Refazer");
     action->setObjectName(undo ? "MenuItemDesfazer" : "MenuItemRefazer");
-    action->setShortcut(undo ? QKeySequence::Undo : QKeySequence::Redo);
+    // Redo answers both habits: Ctrl+Y and Ctrl+Shift+Z.
+    if (undo)
+      action->setShortcut(QKeySequence::Undo);
+    else
+      action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     action->setEnabled(false);
     connect(action, &QAction::triggered, this, [this, undo] {
       if (AnalysisRunning() && !background_tab_) return;
@@ -259,14 +265,14 @@ void TFrmMainFrm::BuildMenu() {
     connect(undo_stack_, undo ? &QUndoStack::canUndoChanged : &QUndoStack::canRedoChanged, action,
             &QAction::setEnabled);
   }
-  QMenu* exibir = bar->addMenu("Exibir");
+  QMenu* exibir = bar->addMenu("E&xibir");
   exibir->setObjectName("MenuExibir");
-  add(exibir, "MenuItemSuperficie", "Superfície de interação 3D...",
+  add(exibir, "MenuItemSuperficie", "&Superfície de interação 3D...",
       &TFrmMainFrm::MenuItemSuperficieClick, QKeySequence(Qt::CTRL | Qt::Key_3));
   BuildAutoRecalculation(exibir);
-  QMenu* ajuda = bar->addMenu("Ajuda");
+  QMenu* ajuda = bar->addMenu("A&juda");
   ajuda->setObjectName("MenuAjuda");
-  add(ajuda, "MenuItem1", "Sobre", &TFrmMainFrm::MenuItem1Click);
+  add(ajuda, "MenuItem1", "&Sobre", &TFrmMainFrm::MenuItem1Click);
 }
 
 void TFrmMainFrm::BuildTabs() {
@@ -575,11 +581,12 @@ void TFrmMainFrm::ShowModal(QDialog* dialog) {
 
 void TFrmMainFrm::ExportMemo(std::vector<std::string> MainForm::*memo) {
   RunClick([&] {
+    ProposeProjectName(DlgSave, "txt");
     if (DlgSave->exec() != QDialog::Accepted || DlgSave->selectedFiles().isEmpty()) return;
-    NothingSavedOnError([&] {
-      flexiscan::ExportMemo(form_.*memo,
-                            QFile::encodeName(DlgSave->selectedFiles().first()).toStdString());
-    });
+    const QString path = DlgSave->selectedFiles().first();
+    NothingSavedOnError(
+        [&] { flexiscan::ExportMemo(form_.*memo, QFile::encodeName(path).toStdString()); });
+    ShowWrittenFile(this, path);
   });
 }
 

@@ -14,6 +14,7 @@
 #include <QUndoStack>
 
 #include "app/design_check_view.h"
+#include "app/file_dialogs.h"
 #include "app/grid_table_model.h"
 #include "app/unitprincipal.h"
 #include "app/window_settings.h"
@@ -40,6 +41,7 @@ QString TFrmMainFrm::AskProjectFile() {
   DlgSave->setWindowTitle("Salvar Arquivo como...");
   DlgSave->setNameFilters({kProjectFilter, kTextFilter});
   DlgSave->setDefaultSuffix("flexiscan");
+  if (!project_path_.isEmpty()) DlgSave->selectFile(project_path_);
   const bool chosen = DlgSave->exec() == QDialog::Accepted && !DlgSave->selectedFiles().isEmpty();
   const QString path = chosen ? DlgSave->selectedFiles().first() : QString();
   // The results' exports share the dialog: text files again.
@@ -71,6 +73,7 @@ void TFrmMainFrm::MarkModified() {
 
 void TFrmMainFrm::SetProjectFile(const QString& path) {
   project_path_ = path;
+  SetProjectFileOf(this, path);
   project_modified_ = false;
   UpdateTitle();
   if (!path.isEmpty()) {

@@ -30,7 +30,7 @@ constexpr ResultTab kRecalculatedTabs[] = {ResultTab::Ultimate, ResultTab::Momen
 }  // namespace
 
 void TFrmMainFrm::BuildAutoRecalculation(QMenu* exibir) {
-  MenuItemRecalcular = exibir->addAction("Recalcular automaticamente");
+  MenuItemRecalcular = exibir->addAction("Recalcular &automaticamente");
   MenuItemRecalcular->setObjectName("MenuItemRecalcular");
   MenuItemRecalcular->setCheckable(true);
   MenuItemRecalcular->setChecked(

@@ -18,6 +18,7 @@
 
 #include "analysis/section_drawing.h"
 #include "app/design_check_view.h"
+#include "app/file_dialogs.h"
 #include "app/tab_views.h"
 #include "app/unitprincipal.h"
 #include "report/pdf_report.h"
@@ -132,6 +133,7 @@ void TFrmMainFrm::MenuItemRelatorioClick() {
   }
   std::string title, author;
   if (!AskTitleAndAuthor(this, title, author)) return;
+  ProposeProjectName(DlgReportSave, "pdf");
   if (DlgReportSave->exec() != QDialog::Accepted || DlgReportSave->selectedFiles().isEmpty())
     return;
   const QString path = DlgReportSave->selectedFiles().first();
@@ -165,6 +167,7 @@ void TFrmMainFrm::MenuItemRelatorioClick() {
         RunClick([&] {
           NothingSavedOnError(
               [&] { report::WritePdfReport(*content, QFile::encodeName(path).toStdString()); });
+          ShowWrittenFile(this, path);
         });
       });
 }

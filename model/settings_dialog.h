@@ -30,6 +30,7 @@ struct SettingsEdit {
   const char* box;          // the title of the box of the edit; consecutive rows share a box
   const char* box_name;     // the box's object name
   const FieldRule& rule;
+  const char* tip;  // what the value is, its unit and where it is used
 };
 
 // The stop criterion: the change of the iterated strain between two steps.
@@ -37,19 +38,27 @@ inline constexpr const char* kStopFormula = "ε<sub>i</sub> − ε<sub>i-1</sub>
 
 inline constexpr std::array<SettingsEdit, 5> kSettingsEdits{{
     {&SettingsFields::EdtAlfa, "EdtAlfa", "Incremento angular", "Incremento angular:", "α", "°",
-     "Critérios ELU", "GroupBoxELU", FieldRuleOf(&SectionModel::Alfa)},
+     "Critérios ELU", "GroupBoxELU", FieldRuleOf(&SectionModel::Alfa),
+     "α — passo da inclinação da linha neutra na varredura da envoltória ELU, em graus"},
     {&SettingsFields::EdtEpsErroELU, "EdtEpsErroELU", "Critério de parada ELU",
      "Critério de parada:", kStopFormula, "‰", "Critérios ELU", "GroupBoxELU",
-     FieldRuleOf(&SectionModel::EpsErroELU)},
+     FieldRuleOf(&SectionModel::EpsErroELU),
+     "Critério de parada da busca do plano de deformação no ELU: variação da deformação iterada "
+     "entre dois passos, em ‰"},
     {&SettingsFields::EdtEpsErroMomCurv, "EdtEpsErroMomCurv",
      "Critério de parada Momento-Curvatura", "Critério de parada:", kStopFormula, "‰",
-     "Critérios Momento-Curvatura", "GroupBoxMomCurv",
-     FieldRuleOf(&SectionModel::EpsErroMomCurv)},
+     "Critérios Momento-Curvatura", "GroupBoxMomCurv", FieldRuleOf(&SectionModel::EpsErroMomCurv),
+     "Critério de parada da busca de cada ponto do diagrama momento-curvatura: variação da "
+     "deformação iterada entre dois passos, em ‰"},
     {&SettingsFields::EdtEpsErroELS, "EdtEpsErroELS", "Critério de parada ELS",
      "Critério de parada:", kStopFormula, "‰", "Critérios ELS-W, ELS-F e ELS-D", "GroupBoxELS1",
-     FieldRuleOf(&SectionModel::EpsErroELS)},
+     FieldRuleOf(&SectionModel::EpsErroELS),
+     "Critério de parada da busca do plano de serviço (ELS-W, ELS-F e ELS-D): variação da "
+     "deformação iterada entre dois passos, em ‰"},
     {&SettingsFields::EdtEpsilonELSF, "EdtEpsilonELSF", "ε ELS-F", "", "ε<sub>ELS-F</sub>", "‰",
-     "Critérios ELS-W, ELS-F e ELS-D", "GroupBoxELS1", FieldRuleOf(&SectionModel::EpsilonELSF)},
+     "Critérios ELS-W, ELS-F e ELS-D", "GroupBoxELS1", FieldRuleOf(&SectionModel::EpsilonELSF),
+     "εELS-F — deformação de tração do concreto que marca o estado-limite de formação de fissuras "
+     "(ELS-F), em ‰"},
 }};
 
 // FormCreate and FormShow: the edits show the model's settings; the radio group follows

@@ -29,6 +29,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -211,7 +212,10 @@ TEST_F(Window, StartsWithTheDefaultSectionOnTheEluTab) {
   }
 
   QStringList file_menu;
-  for (QAction* action : Find<QMenu>("MenuArquivo")->actions()) file_menu << action->text();
+  // The specified texts, with a mnemonic for Alt: Alt+A opens "Arquivo".
+  EXPECT_EQ(Find<QMenu>("MenuArquivo")->title(), "&Arquivo");
+  for (QAction* action : Find<QMenu>("MenuArquivo")->actions())
+    file_menu << action->text().remove('&');
   EXPECT_EQ(file_menu, QStringList({"Novo", "Abrir...", "Salvar", "Salvar Como...",
                                     "Projetos recentes", "Relatório PDF...", "", "Materiais",
                                     "Configurar", "", "Sair"}));
@@ -802,6 +806,47 @@ TEST_F(Window, ExportWritesTheMemoLinesAsUtf8) {
   std::filesystem::remove_all(TemporaryDirectory());
 }
 
+// Everyday habits: Enter in a field runs its tab; a save dialog starts in the project's folder
+// on the project's name, and the status bar says where the file went.
+TEST_F(Window, EnterRunsTheTabAndSaveDialogsProposeTheProjectsName) {
+  auto* nd = Find<QLineEdit>("EdtELUNd");
+  Type("EdtELUNd", "0");
+  nd->setFocus();
+  QTest::keyClick(nd, Qt::Key_Return);
+  WaitForAnalysis();
+  // Start-up section: Nmax = 0.85 fcd Ac + As σs(2 ‰) = 0.85 (3/1.4) 800 + 4 × 42 = 1625.143 kN.
+  EXPECT_NEAR(Text("EdtNmax").replace(',', '.').toDouble(), 1625.143, 1e-3);
+
+  const auto folder = TemporaryDirectory();
+  const auto project = folder / "coluna.flexiscan";
+  WhenDialogOpens([&](QWidget* dialog) {
+    auto* save = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(save, nullptr);
+    Choose(save, project);
+    static_cast<QDialog*>(save)->accept();
+  });
+  Find<QAction>("MenuItemSaveAs")->trigger();
+  ASSERT_TRUE(std::filesystem::exists(project));
+
+  const auto memo = folder / "coluna.txt";
+  WhenDialogOpens([&](QWidget* dialog) {
+    auto* save = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(std::filesystem::path(save->directory().absolutePath().toStdString()),
+              std::filesystem::canonical(folder));
+    ASSERT_FALSE(save->selectedFiles().isEmpty());
+    EXPECT_EQ(std::filesystem::path(save->selectedFiles().first().toStdString()).filename(),
+              "coluna.txt");
+    static_cast<QDialog*>(save)->accept();
+  });
+  Click("ButELUSv");
+  EXPECT_TRUE(std::filesystem::exists(memo));
+  EXPECT_TRUE(program.FrmMainFrm->statusBar()->currentMessage().endsWith(
+      QString::fromStdString(memo.string())));
+  EXPECT_TRUE(errors.empty());
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(Window, OpeningAProjectRefreshesEveryWidget) {
   test::Program saved;
   test::SetPolygon(saved.form, {{"0", "0"}, {"30", "0"}, {"30", "50"}, {"15", "60"}, {"0", "50"}});
@@ -1068,7 +1113,7 @@ TEST_F(Window, CheckRunFillsTheResultsAndMarksAFailingRow) {
   EXPECT_LT(eta, 1);
   EXPECT_EQ(rows->index(0, 8).data().toString(), "0");  // at constant N the resisting N is Nd
   EXPECT_FALSE(rows->index(0, 0).data(Qt::BackgroundRole).isValid());
-  EXPECT_EQ(rows->index(1, 5).data().toString(), "nao");
+  EXPECT_EQ(rows->index(1, 5).data().toString(), "não");
   EXPECT_EQ(rows->index(1, 6).data().toString(), "Nd fora dos limites");
   for (int column : {0, 3, 6, 16}) {
     EXPECT_EQ(rows->index(1, column).data(Qt::BackgroundRole).value<QColor>(), kFailingRow);
@@ -1077,7 +1122,7 @@ TEST_F(Window, CheckRunFillsTheResultsAndMarksAFailingRow) {
   // A renamed row keeps its verdict; a row with a new force loses it.
   rows->setData(rows->index(1, 0), "novo nome");
   rows->setData(rows->index(0, 3), "2000");
-  EXPECT_EQ(rows->index(1, 5).data().toString(), "nao");
+  EXPECT_EQ(rows->index(1, 5).data().toString(), "não");
   for (int column = 5; column < 17; ++column)
     EXPECT_EQ(rows->index(0, column).data().toString(), "");
   EXPECT_TRUE(
