@@ -374,7 +374,8 @@ SectionDrawing DrawSection(const DrawableSection& section,
     const Point g = section.centroid;
     shapes.push_back(PolylineShape{ShapeRole::Axis, {{frame.min_x, g.y}, {frame.max_x, g.y}}});
     shapes.push_back(PolylineShape{ShapeRole::Axis, {{g.x, frame.min_y}, {g.x, frame.max_y}}});
-    shapes.push_back(LabelShape{ShapeRole::Axis, {frame.max_x, g.y}, "xg", TextSide::AboveLeft});
+    // The names beyond the axes' ends, off the section.
+    shapes.push_back(LabelShape{ShapeRole::Axis, {frame.max_x, g.y}, "xg", TextSide::Right});
     shapes.push_back(LabelShape{ShapeRole::Axis, {g.x, frame.max_y}, "yg", TextSide::Above});
   }
 
@@ -433,7 +434,8 @@ SectionDrawing DrawSection(const DrawableSection& section,
     auto coordinate = [&](double v) {
       return FormatGeneral(std::round(v / quantum) * quantum, 5, sep);
     };
-    shapes.push_back(LabelShape{ShapeRole::Centroid, g,
+    // Below the section at the foot of the vertical axis through it, so that it covers nothing.
+    shapes.push_back(LabelShape{ShapeRole::Centroid, {g.x, frame.min_y},
                                 "CG (" + coordinate(g.x) + "; " + coordinate(g.y) + ")",
                                 TextSide::BelowRight});
   }

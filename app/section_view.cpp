@@ -24,6 +24,16 @@ SectionView::SectionView(QWidget* parent)
     update();
   });
   addAction(numbers);
+  auto* key = new QAction("Mostrar legenda", this);
+  key->setObjectName("ActionMostrarLegenda");
+  key->setCheckable(true);
+  key->setChecked(true);
+  connect(key, &QAction::toggled, this, [this](bool on) {
+    with_key_ = on;
+    stale_ = true;
+    update();
+  });
+  addAction(key);
   setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -63,7 +73,7 @@ void SectionView::Redraw() {
   options.number_vertices = number_vertices_;
   // One pixel of the widget is fine enough for every outline.
   options.pixel_size = SectionSvgPixelSize(section_->Bounds(), std::min(width(), height()));
-  svg_ = RenderSectionSvg(DrawSection(*section_, plane_, options), width(), height());
+  svg_ = RenderSectionSvg(DrawSection(*section_, plane_, options), width(), height(), with_key_);
   renderer_->load(QByteArray::fromStdString(svg_));
 }
 

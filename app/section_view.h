@@ -39,6 +39,7 @@ class SectionView : public QWidget {
   std::shared_ptr<const DrawableSection> section_;
   std::optional<StrainPlaneInput> plane_;
   bool number_vertices_ = false;
+  bool with_key_ = true;  // the context menu hides it to give the section the room
   std::string svg_;
   std::unique_ptr<QSvgRenderer> renderer_;
   bool stale_ = true;

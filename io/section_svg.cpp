@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,8 +16,9 @@ namespace {
 // Room around the drawing for the labels that stand outside it (axis names, vertex numbers,
 // the scale bar's length), and the lines of the captions and the key.
 constexpr double kSideMargin = 56, kTopMargin = 30, kBottomMargin = 34;
-constexpr double kCaptionLine = 20, kKeyLine = 22, kLabelGap = 4;
-constexpr double kMinRadius = 1.5, kMarkerRadius = 4.5;
+constexpr double kCaptionLine = 20, kKeyLine = 22, kLabelGap = 4, kPictureEdge = 4;
+// A bar stays a dot one can see and point at, however small beside the section.
+constexpr double kMinRadius = 2.5, kMarkerRadius = 4.5;
 
 // The pen, brush and font of every role: the one place where the picture's look is decided.
 struct Style {
@@ -144,6 +146,7 @@ struct Frame {
   double left = 0, top = 0;
   double min_x = 0, max_y = 0;
   double width = 0, height = 0;  // of the drawing, px
+  double picture_width = 0;      // px
   double X(double x) const { return left + (x - min_x) * scale; }
   double Y(double y) const { return top + (max_y - y) * scale; }
 };
@@ -230,10 +233,20 @@ class Writer {
   void operator()(const MarkerShape& s) const {
     svg_ += CentroidSign(f_.X(s.at.x), f_.Y(s.at.y), Paint(StyleOf(s.role), true)) + "\n";
   }
+  // The x of a label moved, if need be, so that its whole text stays in the picture.
+  double WithinPicture(const TextPlace& at, double text_width) const {
+    const std::string_view anchor = at.anchor;
+    const double start = anchor == "start" ? 0 : anchor == "end" ? text_width : text_width / 2;
+    const double lowest = kPictureEdge + start;
+    const double highest = f_.picture_width - kPictureEdge - (text_width - start);
+    return lowest > highest ? at.x : std::clamp(at.x, lowest, highest);
+  }
+
   void operator()(const LabelShape& s) const {
     const Style style = StyleOf(s.role);
     const TextPlace at = PlaceText(s.side, f_.X(s.at.x), f_.Y(s.at.y), style.font_size);
-    svg_ += Text(style, at.x, at.y, at.anchor, s.text);
+    svg_ += Text(style, WithinPicture(at, TextWidth(s.text, style.font_size)), at.y, at.anchor,
+                 s.text);
   }
 
  private:
@@ -246,7 +259,7 @@ constexpr ShapeRole kKeyRoles[] = {ShapeRole::CompressedZone, ShapeRole::CrackAr
                                    ShapeRole::NeutralLine,    ShapeRole::EpsC2Line,
                                    ShapeRole::Bar,            ShapeRole::YieldedBar,
                                    ShapeRole::Tendon,         ShapeRole::YieldedTendon,
-                                   ShapeRole::Centroid,       ShapeRole::CrossingEdge};
+                                   ShapeRole::CrossingEdge};
 
 ShapeRole RoleOf(const Shape& shape) {
   return std::visit([](const auto& s) { return s.role; }, shape);
@@ -328,12 +341,14 @@ double SectionSvgPixelSize(const BoundingBox& bounds, int width_px) {
   return 1 / ScaleFor(bounds, width_px);
 }
 
-std::string RenderSectionSvg(const SectionDrawing& drawing, int width_px, int height_px) {
+std::string RenderSectionSvg(const SectionDrawing& drawing, int width_px, int height_px,
+                             bool with_key) {
   const double width = std::max(width_px, 1);
   const BoundingBox& b = drawing.bounds;
 
   std::vector<ShapeRole> key_roles;
   for (ShapeRole role : kKeyRoles) {
+    if (!with_key) break;
     const bool drawn = std::any_of(drawing.shapes.begin(), drawing.shapes.end(),
                                    [role](const Shape& s) { return RoleOf(s) == role; });
     if (drawn) key_roles.push_back(role);
@@ -355,6 +370,7 @@ std::string RenderSectionSvg(const SectionDrawing& drawing, int width_px, int he
   f.scale = ScaleFor(b, width - 2 * kSideMargin, room_h);
   f.min_x = b.min_x;
   f.max_y = b.max_y;
+  f.picture_width = width;
   f.width = b.Width() * f.scale;
   f.height = b.Height() * f.scale;
   f.left = (width - f.width) / 2;

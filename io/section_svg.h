@@ -20,9 +20,10 @@ double SectionSvgPixelSize(const BoundingBox& bounds, int width_px = kSectionSvg
 // shrunk to fit), plus the captions and the key. Given a height, the picture is exactly that
 // tall and the drawing fits the room the captions and the key leave. A caption too wide for
 // the picture is broken after its "; ". Outlines are simplified to a pixel; a bar or tendon
-// smaller than 1.5 px in radius is drawn with that radius, so that it stays visible.
+// smaller than 2.5 px in radius is drawn with that radius, so that it stays visible. Without
+// the key, the drawing takes its room.
 std::string RenderSectionSvg(const SectionDrawing& drawing, int width_px = kSectionSvgWidth,
-                             int height_px = 0);
+                             int height_px = 0, bool with_key = true);
 
 // Through a temporary file renamed over `path`; throws FileError naming the file when it cannot
 // be written.

@@ -97,8 +97,8 @@ TEST(RenderSectionSvg, ATallSectionFitsASquareOfTheWidth) {
   ASSERT_EQ(corners.size(), 4u);
   EXPECT_LE(corners[0].y - corners[3].y, 600);
   EXPECT_LE(Attributes(svg, "<svg", "height")[0], 800);
-  // Bars of 0.5 cm at 0.5 px/cm would vanish: they keep a radius of 1.5 px.
-  for (const double r : Attributes(svg, "<circle class=\"bar\"", "r")) EXPECT_EQ(r, 1.5);
+  // Bars of 0.5 cm at 0.5 px/cm would vanish: they keep a radius of 2.5 px (5 px across).
+  for (const double r : Attributes(svg, "<circle class=\"bar\"", "r")) EXPECT_EQ(r, 2.5);
 }
 
 TEST(RenderSectionSvg, CaptionsAndLabelsAreEscaped) {
