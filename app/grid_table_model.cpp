@@ -92,6 +92,15 @@ void GridTableModel::ClearCells(const QModelIndexList& indexes) {
   Write(std::move(cells), rows_);
 }
 
+void GridTableModel::SetColumnOfRows(const std::vector<int>& rows, int column,
+                                     const std::string& text) {
+  std::vector<TableEdit::Cell> cells;
+  for (int row : rows) {
+    if (Holds(row, column)) cells.push_back({row, column, {}, text});
+  }
+  Write(std::move(cells), rows_);
+}
+
 void GridTableModel::Write(std::vector<TableEdit::Cell> cells, int rows_before) {
   TableEdit edit;
   edit.rows_before = rows_before;

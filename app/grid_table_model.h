@@ -50,6 +50,8 @@ class GridTableModel : public RowSyncedModel {
                   int rows_before = -1);
   // Empties the cells, as one edit.
   void ClearCells(const QModelIndexList& cells);
+  // Writes `text` into `column` of each of `rows`, as one edit.
+  void SetColumnOfRows(const std::vector<int>& rows, int column, const std::string& text);
 
   // Told of every edit made through the model (typed, pasted, cleared), not of the grid
   // rewritten behind its back nor of an edit put back by ShowEdit.

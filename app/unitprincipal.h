@@ -200,6 +200,7 @@ class TFrmMainFrm : public QMainWindow {
   SectionView* section_view_ = nullptr;
   QTimer* section_timer_ = nullptr;
   void BuildSectionView();
+  void AddBarDiameterAction();
   void ReadSectionForDrawing();
   void ShowSelectedPlane();
 

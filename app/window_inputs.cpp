@@ -1,11 +1,15 @@
 // The three input tables (polygon, passive bars, tendons) with their counts and check boxes:
 // built, laid out, kept in step with the form, their edits recorded for "Desfazer".
+#include <cmath>
 #include <numeric>
+#include <set>
 #include <tuple>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -16,8 +20,47 @@
 #include "app/grid_view.h"
 #include "app/table_undo.h"
 #include "app/unitprincipal.h"
+#include "model/bar_diameters.h"
+#include "model/number_text.h"
 
 namespace flexiscan::app {
+
+// "Definir bitola...": the area of the selected bars from a diameter, the usual ones offered and
+// any other typed, as one edit that "Desfazer" takes back.
+void TFrmMainFrm::AddBarDiameterAction() {
+  auto* action = new QAction("Definir bitola...", PlanArmPas);
+  action->setObjectName("ActionDefinirBitola");
+  connect(action, &QAction::triggered, this, [this] {
+    std::set<int> rows;
+    for (const QModelIndex& index : PlanArmPas->selectionModel()->selectedIndexes())
+      rows.insert(index.row());
+    if (rows.empty() && PlanArmPas->currentIndex().isValid())
+      rows.insert(PlanArmPas->currentIndex().row());
+    if (rows.empty()) return;
+    const char sep = form_.DecimalSeparator;
+    QStringList diameters;
+    for (double phi : kUsualBarDiameters) diameters << QString::fromStdString(FloatToText(phi, sep));
+    bool chosen = false;
+    const QString text = QInputDialog::getItem(this, "Definir bitola", "Bitola φ (mm):", diameters,
+                                               5, true, &chosen);
+    if (!chosen) return;
+    double phi = 0;
+    try {
+      phi = ParseNumber(text.trimmed().toStdString(), sep);
+    } catch (const ConversionError&) {
+      // Not a number: refused below with the text typed.
+    }
+    if (!(phi > 0) || !std::isfinite(phi)) {
+      report_error_(this, "Bitola inválida: \"" + text + "\". Dê o diâmetro da barra em mm.");
+      return;
+    }
+    arm_pas_model_->SetColumnOfRows({rows.begin(), rows.end()},
+                                    static_cast<int>(BarColumn::As) - kFirstDataColumn,
+                                    FloatToText(BarArea(phi), sep));
+  });
+  PlanArmPas->addAction(action);
+  PlanArmPas->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
 
 QWidget* TFrmMainFrm::BuildInputBlocks() {
   auto* area = new QWidget;
@@ -33,6 +76,7 @@ QWidget* TFrmMainFrm::BuildInputBlocks() {
   arm_pas_model_ = new GridTableModel(form_.PlanArmPas, this);
   PlanArmPas = new GridView(arm_pas_model_, [this](int rows) { SpnEdtArmPas->setValue(rows); }, area);
   PlanArmPas->setObjectName("PlanArmPas");
+  AddBarDiameterAction();
   arm_ativ_model_ = new GridTableModel(form_.PlanArmAtiv, this);
   PlanArmAtiv = new GridView(arm_ativ_model_, [this](int rows) { SpnEdtArmAtiv->setValue(rows); }, area);
   PlanArmAtiv->setObjectName("PlanArmAtiv");

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -845,6 +846,28 @@ TEST_F(Window, EnterRunsTheTabAndSaveDialogsProposeTheProjectsName) {
       QString::fromStdString(memo.string())));
   EXPECT_TRUE(errors.empty());
   std::filesystem::remove_all(folder);
+}
+
+// "Definir bitola..." sets the area of the selected bars from a diameter, π φ²/4, in one edit.
+TEST_F(Window, BarAreasFromADiameterAreOneUndoableEdit) {
+  auto* bars = Find<QTableView>("PlanArmPas");
+  const QString before = Cell("PlanArmPas", 1, 2);
+  const QModelIndex first = bars->model()->index(0, 2), third = bars->model()->index(2, 2);
+  bars->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+  bars->selectionModel()->select(third, QItemSelectionModel::Select);
+  WhenDialogOpens([](QWidget* dialog) {
+    auto* ask = qobject_cast<QInputDialog*>(dialog);
+    ASSERT_NE(ask, nullptr);
+    ask->setTextValue("20");
+    ask->accept();
+  });
+  Find<QAction>("ActionDefinirBitola", bars)->trigger();
+  // 20 mm: π (2 cm)² / 4 = π cm², to the 15 digits of the table's numbers.
+  for (int row : {0, 2}) EXPECT_EQ(Cell("PlanArmPas", row, 2), "3.14159265358979");
+  EXPECT_EQ(Cell("PlanArmPas", 1, 2), before);
+  Find<QAction>("MenuItemDesfazer")->trigger();
+  for (int row : {0, 1, 2}) EXPECT_EQ(Cell("PlanArmPas", row, 2), before);
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(Window, OpeningAProjectRefreshesEveryWidget) {
