@@ -12,6 +12,7 @@ void AddElsCommand(Command app, Context& context);
 void AddVerificarCommand(Command app, Context& context);
 void AddSecaoCommand(Command app, Context& context);
 void AddSuperficieCommand(Command app, Context& context);
+void AddGerarSecaoCommand(Command app, Context& context);
 // `relatorio` is run by flexiscan-relatorio (on Qt, for the report): flexiscan-cli registers
 // the same options and hands the command line over to that program.
 void AddRelatorioHandover(Command app, Context& context);
@@ -20,6 +21,7 @@ namespace {
 
 void AddEveryCommand(Command app, Context& context) {
   AddSaveDefaultCommand(app, context);
+  AddGerarSecaoCommand(app, context);
   AddSolicitacoesCommand(app, context);
   AddEluCommand(app, context);
   AddMomCurvCommand(app, context);

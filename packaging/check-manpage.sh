@@ -2,7 +2,8 @@
 # Checks that the manual page covers the command line as it is: every subcommand that
 # `flexiscan-cli --help` lists has its own subsection, every option and positional argument of
 # the program is in OPTIONS, and those of each `flexiscan-cli SUBCOMMAND --help` are in the
-# subcommand's subsection.
+# subcommand's subsection; so for the subcommands of a subcommand (the forms of gerar-secao),
+# each listed in its parent's subsection.
 #   check-manpage.sh CLI MANPAGE   (MANPAGE may be gzipped)
 set -euo pipefail
 cli=$1 manpage=$2
@@ -45,14 +46,26 @@ subcommands=$(listed "$help" subcommands)
 [[ -n $subcommands ]] || { echo "check-manpage.sh: no subcommand in $cli --help" >&2; exit 1; }
 options_part=$(part '.SH OPTIONS')
 for name in $(listed "$help" arguments); do covers "$options_part" "$name" OPTIONS; done
+# The subsection of `flexiscan-cli COMMAND` (a subcommand, or a subcommand and one of its own)
+# covers its options and lists its own subcommands, each of which is checked the same way.
+check_subsection() {  # check_subsection COMMAND...
+  local command="$*" sub_part help name
+  sub_part=$(part ".SS \"flexiscan-cli $command\"")
+  if [[ -z $sub_part ]]; then
+    missing+=("the subsection \"flexiscan-cli $command\"")
+    return
+  fi
+  help=$("$cli" "$@" --help)
+  for name in $(listed "$help" arguments); do covers "$sub_part" "$name" "$command"; done
+  for name in $(listed "$help" subcommands); do
+    covers "$sub_part" "$name" "the list of subcommands of $command"
+    check_subsection "$@" "$name"
+  done
+}
+
 for sub in $subcommands; do
   covers "$options_part" "$sub" "the list of subcommands"
-  sub_part=$(part ".SS \"flexiscan-cli $sub\"")
-  if [[ -z $sub_part ]]; then
-    missing+=("the subsection \"flexiscan-cli $sub\"")
-    continue
-  fi
-  for name in $(listed "$("$cli" "$sub" --help)" arguments); do covers "$sub_part" "$name" "$sub"; done
+  check_subsection "$sub"
 done
 
 if ((${#missing[@]})); then
