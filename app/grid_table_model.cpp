@@ -1,9 +1,8 @@
 #include "app/grid_table_model.h"
 
+#include <QColor>
 #include <algorithm>
 #include <utility>
-
-#include <QColor>
 
 #include "app/form_style.h"
 
@@ -101,10 +100,35 @@ void GridTableModel::SetColumnOfRows(const std::vector<int>& rows, int column,
   Write(std::move(cells), rows_);
 }
 
-void GridTableModel::Write(std::vector<TableEdit::Cell> cells, int rows_before) {
+void GridTableModel::ReplaceRows(const std::vector<std::vector<std::string>>& rows,
+                                 const std::function<void(int rows)>& set_rows) {
+  const int before = rows_, after = static_cast<int>(rows.size());
+  std::vector<TableEdit::Cell> dropped;
+  for (int row = after; row < before; ++row) {
+    for (int column = 0; column < columnCount(); ++column) {
+      if (!CellText(row, column).empty())
+        dropped.push_back({row, column, CellText(row, column), {}});
+    }
+  }
+  if (after != before) set_rows(after);
+  std::vector<TableEdit::Cell> cells;
+  for (int row = 0; row < after; ++row) {
+    for (int column = 0; column < columnCount(); ++column) {
+      const auto& cells_of_row = rows[static_cast<size_t>(row)];
+      const auto at = static_cast<size_t>(column);
+      if (Holds(row, column))
+        cells.push_back({row, column, {}, at < cells_of_row.size() ? cells_of_row[at] : ""});
+    }
+  }
+  Write(std::move(cells), before, std::move(dropped));
+}
+
+void GridTableModel::Write(std::vector<TableEdit::Cell> cells, int rows_before,
+                           std::vector<TableEdit::Cell> dropped) {
   TableEdit edit;
   edit.rows_before = rows_before;
   edit.rows_after = rows_;
+  edit.cells = std::move(dropped);
   for (TableEdit::Cell& cell : cells) {
     std::string& text = CellText(cell.row, cell.column);
     if (text == cell.after) continue;

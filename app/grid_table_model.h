@@ -50,6 +50,10 @@ class GridTableModel : public RowSyncedModel {
                   int rows_before = -1);
   // Empties the cells, as one edit.
   void ClearCells(const QModelIndexList& cells);
+  // Replaces every row by `rows` as one edit, the table resized through `set_rows` as its spin
+  // edit resizes it; the cells a shorter table drops come back with "Desfazer".
+  void ReplaceRows(const std::vector<std::vector<std::string>>& rows,
+                   const std::function<void(int rows)>& set_rows);
   // Writes `text` into `column` of each of `rows`, as one edit.
   void SetColumnOfRows(const std::vector<int>& rows, int column, const std::string& text);
 
@@ -62,8 +66,10 @@ class GridTableModel : public RowSyncedModel {
 
  private:
   bool Holds(int row, int column) const;
-  // Writes the cells' `after` texts, those that change anything, and records them.
-  void Write(std::vector<TableEdit::Cell> cells, int rows_before);
+  // Writes the cells' `after` texts, those that change anything, and records them with the
+  // cells the table has already dropped.
+  void Write(std::vector<TableEdit::Cell> cells, int rows_before,
+             std::vector<TableEdit::Cell> dropped = {});
   std::string& CellText(int row, int column) { return grid_.Cell(GridColumn(column), GridRow(row)); }
   void ShowChanged(const std::vector<TableEdit::Cell>& cells);
   // A view row or column as the grid's.

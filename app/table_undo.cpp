@@ -9,8 +9,11 @@ TableEditCommand::TableEditCommand(GridTableModel* model, std::function<void(int
     : model_(model), set_rows_(std::move(set_rows)), edit_(std::move(edit)) {}
 
 void TableEditCommand::undo() {
+  // A table that lost rows gets them back first, so that their cells have somewhere to go.
+  const bool regrow = edit_.rows_before > edit_.rows_after;
+  if (regrow) set_rows_(edit_.rows_before);
   model_->ShowEdit(edit_, false);
-  if (edit_.rows_before != edit_.rows_after) set_rows_(edit_.rows_before);
+  if (!regrow && edit_.rows_before != edit_.rows_after) set_rows_(edit_.rows_before);
 }
 
 void TableEditCommand::redo() {

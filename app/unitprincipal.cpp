@@ -224,11 +224,13 @@ void TFrmMainFrm::BuildMenu() {
     connect(action, &QAction::triggered, this, handler);
   };
   add(arquivo, "MenuItemNew", "&Novo", &TFrmMainFrm::MenuItemNewClick, QKeySequence::New);
+  add(arquivo, "MenuItemSecaoPadrao", "Nova seção pa&drão...",
+      &TFrmMainFrm::MenuItemSecaoPadraoClick);
   add(arquivo, "MenuItemOpen", "&Abrir...", &TFrmMainFrm::MenuItemOpenClick, QKeySequence::Open);
   add(arquivo, "MenuItemSave", "&Salvar", &TFrmMainFrm::MenuItemSaveClick, QKeySequence::Save);
   add(arquivo, "MenuItemSaveAs", "Salvar &Como...", &TFrmMainFrm::MenuItemSaveAsClick,
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  MenuRecentes = arquivo->addMenu("Projetos &recentes");
+  MenuRecentes = arquivo->addMenu("Projetos recen&tes");
   MenuRecentes->setObjectName("MenuRecentes");
   MenuRecentes->setToolTipsVisible(true);
   FillRecentMenu();

@@ -99,6 +99,8 @@ class TFrmMainFrm : public QMainWindow {
   void MenuItemSuperficieClick();
   void MenuItemRelatorioClick();
   void MenuItemNewClick();
+  // A standard shape with its bars, in place of the polygon and passive-bar tables.
+  void MenuItemSecaoPadraoClick();
   void MenuItemOpenClick();
   void MenuItemSaveClick();
   void MenuItemSaveAsClick();

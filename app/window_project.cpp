@@ -16,6 +16,7 @@
 #include "app/design_check_view.h"
 #include "app/file_dialogs.h"
 #include "app/grid_table_model.h"
+#include "app/standard_section_dialog.h"
 #include "app/unitprincipal.h"
 #include "app/window_settings.h"
 #include "io/project_file.h"
@@ -111,6 +112,27 @@ void TFrmMainFrm::ResetToStartUpProject() {
   section_timer_->start();
   undo_stack_->clear();
   SetProjectFile({});
+}
+
+void TFrmMainFrm::MenuItemSecaoPadraoClick() {
+  if (AnalysisRunning() && !background_tab_) return;
+  if (!MayDiscardChanges()) return;
+  PullWidgets();
+  StandardSectionDialog dialog(model_, form_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const SectionTableRows rows = dialog.Rows();
+  auto texts = [](const auto& table) {
+    std::vector<std::vector<std::string>> block;
+    for (const auto& row : table) block.emplace_back(row.begin(), row.end());
+    return block;
+  };
+  // One step of "Desfazer" gives both tables back as they were.
+  undo_stack_->beginMacro("Nova seção padrão");
+  polyg_model_->ReplaceRows(texts(rows.polygon), [this](int count) { SpnPolyg->setValue(count); });
+  arm_pas_model_->ReplaceRows(texts(rows.bars),
+                              [this](int count) { SpnEdtArmPas->setValue(count); });
+  undo_stack_->endMacro();
+  CheckBoxArmadPasiv->setChecked(true);
 }
 
 bool TFrmMainFrm::MayDiscardChanges() {

@@ -870,6 +870,35 @@ TEST_F(Window, BarAreasFromADiameterAreOneUndoableEdit) {
   EXPECT_TRUE(errors.empty());
 }
 
+// "Nova seção padrão...": a circular column of 60 cm with 12 φ20 replaces both tables as one
+// edit that "Desfazer" takes back whole.
+TEST_F(Window, AStandardSectionFillsTheTablesAsOneEdit) {
+  const QString first_vertex = Cell("PlanPolyg", 0, 0);
+  WhenDialogOpens([](QWidget* dialog) {
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QComboBox*>("ComboForma")->setCurrentIndex(1);  // circular
+    dialog->findChild<QComboBox*>("ComboBitola")->setCurrentText("20");
+    for (auto [name, value] : {std::pair{"EdtD", "60"}, std::pair{"EdtBarras", "12"}}) {
+      auto* edit = dialog->findChild<QLineEdit*>(name);
+      edit->setText(value);
+      emit edit->textEdited(value);
+    }
+    dialog->findChild<QPushButton*>("ButSecaoOk")->click();
+  });
+  Find<QAction>("MenuItemSecaoPadrao")->trigger();
+  EXPECT_EQ(Table("PlanPolyg")->rowCount(), 72);
+  ASSERT_EQ(Table("PlanArmPas")->rowCount(), 12);
+  // The first bar on +x at D/2 − c − φt − φ/2 = 30 − 2.5 − 0.5 − 1 = 26 cm; As = π (2 cm)²/4.
+  EXPECT_EQ(Cell("PlanArmPas", 0, 0).toDouble(), 26);
+  EXPECT_NEAR(Cell("PlanArmPas", 0, 1).toDouble(), 0, 1e-12);
+  EXPECT_EQ(Cell("PlanArmPas", 0, 2), "3.14159265358979");
+  Find<QAction>("MenuItemDesfazer")->trigger();
+  EXPECT_EQ(Table("PlanPolyg")->rowCount(), 4);
+  EXPECT_EQ(Table("PlanArmPas")->rowCount(), 4);
+  EXPECT_EQ(Cell("PlanPolyg", 0, 0), first_vertex);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Window, OpeningAProjectRefreshesEveryWidget) {
   test::Program saved;
   test::SetPolygon(saved.form, {{"0", "0"}, {"30", "0"}, {"30", "50"}, {"15", "60"}, {"0", "50"}});
