@@ -543,7 +543,7 @@ bool Designer::ChooseRealBars() {
     const std::optional<double> phi = SmallestBarFor(required);
     if (!phi) {
       d_.outcome = DesignOutcome::NoRealBars;
-      d_.motivo = "A barra " + std::to_string(i + 1) + " exige As = " + Num(required, sep) +
+      d_.motivo = "a barra " + std::to_string(i + 1) + " exige As = " + Num(required, sep) +
                   " cm², mais que uma barra de φ " + Num(kUsualBarDiameters.back(), sep) + " mm";
       return false;
     }
@@ -574,13 +574,13 @@ bool Designer::ChooseRealBars() {
                                    layout_, groups)) {
       if (++diameter[group] < kUsualBarDiameters.size()) continue;
       d_.outcome = DesignOutcome::NoRealBars;
-      d_.motivo = "Com barras reais a combinação " + std::to_string(*failing + 1) +
-                  " exigiria φ acima de " + Num(kUsualBarDiameters.back(), sep) + " mm";
+      d_.motivo = "a combinação " + CombinationName(request_.rows, *failing) +
+                  " exigiria barras de φ acima de " + Num(kUsualBarDiameters.back(), sep) + " mm";
       return false;
     }
   }
   d_.outcome = DesignOutcome::NoRealBars;
-  d_.motivo = "As barras reais não foram encontradas";
+  d_.motivo = "as barras reais não foram encontradas";
   return false;
 }
 
@@ -641,7 +641,7 @@ void Designer::AddLimits(const ColumnSteelLimits& column, double As_min_changed)
   const double most = to_c50 ? kDuctilityToC50 : kDuctilityAboveC50;
   limits.push_back(Limit("x/d", "14.6.4.3",
                          "x/d ≤ " + Num(most, sep) + (to_c50 ? " (fck ≤ 50" : " (fck > 50") +
-                             " MPa) no plano último da combinação " + std::to_string(*row + 1),
+                             " MPa) no plano último de " + CombinationName(request_.rows, *row),
                          "", *ratio, most, false));
 }
 
@@ -706,6 +706,10 @@ ReinforcementDesign Designer::Run() {
 }
 
 }  // namespace
+
+std::string CombinationName(const Combinations& rows, std::size_t row) {
+  return rows[row].nome.empty() ? "linha " + std::to_string(row + 1) : rows[row].nome;
+}
 
 std::optional<double> SmallestBarFor(double area) {
   for (double phi : kUsualBarDiameters)

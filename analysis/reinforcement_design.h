@@ -101,6 +101,9 @@ ReinforcementDesign DesignReinforcement(const SectionModel& model,
                                         const DesignProgress& progress = {},
                                         std::stop_token stop = {});
 
+// The combination as `verificar` names it: its name, or "linha N" (from 1) without one.
+std::string CombinationName(const Combinations& rows, std::size_t row);
+
 // The smallest usual diameter (model/bar_diameters.h) of area at least `area`; empty above
 // the largest.
 std::optional<double> SmallestBarFor(double area);

@@ -100,10 +100,6 @@ void AddDesignLines(const Combinations& rows, const ReinforcementDesign& d, char
 
 }  // namespace
 
-std::string CombinationName(const Combinations& rows, std::size_t row) {
-  return rows[row].nome.empty() ? "linha " + std::to_string(row + 1) : rows[row].nome;
-}
-
 std::optional<std::vector<bool>> ParseBarList(std::string_view text, int bars,
                                               std::string& refusal) {
   std::vector<bool> changes(static_cast<std::size_t>(std::max(bars, 0)), false);

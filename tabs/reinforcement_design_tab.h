@@ -49,9 +49,6 @@ std::vector<std::string> ReinforcementDesignLines(const Combinations& rows,
                                                   const ReinforcementDesign& design,
                                                   MemberType member, char decimal_separator);
 
-// The combination as `verificar` names it: its name, or "linha N" (from 1) without one.
-std::string CombinationName(const Combinations& rows, std::size_t row);
-
 // The designed areas in the bar table's As cells, with 17 significant digits so that the
 // areas read back are those checked.
 void WriteDesignedAreas(SectionForm& section, const ReinforcementDesign& design);

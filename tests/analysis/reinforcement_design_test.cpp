@@ -113,6 +113,16 @@ TEST(ReinforcementDesign, BeamInPureBendingNeedsTheSteelOfTheStressBlock) {
   EXPECT_TRUE(AllPass(real.checks));
 }
 
+// One bar under 22000 kN.cm needs about 13.9 cm² by the same block: more than φ 40 (12.6 cm²).
+TEST(ReinforcementDesign, ABarBeyondFortyMillimetresIsNoRealBar) {
+  const Section beam(20, 50, {{"10", "5", "1"}});
+  const ReinforcementDesign design =
+      beam.Design({{"", CombinationType::ELU, 0, 22000, 0}}, MemberType::Beam, true);
+  EXPECT_EQ(design.outcome, DesignOutcome::NoRealBars);
+  EXPECT_GT(design.k, BarArea(40));
+  EXPECT_NE(design.motivo.find("barra 1"), std::string::npos) << design.motivo;
+}
+
 // A column whose loads ask for little: the answer is As,min = max(0.15 Nd,max / fyd, 0.4 % Ac),
 // every bar at the same fraction of it, and says that the minimum decided it.
 TEST(ReinforcementDesign, ColumnWithSmallLoadsIsRaisedToTheMinimum) {
