@@ -91,7 +91,13 @@ KSearch Stopped(KSearch r) {
 // bisection, then stepped down while the step below still passes.
 KSearch Scan(Sampler& s, double floor, double cap, KSearch r) {
   r.monotone = false;
-  const double top = s.LeastPassing().value_or(cap);
+  const std::optional<double> least = s.LeastPassing();
+  const double top = least.value_or(cap);
+  if (least && top <= floor) {  // the floor itself passes: nothing lies below it
+    r.k = top;
+    r.at_floor = true;
+    return r;
+  }
   const double bottom = floor > 0 ? std::min(floor, top) : top * kScanDepth;
   std::vector<double> grid;
   if (floor <= 0) grid.push_back(0);
@@ -212,7 +218,8 @@ detail::KSample SampleOf(const Combinations& rows, const std::vector<Combination
   detail::KSample s{true, 0};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     s.pass = s.pass && checks[i].verificado;
-    if (rows[i].tipo == CombinationType::ELU) s.worst = std::max(s.worst, Severity(rows[i], checks[i]));
+    if (rows[i].tipo == CombinationType::ELU)
+      s.worst = std::max(s.worst, Severity(rows[i], checks[i]));
   }
   return s;
 }
@@ -305,7 +312,8 @@ double LargestCompression(const Combinations& rows) {
 
 // The moment direction that Md,min follows: the governing row's, or the largest moment of the
 // table when that row has none.
-std::optional<std::size_t> MomentRow(const Combinations& rows, std::optional<std::size_t> governing) {
+std::optional<std::size_t> MomentRow(const Combinations& rows,
+                                     std::optional<std::size_t> governing) {
   auto magnitude = [&rows](std::size_t i) { return std::hypot(rows[i].Mxx, rows[i].Myy); };
   if (governing && magnitude(*governing) > 0) return governing;
   std::optional<std::size_t> largest;
@@ -390,13 +398,14 @@ class Designer {
   AreasCheck check_;
   std::map<double, std::vector<CombinationCheck>> tried_;
   detail::KSearch search_;
-  std::vector<double> areas_;  // as designed
-  std::optional<double> least_moment_;  // Md,min of a beam, kN.cm
+  std::vector<double> areas_;             // as designed
+  std::optional<double> least_moment_;    // Md,min of a beam, kN.cm
   bool least_moment_beyond_max_ = false;  // not carried even at As,max
   ReinforcementDesign d_;
 };
 
-std::optional<std::vector<CombinationCheck>> Designer::CheckTable(const std::vector<double>& areas) {
+std::optional<std::vector<CombinationCheck>> Designer::CheckTable(
+    const std::vector<double>& areas) {
   std::optional<std::vector<CombinationCheck>> checks = check_.Check(request_.rows, areas);
   if (!checks) return checks;
   ++d_.exact_checks;
@@ -429,8 +438,7 @@ std::optional<double> Designer::BeamLeastMomentK(double start, double floor) {
   least_moment_ = MinimumMoment(m_, along.Mxx, along.Myy);
   if (!least_moment_) return floor;
   const double length = std::hypot(along.Mxx, along.Myy);
-  const Combinations one = {{"Md,min", CombinationType::ELU, 0,
-                             *least_moment_ * along.Mxx / length,
+  const Combinations one = {{"Md,min", CombinationType::ELU, 0, *least_moment_ * along.Mxx / length,
                              *least_moment_ * along.Myy / length}};
   const detail::KSearch s = detail::FindLeastK(
       [&](double k) -> std::optional<detail::KSample> {
@@ -588,14 +596,14 @@ void Designer::AddLimits(const ColumnSteelLimits& column, double As_min_changed)
   const char sep = request_.settings.decimal_separator;
   std::vector<DesignLimit>& limits = d_.limits;
   if (request_.member == MemberType::Column) {
-    limits.push_back(Limit("As,min", "17.3.5.3.1",
-                           "max(" + Num(kColumnNdShare, sep) + " Nd,max/fyd; " +
-                               Num(kColumnLeastRatio * 100, sep) + " % Ac), Nd,max = " +
-                               Num(LargestCompression(request_.rows), sep) + " kN",
-                           "cm²", d_.As_all, column.As_min, true));
+    limits.push_back(Limit(
+        "As,min", "17.3.5.3.1",
+        "max(" + Num(kColumnNdShare, sep) + " Nd,max/fyd; " + Num(kColumnLeastRatio * 100, sep) +
+            " % Ac), Nd,max = " + Num(LargestCompression(request_.rows), sep) + " kN",
+        "cm²", d_.As_all, column.As_min, true));
     limits.push_back(Limit("As,max", "17.3.5.3.2",
-                           Num(kColumnGreatestRatio * 100, sep) + " % Ac, emendas incluídas",
-                           "cm²", d_.As_all, column.As_max, false));
+                           Num(kColumnGreatestRatio * 100, sep) + " % Ac, emendas incluídas", "cm²",
+                           d_.As_all, column.As_max, false));
     limits.push_back(Limit("As,max fora das emendas", "17.3.5.3.2",
                            Num(kColumnGreatestOutsideLaps * 100, sep) + " % Ac", "cm²", d_.As_all,
                            column.As_max_outside_laps, false));
@@ -616,10 +624,10 @@ void Designer::AddLimits(const ColumnSteelLimits& column, double As_min_changed)
     }
     return;
   }
-  const std::string moment =
-      least_moment_ ? "Md,min = " + Num(kLeastMomentFactor, sep) + " W0 fctk,sup = " +
-                          Num(*least_moment_, sep) + " kN.cm na direção do momento governante; "
-                    : std::string();
+  const std::string moment = least_moment_ ? "Md,min = " + Num(kLeastMomentFactor, sep) +
+                                                 " W0 fctk,sup = " + Num(*least_moment_, sep) +
+                                                 " kN.cm na direção do momento governante; "
+                                           : std::string();
   limits.push_back(Limit("As,min", "17.3.5.2.1",
                          moment + "ao menos " + Num(kBeamLeastRatio * 100, sep) + " % Ac", "cm²",
                          d_.As, As_min_changed, true));
@@ -683,8 +691,7 @@ ReinforcementDesign Designer::Run() {
       if (search_.outcome == detail::KSearch::Outcome::Cancelled) return Cancelled();
       return Impossible();
     }
-    if (!search_.at_floor)
-      d_.governing = WorstFailingRow(request_.rows, tried_[search_.below]);
+    if (!search_.at_floor) d_.governing = WorstFailingRow(request_.rows, tried_[search_.below]);
   }
   d_.k_min = k_min;
   d_.k = search_.k;
@@ -724,7 +731,7 @@ ColumnSteelLimits ColumnLimits(double Nd_max, double fyd, double Ac) {
 
 std::optional<double> MinimumMoment(const SectionModel& m, double Mxx, double Myy) {
   if (Mxx == 0 && Myy == 0) return std::nullopt;
-  const double tension = TensionPerUnitMoment(m, Mxx, Myy);  // 1 / W0
+  const double tension = TensionPerUnitMoment(m, Mxx, Myy);        // 1 / W0
   const double fctk_sup = kFctkSupOverFctm * FctmNbr(m.Fck) / 10;  // kN/cm²
   const double moment = kLeastMomentFactor * fctk_sup / tension;
   if (!(tension > 0) || !std::isfinite(moment)) return std::nullopt;

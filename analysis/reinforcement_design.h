@@ -21,8 +21,7 @@ inline constexpr const char* kNoPassiveBars =
     "Dimensionamento sem armadura passiva: ative-a e digite as barras";
 inline constexpr const char* kChosenBarsWithoutArea =
     "As barras escolhidas somam área nula: digite suas áreas relativas";
-inline constexpr const char* kKeptBarsBeyondMaximum =
-    "As barras que não variam já somam As,max";
+inline constexpr const char* kKeptBarsBeyondMaximum = "As barras que não variam já somam As,max";
 
 // Relative accuracy of k.
 inline constexpr double kDesignAccuracy = 1e-4;
@@ -43,25 +42,25 @@ struct ReinforcementDesignRequest {
 
 enum class DesignOutcome {
   Designed,
-  Refused,          // nothing to design (no bars, none chosen, or their areas sum to zero)
-  Impossible,       // As,max does not carry the table
-  NoRealBars,       // a bar needs more than the largest usual diameter
+  Refused,     // nothing to design (no bars, none chosen, or their areas sum to zero)
+  Impossible,  // As,max does not carry the table
+  NoRealBars,  // a bar needs more than the largest usual diameter
   Cancelled,
 };
 
 struct DesignedBar {
-  int numero = 0;   // from 1, as the bar table numbers it
-  double As_nec = 0;  // cm², k times the area typed
+  int numero = 0;             // from 1, as the bar table numbers it
+  double As_nec = 0;          // cm², k times the area typed
   std::optional<double> phi;  // mm, with real bars
-  double As = 0;    // cm², as designed: As_nec, or the area of a bar of diameter phi
+  double As = 0;              // cm², as designed: As_nec, or the area of a bar of diameter phi
 };
 
 // One NBR 6118 limit: the value of the design against it.
 struct DesignLimit {
-  std::string nome;    // "As,min", "As,max", "φ,max", "x/d", ...
-  std::string item;    // the item of NBR 6118, "17.3.5.3.1"
-  std::string regra;   // how the limit is made, in the program's words
-  std::string unidade; // "cm²", "mm" or ""
+  std::string nome;     // "As,min", "As,max", "φ,max", "x/d", ...
+  std::string item;     // the item of NBR 6118, "17.3.5.3.1"
+  std::string regra;    // how the limit is made, in the program's words
+  std::string unidade;  // "cm²", "mm" or ""
   double valor = 0, limite = 0;
   bool minimo = false;  // valor ≥ limite is met; otherwise valor ≤ limite
   bool atende = false;
@@ -74,19 +73,19 @@ struct ReinforcementDesign {
   double k_min = 0;    // the code's minimum (0 when the bars kept already meet it)
   double k_max = 0;    // k at As,max
   bool raised_to_minimum = false;
-  bool monotone = true;   // false: the worst η rose with k somewhere, so k came from a scan
+  bool monotone = true;  // false: the worst η rose with k somewhere, so k came from a scan
   int scan_points = 0;
-  int exact_checks = 0;   // design checks of the table run for the answer
+  int exact_checks = 0;           // design checks of the table run for the answer
   std::vector<DesignedBar> bars;  // the changed bars, in table order
-  double As = 0;        // cm², the changed bars as designed
-  double As_all = 0;    // cm², every bar as designed
-  double Ac = 0;        // cm², the gross polygon
-  double rho = 0;       // As_all / Ac
+  double As = 0;                  // cm², the changed bars as designed
+  double As_all = 0;              // cm², every bar as designed
+  double Ac = 0;                  // cm², the gross polygon
+  double rho = 0;                 // As_all / Ac
   // The combination that decides k (the worst at the answer when the minimum decides it), and
   // its η at the answer; for an impossible table, the one that fails at As,max and its η there.
   std::optional<std::size_t> governing;
   std::optional<double> eta;
-  std::optional<double> eta_real_bars;  // the worst η of the table with the real bars
+  std::optional<double> eta_real_bars;   // the worst η of the table with the real bars
   std::vector<CombinationCheck> checks;  // the table at the answer (with the real bars)
   std::vector<DesignLimit> limits;
 };
@@ -111,8 +110,8 @@ std::optional<double> SmallestBarFor(double area);
 // NBR 6118 17.3.5.3: a column's least and greatest longitudinal steel, cm², for the largest
 // design compression Nd,max (kN, none when not positive), fyd in kN/cm² and Ac in cm².
 struct ColumnSteelLimits {
-  double As_min = 0;            // max(0.15 Nd,max / fyd, 0.004 Ac)
-  double As_max = 0;            // 0.08 Ac, the laps included
+  double As_min = 0;               // max(0.15 Nd,max / fyd, 0.004 Ac)
+  double As_max = 0;               // 0.08 Ac, the laps included
   double As_max_outside_laps = 0;  // 0.04 Ac
 };
 ColumnSteelLimits ColumnLimits(double Nd_max, double fyd, double Ac);

@@ -33,8 +33,8 @@ nlohmann::json JsonOf(const Combinations& rows, const ReinforcementDesignTabRun&
   const ReinforcementDesign& d = run.design;
   nlohmann::json bars = nlohmann::json::array();
   for (const DesignedBar& bar : d.bars)
-    bars.push_back({{"numero", bar.numero}, {"As", bar.As}, {"As_nec", bar.As_nec},
-                    {"phi", OrNull(bar.phi)}});
+    bars.push_back(
+        {{"numero", bar.numero}, {"As", bar.As}, {"As_nec", bar.As_nec}, {"phi", OrNull(bar.phi)}});
   nlohmann::json limits = nlohmann::json::array();
   for (const DesignLimit& limit : d.limits)
     limits.push_back({{"nome", limit.nome},
@@ -59,8 +59,9 @@ nlohmann::json JsonOf(const Combinations& rows, const ReinforcementDesignTabRun&
 }
 
 int RunDimensionar(Context& context, const DimensionarOptions& options) {
-  if (const int status = RefuseOutputOverInput(context, "--salvar-projeto", options.save,
-                                               {{"--combinacoes", options.check.combinations_path}});
+  if (const int status =
+          RefuseOutputOverInput(context, "--salvar-projeto", options.save,
+                                {{"--combinacoes", options.check.combinations_path}});
       status != kExitOk)
     return status;
   MainForm& form = context.form;
@@ -82,8 +83,7 @@ int RunDimensionar(Context& context, const DimensionarOptions& options) {
     GravaProjeto(context.model, designed, options.save);
   }
   if (options.json) {
-    const nlohmann::json json =
-        JsonOf(form.Combinacoes, run, design.LabelStatusDimensionar);
+    const nlohmann::json json = JsonOf(form.Combinacoes, run, design.LabelStatusDimensionar);
     std::cout << JsonForTerminal(json.dump(2)) << '\n';
   } else {
     for (const std::string& line : design.MemoDimensionamento)

@@ -39,7 +39,8 @@ std::string Num(double value, char sep) { return FormatGeneral(value, 5, sep); }
 
 std::string ListOfBars(const ReinforcementDesign& d) {
   std::string list;
-  for (const DesignedBar& bar : d.bars) list += (list.empty() ? "" : ", ") + std::to_string(bar.numero);
+  for (const DesignedBar& bar : d.bars)
+    list += (list.empty() ? "" : ", ") + std::to_string(bar.numero);
   return list;
 }
 
@@ -68,8 +69,8 @@ std::string GoverningLine(const Combinations& rows, const ReinforcementDesign& d
 std::string BarLine(const DesignedBar& bar, char sep) {
   const std::string head = "Barra " + std::to_string(bar.numero) + ": ";
   if (!bar.phi) return head + "As = " + Num(bar.As, sep) + " cm²";
-  return head + "φ " + Num(*bar.phi, sep) + " mm, As = " + Num(bar.As, sep) +
-         " cm² (necessária " + Num(bar.As_nec, sep) + " cm²)";
+  return head + "φ " + Num(*bar.phi, sep) + " mm, As = " + Num(bar.As, sep) + " cm² (necessária " +
+         Num(bar.As_nec, sep) + " cm²)";
 }
 
 std::string LimitLine(const DesignLimit& limit, char sep) {
@@ -89,13 +90,14 @@ void AddDesignLines(const Combinations& rows, const ReinforcementDesign& d, char
   if (d.raised_to_minimum)
     lines.push_back("Armadura elevada ao mínimo da NBR 6118: a tabela pede menos que As,min");
   if (!d.monotone)
-    lines.push_back("Aviso: a maior utilização não decresce com k em toda a faixa; k é o menor "
-                    "de uma varredura de " + std::to_string(d.scan_points) +
-                    " pontos, refinado");
+    lines.push_back(
+        "Aviso: a maior utilização não decresce com k em toda a faixa; k é o menor "
+        "de uma varredura de " +
+        std::to_string(d.scan_points) + " pontos, refinado");
   for (const DesignedBar& bar : d.bars) lines.push_back(BarLine(bar, sep));
-  lines.push_back("As das barras que variam = " + Num(d.As, sep) + " cm²; As total = " +
-                  Num(d.As_all, sep) + " cm²; Ac = " + Num(d.Ac, sep) + " cm²; ρ = As/Ac = " +
-                  Num(100 * d.rho, sep) + " %");
+  lines.push_back("As das barras que variam = " + Num(d.As, sep) +
+                  " cm²; As total = " + Num(d.As_all, sep) + " cm²; Ac = " + Num(d.Ac, sep) +
+                  " cm²; ρ = As/Ac = " + Num(100 * d.rho, sep) + " %");
 }
 
 }  // namespace
@@ -137,12 +139,12 @@ std::optional<std::vector<bool>> ParseBarList(std::string_view text, int bars,
 }
 
 std::vector<std::string> ReinforcementDesignLines(const Combinations& rows,
-                                                  const ReinforcementDesign& d,
-                                                  MemberType member, char sep) {
-  std::vector<std::string> lines = {
-      std::string("Dimensionamento da armadura passiva: ") +
-      (member == MemberType::Column ? "pilar" : "viga") + ", " + std::to_string(rows.size()) +
-      (rows.size() == 1 ? " combinação" : " combinações")};
+                                                  const ReinforcementDesign& d, MemberType member,
+                                                  char sep) {
+  std::vector<std::string> lines = {std::string("Dimensionamento da armadura passiva: ") +
+                                    (member == MemberType::Column ? "pilar" : "viga") + ", " +
+                                    std::to_string(rows.size()) +
+                                    (rows.size() == 1 ? " combinação" : " combinações")};
   switch (d.outcome) {
     case DesignOutcome::Impossible:
       lines.push_back(ImpossibleLine(rows, d, sep));

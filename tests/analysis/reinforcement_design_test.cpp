@@ -20,7 +20,7 @@ namespace {
 
 // The start-up materials: fck 30 MPa, γc 1.4, fyk 500 MPa, γs 1.15, Es 210 GPa.
 constexpr double kSigmaCd = 0.85 * 3.0 / 1.4;  // kN/cm²
-constexpr double kFyd = 50 / 1.15;              // kN/cm²
+constexpr double kFyd = 50 / 1.15;             // kN/cm²
 
 struct Section {
   test::Program p;
@@ -76,8 +76,8 @@ TEST(ReinforcementDesign, BeamInPureBendingNeedsTheSteelOfTheStressBlock) {
   const double qa = alpha * b * kSigmaCd * beta, qb = -alpha * b * kSigmaCd * d;
   const double x = (-qb - std::sqrt(qb * qb - 4 * qa * Md)) / (2 * qa);
   const double eps_yd = kFyd / 21000 * 1000;
-  ASSERT_GT(x / d, 3.5 / 13.5);               // the top at εcu, not the steel at 10 ‰
-  ASSERT_LT(x / d, 3.5 / (3.5 + eps_yd));     // the steel yields
+  ASSERT_GT(x / d, 3.5 / 13.5);            // the top at εcu, not the steel at 10 ‰
+  ASSERT_LT(x / d, 3.5 / (3.5 + eps_yd));  // the steel yields
   const double As = alpha * b * kSigmaCd * x / kFyd;
 
   const Combinations rows = {{"flexão", CombinationType::ELU, 0, Md, 0}};

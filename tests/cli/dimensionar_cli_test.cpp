@@ -47,7 +47,8 @@ TEST(DimensionarCli, DesignsAndSavesAProjectThatPasses) {
   EXPECT_EQ(design.at("governante"), "a");
   for (const nlohmann::json& limit : design.at("limites"))
     for (const char* key : {"nome", "valor", "limite", "atende"}) EXPECT_TRUE(limit.contains(key));
-  const test::CliResult check = RunCli("--project " + project + " verificar --combinacoes " + table);
+  const test::CliResult check =
+      RunCli("--project " + project + " verificar --combinacoes " + table);
   EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
 

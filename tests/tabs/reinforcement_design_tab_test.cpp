@@ -54,7 +54,10 @@ TEST(ReinforcementDesignTab, RefusesWhatCannotBeDesigned) {
     std::string label;
   } cases[] = {
       {"no combinations", {}, "", true, kNoCombinations},
-      {"a bar that is not there", {{"a", CombinationType::ELU, 0, 1000, 0}}, "5", true,
+      {"a bar that is not there",
+       {{"a", CombinationType::ELU, 0, 1000, 0}},
+       "5",
+       true,
        "Barras: a barra 5 não existe (a tabela tem 4)"},
       {"no passive bars", {{"a", CombinationType::ELU, 0, 1000, 0}}, "", false, kNoPassiveBars},
   };
@@ -66,7 +69,8 @@ TEST(ReinforcementDesignTab, RefusesWhatCannotBeDesigned) {
     p.form.Combinacoes = c.rows;
     ReinforcementDesignForm form;
     form.EdtBarras = c.bars;
-    const ReinforcementDesignTabRun run = ButDimensionarClick(p.model, p.form, p.form, form, p.form, {});
+    const ReinforcementDesignTabRun run =
+        ButDimensionarClick(p.model, p.form, p.form, form, p.form, {});
     EXPECT_TRUE(run.refused);
     EXPECT_FALSE(run.reported);
     EXPECT_EQ(form.LabelStatusDimensionar, c.label);
