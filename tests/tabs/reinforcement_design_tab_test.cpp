@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "model/prepara_secao.h"
 #include "support.h"
 #include "tabs/design_check_tab.h"
+#include "tabs/status_texts.h"
 
 namespace flexiscan {
 namespace {
@@ -76,6 +78,21 @@ TEST(ReinforcementDesignTab, RefusesWhatCannotBeDesigned) {
     EXPECT_EQ(form.LabelStatusDimensionar, c.label);
     EXPECT_TRUE(form.MemoDimensionamento.empty());
   }
+}
+
+// A stop asked for before the first design check ends the run with nothing on the form.
+TEST(ReinforcementDesignTab, AStopLeavesNoDesign) {
+  test::Program p;
+  p.form.Combinacoes = {{"a", CombinationType::ELU, 100, 8000, 0}};
+  ReinforcementDesignForm form;
+  std::stop_source stop;
+  stop.request_stop();
+  const ReinforcementDesignTabRun run =
+      ButDimensionarClick(p.model, p.form, p.form, form, p.form, {}, stop.get_token());
+  EXPECT_FALSE(run.reported);
+  EXPECT_FALSE(run.refused);
+  EXPECT_EQ(form.LabelStatusDimensionar, kStatusCancelled);
+  EXPECT_TRUE(form.MemoDimensionamento.empty());
 }
 
 // The areas written into the table read back as the very numbers the design checked, in
