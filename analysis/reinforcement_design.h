@@ -1,7 +1,8 @@
 // The reinforcement design: the least multiple k of the typed areas of some bars that makes a
 // table of load combinations pass the design check, the NBR 6118 limits of columns and beams
 // reported beside it and, on request, real bars of the usual diameters. Every answer is a
-// design check that ran: k passes the table, k·(1 − kDesignAccuracy) does not.
+// design check that ran: k passes the table and, unless the code's minimum decides k,
+// k·(1 − kDesignAccuracy) does not.
 #pragma once
 
 #include <cstddef>
