@@ -181,18 +181,6 @@ void FindLargestWidth(NbrCrackCheck& check) {
     }
 }
 
-// The largest tensile stress of the gross section per unit moment along (Mxx, Myy), from
-// σ = a x + b y with Mxx = ∬ y σ dA and Myy = ∬ x σ dA; N is left out, as in 17.3.1.
-double TensionPerUnitMoment(const SectionModel& m, double Mxx, double Myy) {
-  const SecondMoments I = SecondMomentsOfArea(m.PolygCG);
-  const double length = std::hypot(Mxx, Myy), ux = Mxx / length, uy = Myy / length;
-  const double det = I.Ixy * I.Ixy - I.Ixx * I.Iyy;
-  const double a = (ux * I.Ixy - I.Ixx * uy) / det, b = (I.Ixy * uy - I.Iyy * ux) / det;
-  double tension = 0;
-  for (const Tcoord& p : m.PolygCG) tension = std::max(tension, -(a * p.x + b * p.y));
-  return tension;
-}
-
 void AddCrackingMoment(const NbrCrackSection& c, const Forces3& forces, NbrCrackCheck& check) {
   if (c.with_tendons) return;
   const double Mxx = forces[1], Myy = forces[2];
@@ -241,6 +229,17 @@ std::string NbrCrackSettingsRefusal(const NbrCrackSettings& s) {
   if (!(s.alfa_e > 0) || !std::isfinite(s.alfa_e)) return kAlphaENotPositive;
   if (!(s.eta1 > 0) || !std::isfinite(s.eta1)) return kEta1NotPositive;
   return {};
+}
+
+// From σ = a x + b y with Mxx = ∬ y σ dA and Myy = ∬ x σ dA.
+double TensionPerUnitMoment(const SectionModel& m, double Mxx, double Myy) {
+  const SecondMoments I = SecondMomentsOfArea(m.PolygCG);
+  const double length = std::hypot(Mxx, Myy), ux = Mxx / length, uy = Myy / length;
+  const double det = I.Ixy * I.Ixy - I.Ixx * I.Iyy;
+  const double a = (ux * I.Ixy - I.Ixx * uy) / det, b = (I.Ixy * uy - I.Iyy * ux) / det;
+  double tension = 0;
+  for (const Tcoord& p : m.PolygCG) tension = std::max(tension, -(a * p.x + b * p.y));
+  return tension;
 }
 
 double FctmNbr(double fck) {

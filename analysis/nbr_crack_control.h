@@ -41,6 +41,12 @@ std::string NbrCrackSettingsRefusal(const NbrCrackSettings& settings);
 // 2.12 ln(1 + 0.11 fck) above.
 double FctmNbr(double fck);
 
+// The largest tensile stress of the gross polygon (the model's PolygCG) per unit moment along
+// (Mxx, Myy), kN/cm² per kN.cm, from its full inertia tensor, N left out: 1 / W0 of the
+// tension side, as the cracking moment (17.3.1) and the least moment of a beam (17.3.5.2.1)
+// use it.
+double TensionPerUnitMoment(const SectionModel& model, double Mxx, double Myy);
+
 // wk,1 and wk,2 in mm of a bar of φ mm at a tensile stress σ, with E, σ and fctm in one unit.
 struct CrackWidthPair {
   double wk1 = 0, wk2 = 0;

@@ -10,6 +10,7 @@ void AddEluCommand(Command app, Context& context);
 void AddMomCurvCommand(Command app, Context& context);
 void AddElsCommand(Command app, Context& context);
 void AddVerificarCommand(Command app, Context& context);
+void AddDimensionarCommand(Command app, Context& context);
 void AddSecaoCommand(Command app, Context& context);
 void AddSuperficieCommand(Command app, Context& context);
 void AddGerarSecaoCommand(Command app, Context& context);
@@ -27,6 +28,7 @@ void AddEveryCommand(Command app, Context& context) {
   AddMomCurvCommand(app, context);
   AddElsCommand(app, context);
   AddVerificarCommand(app, context);
+  AddDimensionarCommand(app, context);
   AddSecaoCommand(app, context);
   AddSuperficieCommand(app, context);
 #ifdef FLEXISCAN_REPORT

@@ -57,6 +57,7 @@ trap 'rm -f "$include" "$include.1"' EXIT
   echo '.nf'
   echo 'flexiscan\-cli \-\-project viga.flexiscan elu \-\-nd 1000'
   echo 'flexiscan\-cli \-\-project viga.flexiscan verificar \-\-combinacoes combinacoes.csv'
+  echo 'flexiscan\-cli \-\-project viga.flexiscan dimensionar \-\-combinacoes combinacoes.csv \-\-elemento viga \-\-bitolas'
   echo 'flexiscan\-cli save\-default nova.flexiscan'
   echo 'flexiscan\-cli gerar\-secao circular \-\-d 60 \-\-barras 12 \-\-bitola 20 \-\-saida pilar.flexiscan'
   echo '.fi'

@@ -94,6 +94,24 @@ std::string WorstUtilisationText(const Combinations& rows,
   return text;
 }
 
+DesignCheckSettings ReadDesignCheckSettings(const DesignCheckForm& form, char sep,
+                                            std::string& refusal) {
+  DesignCheckSettings settings;
+  settings.mode =
+      form.ModoExcentricidade ? UltimateMode::ConstantEccentricity : UltimateMode::ConstantN;
+  settings.wk_lim = ParseNumber(form.EdtWkLim, sep);
+  settings.require_ELS_F = form.CheckExigirELSF;
+  settings.require_ELS_D = form.CheckExigirELSD;
+  settings.decimal_separator = sep;
+  if (form.check_cracks_nbr_on) {
+    settings.cracks_nbr = ReadNbrCrackSettings(form.check_cracks_nbr, sep, refusal);
+    settings.wk_lim_overrides_class = form.wk_lim_overrides_class;
+  }
+  if (!(settings.wk_lim >= 0)) refusal = kWkLimInvalid;
+  if (form.Combinacoes.empty()) refusal = kNoCombinations;
+  return settings;
+}
+
 bool DesignCheckTabRun::all_pass() const {
   for (const CombinationCheck& check : checks)
     if (!check.verificado) return false;
@@ -109,20 +127,8 @@ DesignCheckTabRun ButVerificarClick(SectionModel& m, const SectionForm& section,
   const char sep = section.DecimalSeparator;
   if (!PrepareSectionAndLimits(m, section, limits, label)) return run;
 
-  DesignCheckSettings settings;
-  settings.mode =
-      form.ModoExcentricidade ? UltimateMode::ConstantEccentricity : UltimateMode::ConstantN;
-  settings.wk_lim = ParseNumber(form.EdtWkLim, sep);
-  settings.require_ELS_F = form.CheckExigirELSF;
-  settings.require_ELS_D = form.CheckExigirELSD;
-  settings.decimal_separator = sep;
   std::string refusal;
-  if (form.check_cracks_nbr_on) {
-    settings.cracks_nbr = ReadNbrCrackSettings(form.check_cracks_nbr, sep, refusal);
-    settings.wk_lim_overrides_class = form.wk_lim_overrides_class;
-  }
-  if (!(settings.wk_lim >= 0)) refusal = kWkLimInvalid;
-  if (form.Combinacoes.empty()) refusal = kNoCombinations;
+  const DesignCheckSettings settings = ReadDesignCheckSettings(form, sep, refusal);
   if (!refusal.empty()) {
     label = refusal;
     m.DadosCompletos = false;

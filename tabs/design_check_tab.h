@@ -43,6 +43,12 @@ std::vector<std::string> ResultCells(const CombinationCheck& check, char decimal
 std::string WorstUtilisationText(const Combinations& rows,
                                  const std::vector<CombinationCheck>& checks, char decimal_separator);
 
+// The check's settings from the tab's controls. Throws ConversionError for a wk,lim that is
+// not a number; `refusal` gets the reason the controls cannot be used (a wk,lim below zero,
+// NBR crack settings that are not positive, an empty table), the last one winning.
+DesignCheckSettings ReadDesignCheckSettings(const DesignCheckForm& form, char decimal_separator,
+                                            std::string& refusal);
+
 struct DesignCheckTabRun : TabRun {
   std::vector<CombinationCheck> checks;
   bool all_pass() const;
