@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -55,6 +56,7 @@ DesignCheckView::DesignCheckView(MainForm& form, DesignCheckActions actions)
   BuildSettings(layout);
   BuildRowButtons(layout);
   BuildTable(layout);
+  BuildDesign(layout);
   // The combination tables: CSV as spreadsheets write it. The results have a dialog of their
   // own, so that saving them never suggests the name of a combination table.
   DlgCsvOpen = CsvDialog(this, "DlgCsvOpen", "Importar combinações", false);
@@ -181,6 +183,71 @@ void DesignCheckView::BuildRowButtons(QBoxLayout* layout) {
   rows->addWidget(
       AddButton("ButExportarCsv", "Exportar CSV...", &DesignCheckView::ButExportarCsvClick));
   layout->addLayout(rows);
+}
+
+void DesignCheckView::BuildDesign(QBoxLayout* layout) {
+  auto* row = new QHBoxLayout;
+  auto* design = new QPushButton("Dimensionar", this);
+  design->setObjectName("ButDimensionar");
+  design->setMinimumHeight(26);
+  design->setToolTip("A menor armadura, na distribuição das barras digitadas, que verifica todas "
+                     "as combinações da tabela, com os limites da NBR 6118");
+  connect(design, &QPushButton::clicked, this, [this] { actions_.design(); });
+  row->addWidget(design);
+  row->addWidget(new QLabel("Elemento:", this));
+  ComboElemento = new QComboBox(this);
+  ComboElemento->setObjectName("ComboElemento");
+  ComboElemento->addItems({"Pilar", "Viga"});
+  row->addWidget(ComboElemento);
+  row->addWidget(new QLabel("Barras:", this));
+  QLineEdit* bars = AddEdit(this, "EdtBarras", &MainForm::EdtBarras, 0, 0, 90);
+  bars->setFixedWidth(90);
+  bars->setPlaceholderText("todas");
+  // Enter there designs, rather than checks.
+  disconnect(bars, &QLineEdit::returnPressed, nullptr, nullptr);
+  connect(bars, &QLineEdit::returnPressed, this, [this] { actions_.design(); });
+  bars->setToolTip("As barras que podem mudar, numeradas como na tabela: 1,2,5-8; vazio: todas");
+  row->addWidget(bars);
+  row->addStretch();
+  layout->addLayout(row);
+  // A second row, so that the tab is no wider than its settings make it.
+  row = new QHBoxLayout;
+  CheckBitolas = new QCheckBox("Bitolas usuais", this);
+  CheckBitolas->setObjectName("CheckBitolas");
+  CheckBitolas->setChecked(true);
+  CheckBitolas->setToolTip("Escolhe barras reais da série usual da NBR 7480 (5 a 40 mm)");
+  row->addWidget(CheckBitolas);
+  row->addStretch();
+  ButAplicarDimensionamento = new QPushButton("Aplicar à seção", this);
+  ButAplicarDimensionamento->setObjectName("ButAplicarDimensionamento");
+  ButAplicarDimensionamento->setMinimumHeight(26);
+  ButAplicarDimensionamento->setEnabled(false);
+  connect(ButAplicarDimensionamento, &QPushButton::clicked, this,
+          [this] { actions_.apply_design(); });
+  row->addWidget(ButAplicarDimensionamento);
+  layout->addLayout(row);
+  AddPull([this](MainForm& form) {
+    form.ElementoViga = ComboElemento->currentIndex() == 1;
+    form.CheckBitolas = CheckBitolas->isChecked();
+  });
+  QProgressBar* progress =
+      AddProgressBar(this, "ProgressBarDimensionar", &MainForm::ProgressBarDimensionar);
+  progress->setFixedHeight(14);
+  layout->addWidget(progress);
+  QLabel* status =
+      AddStatusLabel(this, "LabelStatusDimensionar", &MainForm::LabelStatusDimensionar, 0, 0);
+  status->setFont(FormFont(11));
+  layout->addWidget(status);
+  QPlainTextEdit* memo = AddMemo("MemoDimensionamento", &MainForm::MemoDimensionamento, false);
+  memo->setFixedHeight(130);
+  // The table keeps the height; the memo lines up with it, within this tab's own margins.
+  layout->setStretch(layout->count() - 1, 0);
+  if (QLayout* fill = layout->itemAt(layout->count() - 1)->layout())
+    fill->setContentsMargins(0, 0, 0, 0);
+}
+
+void DesignCheckView::OfferDesign(bool applicable) {
+  ButAplicarDimensionamento->setEnabled(applicable);
 }
 
 void DesignCheckView::BuildTable(QBoxLayout* layout) {

@@ -30,6 +30,8 @@ struct DesignCheckActions {
   std::function<void()> rows_changed;                 // a row edited, added or removed
   std::function<void()> chart_changed;                // a row's envelope on the form's chart
   std::function<void()> selection_changed;            // another row selected
+  std::function<void()> design;                       // "Dimensionar"
+  std::function<void()> apply_design;                 // "Aplicar à seção"
 };
 
 class DesignCheckView : public TabView {
@@ -50,6 +52,8 @@ class DesignCheckView : public TabView {
   void RestoreSettings();
   // The form's settings and rows into the widgets.
   void Push();
+  // "Aplicar à seção" offered for a design that can be written into the bar table.
+  void OfferDesign(bool applicable);
 
  private:
   void BuildSettings(QBoxLayout* layout);
@@ -59,6 +63,8 @@ class DesignCheckView : public TabView {
   void ConnectSettings();
   void BuildRowButtons(QBoxLayout* layout);
   void BuildTable(QBoxLayout* layout);
+  // "Dimensionar" with its settings, status and memo, under the table.
+  void BuildDesign(QBoxLayout* layout);
   QPushButton* AddButton(const char* name, const QString& text, void (DesignCheckView::*click)());
   // Title widths at least; after a run, the result columns as wide as their cells.
   void FitColumns(bool to_contents);
@@ -86,6 +92,9 @@ class DesignCheckView : public TabView {
   // The service rows judged on the NBR 6118 crack check, with the service tab's settings. The
   // view keeps it: "Novo" leaves it as it is.
   QCheckBox* CheckFissuracaoNBR = nullptr;
+  QComboBox* ComboElemento = nullptr;
+  QCheckBox* CheckBitolas = nullptr;
+  QPushButton* ButAplicarDimensionamento = nullptr;
   void CrackCheckToggled(bool on);
   void ShowCrackCheck(bool on);
   CombinationTableModel* combination_model_ = nullptr;

@@ -298,7 +298,9 @@ void TFrmMainFrm::BuildTabs() {
                     PushLabels();
                     PushChart();
                   },
-              .selection_changed = [this] { ShowSelectedPlane(); }});
+              .selection_changed = [this] { ShowSelectedPlane(); },
+              .design = [this] { ButDimensionarClick(); },
+              .apply_design = [this] { ButAplicarDimensionamentoClick(); }});
   tab_views_ = {new EluView(actions(ResultTab::Ultimate)),
                 new MomentCurvatureView(actions(ResultTab::MomentCurvature)),
                 new ServiceView(actions(ResultTab::Service)),
@@ -649,6 +651,46 @@ void TFrmMainFrm::ButVerificarClick() {
         design_check_view_->TakeRun(*run, model_);
         if (run->reported) stamp();
       });
+}
+
+void TFrmMainFrm::ButDimensionarClick() {
+  auto run = std::make_shared<ReinforcementDesignTabRun>();
+  design_.reset();
+  design_check_view_->OfferDesign(false);
+  RunAnalysis(
+      [run](SectionModel& m, MainForm& f, const Repaint& repaint, std::stop_token stop) {
+        AxialLimitsForm limits;  // the "ELU" tab's own fields stay as they are
+        *run = flexiscan::ButDimensionarClick(m, f, f, f, limits, repaint, stop);
+      },
+      [this, run] {
+        if (!run->designed()) return;
+        design_ = run->design;
+        design_input_ = ResultInput(model_, form_, ResultTab::DesignCheck);
+        design_check_view_->OfferDesign(true);
+      });
+}
+
+void TFrmMainFrm::ButAplicarDimensionamentoClick() {
+  if (AnalysisRunning() && !background_tab_) return;
+  PullWidgets();
+  if (!design_ || design_input_ != ResultInput(model_, form_, ResultTab::DesignCheck)) {
+    design_check_view_->OfferDesign(false);
+    report_error_(this, "Os dados mudaram depois do dimensionamento: clique em Dimensionar "
+                        "de novo. Nada foi alterado.");
+    return;
+  }
+  SectionForm designed = form_;
+  WriteDesignedAreas(designed, *design_);
+  std::vector<std::vector<std::string>> rows;
+  for (int r = kFirstDataRow; r < kFirstDataRow + designed.SpnEdtArmPas; ++r) {
+    rows.push_back({designed.PlanArmPas.Cell(BarColumn::X, r),
+                    designed.PlanArmPas.Cell(BarColumn::Y, r),
+                    designed.PlanArmPas.Cell(BarColumn::As, r)});
+  }
+  arm_pas_model_->ReplaceRows(rows, [this](int count) { SpnEdtArmPas->setValue(count); });
+  design_.reset();
+  design_check_view_->OfferDesign(false);
+  ButVerificarClick();
 }
 
 }  // namespace flexiscan::app

@@ -26,6 +26,7 @@
 #include "model/prepara_secao.h"
 #include "model/section_model.h"
 #include "tabs/design_check_tab.h"
+#include "tabs/reinforcement_design_tab.h"
 #include "tabs/result_planes.h"
 
 class QAction;
@@ -95,6 +96,10 @@ class TFrmMainFrm : public QMainWindow {
   void ButCalc2Click();
   void ButProcurarClick();
   void ButVerificarClick();
+  // The least steel for the table of "Verificação", on the worker; then written into the bar
+  // table on request, as one edit, and checked again.
+  void ButDimensionarClick();
+  void ButAplicarDimensionamentoClick();
   void ButSuperficieClick();
   void MenuItemSuperficieClick();
   void MenuItemRelatorioClick();
@@ -168,6 +173,9 @@ class TFrmMainFrm : public QMainWindow {
   void SwitchTab(int step);
 
   SectionModel& model_;
+  // The last design and the input it was made for: applied only while that input stands.
+  std::optional<ReinforcementDesign> design_;
+  std::string design_input_;
   MainForm& form_;
   ErrorReporter report_error_ = MessageBoxReporter();
   TMateriais* materiais_ = nullptr;

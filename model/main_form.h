@@ -6,6 +6,7 @@
 #include "model/chart_form.h"
 #include "model/design_check_form.h"
 #include "model/moment_curvature_form.h"
+#include "model/reinforcement_design_form.h"
 #include "model/section_form.h"
 #include "model/section_model.h"
 #include "model/service_form.h"
@@ -23,6 +24,7 @@ struct MainForm : SectionForm,
                   ServiceForm,
                   StrainStateForm,
                   DesignCheckForm,
+                  ReinforcementDesignForm,
                   SurfaceForm {};
 
 // Creation of the main window: check boxes, model defaults, status label, status bar.

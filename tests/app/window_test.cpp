@@ -1181,6 +1181,29 @@ TEST_F(Window, CheckRunFillsTheResultsAndMarksAFailingRow) {
       Find<QLabel>("LabelPiorUtilizacao")->text().startsWith("1 combinações, 1 não verificada"));
 }
 
+// "Dimensionar" finds the steel for the table; "Aplicar à seção" writes it into the bar table as
+// one edit and checks again: the row that failed with the typed bars then passes.
+TEST_F(Window, TheDesignedSteelIsAppliedAndChecked) {
+  // Start-up section, 4 cm² of steel: Mxx = 6000 kN.cm at N = 0 needs more than that.
+  auto* rows = CombinationTable("flexao\tELU\t0\t6000\t0\n")->model();
+  Click("ButVerificar");
+  ASSERT_EQ(rows->index(0, 5).data().toString(), "não");
+  EXPECT_FALSE(Find<QPushButton>("ButAplicarDimensionamento")->isEnabled());
+  Click("ButDimensionar");
+  EXPECT_FALSE(Find<QPlainTextEdit>("MemoDimensionamento")->toPlainText().isEmpty());
+  ASSERT_TRUE(Find<QPushButton>("ButAplicarDimensionamento")->isEnabled());
+  const QString typed = Cell("PlanArmPas", 0, 2);
+  Click("ButAplicarDimensionamento");
+  WaitForAnalysis();
+  EXPECT_GT(Cell("PlanArmPas", 0, 2).toDouble(), typed.toDouble());
+  EXPECT_EQ(rows->index(0, 5).data().toString(), "sim");
+  EXPECT_LE(rows->index(0, 7).data().toString().toDouble(), 1);
+  EXPECT_FALSE(Find<QPushButton>("ButAplicarDimensionamento")->isEnabled());
+  Find<QAction>("MenuItemDesfazer")->trigger();
+  EXPECT_EQ(Cell("PlanArmPas", 0, 2), typed);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Window, SelectingACheckedEluRowDrawsItsEnvelope) {
   QTableView* view = CombinationTable(kOkAndFailing + "servico\tELS\t0\t500\t0\n");
   Click("ButVerificar");
