@@ -217,7 +217,8 @@ TEST_F(Window, StartsWithTheDefaultSectionOnTheEluTab) {
   EXPECT_EQ(Find<QMenu>("MenuArquivo")->title(), "&Arquivo");
   for (QAction* action : Find<QMenu>("MenuArquivo")->actions())
     file_menu << action->text().remove('&');
-  EXPECT_EQ(file_menu, QStringList({"Novo", "Abrir...", "Salvar", "Salvar Como...",
+  EXPECT_EQ(file_menu, QStringList({"Novo", "Nova seção padrão...", "Abrir...", "Salvar",
+                                    "Salvar Como...",
                                     "Projetos recentes", "Relatório PDF...", "", "Materiais",
                                     "Configurar", "", "Sair"}));
   EXPECT_FALSE(Find<QMenu>("MenuRecentes")->isEnabled());
