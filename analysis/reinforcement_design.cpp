@@ -81,6 +81,22 @@ bool Bisect(Sampler& s, double& lo, double& hi) {
   return true;
 }
 
+// A bracket without a passing end (hi < 0) means that nothing up to the cap passes; one without
+// a failing end (lo < 0), that the least k tried passes. Either ends the search.
+std::optional<KSearch> EndOfOpenBracket(double lo, double hi, double cap, KSearch r) {
+  if (hi < 0) {
+    r.outcome = KSearch::Outcome::AboveCap;
+    r.k = cap;
+    return r;
+  }
+  if (lo < 0) {
+    r.k = hi;
+    r.at_floor = true;
+    return r;
+  }
+  return std::nullopt;
+}
+
 KSearch Stopped(KSearch r) {
   r.outcome = KSearch::Outcome::Cancelled;
   return r;
@@ -115,16 +131,7 @@ KSearch Scan(Sampler& s, double floor, double cap, KSearch r) {
     }
     lo = k;
   }
-  if (hi < 0) {
-    r.outcome = KSearch::Outcome::AboveCap;
-    r.k = cap;
-    return r;
-  }
-  if (lo < 0) {
-    r.k = hi;
-    r.at_floor = true;
-    return r;
-  }
+  if (const std::optional<KSearch> ended = EndOfOpenBracket(lo, hi, cap, r)) return *ended;
   for (int i = 0; i < kMaxSteps; ++i) {
     if (!Bisect(s, lo, hi)) return Stopped(r);
     r.below = hi * (1 - kDesignAccuracy);
@@ -166,16 +173,7 @@ KSearch FindLeastK(const std::function<std::optional<KSample>(double k)>& at, do
     }
   }
   if (s.monotone()) {
-    if (hi < 0) {
-      r.outcome = KSearch::Outcome::AboveCap;
-      r.k = cap;
-      return r;
-    }
-    if (lo < 0) {
-      r.k = hi;
-      r.at_floor = true;
-      return r;
-    }
+    if (const std::optional<KSearch> ended = EndOfOpenBracket(lo, hi, cap, r)) return *ended;
     if (!Bisect(s, lo, hi)) return Stopped(r);
     r.below = hi * (1 - kDesignAccuracy);
     if (!s.At(r.below)) return Stopped(r);
