@@ -15,6 +15,7 @@
 #include "report/report_content.h"
 #include "tabs/design_check_tab.h"
 #include "tabs/nbr_cracks.h"
+#include "tabs/reinforcement_design_tab.h"
 #include "tabs/moment_curvature_tab.h"
 #include "tabs/service_tab.h"
 #include "tabs/strain_state.h"
@@ -116,6 +117,14 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
     std::vector<std::optional<CombinationCheck>> checks(run.checks.begin(), run.checks.end());
     report::AddDesignCheck(content, form, checks, run);
     check_fails = run.reported && !run.all_pass();
+  }
+  if (options.design) {
+    form.ElementoViga = options.element == "viga";
+    form.EdtBarras = options.bars;
+    form.CheckBitolas = options.real_bars;
+    AxialLimitsForm limits;  // the ultimate section's own limits stay as printed
+    const ReinforcementDesignTabRun run = ButDimensionarClick(model, form, form, form, limits, {});
+    report::AddReinforcementDesign(content, form, run);
   }
 
   report::PdfLayoutInfo layout;

@@ -32,7 +32,7 @@ Command AddRelatorioOptions(Command app, RelatorioOptions& options) {
       .TypeName("E1");
   command.AddOption("--eps2", options.eps2, "bottom-fibre strain of that plane (‰)").TypeName("E2");
   command.AddOption("--alfa", options.alfa, "angle of that plane (degrees)").TypeName("A");
-  AddDesignCheckOptions(command, options.check, false);
+  const Option table = AddDesignCheckOptions(command, options.check, false);
   const Option cracks_nbr = command.AddFlag(
       "--fissuracao-nbr", options.cracks_nbr,
       "add the NBR 6118 crack check: in the service check, its method and\n"
@@ -41,6 +41,27 @@ Command AddRelatorioOptions(Command app, RelatorioOptions& options) {
       "the section with each bar's Acr shaded; in the design check, the ELS rows\n"
       "judged on that wk (columns wk,NBR and wk,lim; --wk-lim overrides the limit)");
   for (Option& option : AddNbrCrackOptions(command, options.nbr, false)) option.Needs(cracks_nbr);
+  Option design = command.AddFlag(
+      "--dimensionar", options.design,
+      "add the reinforcement design of the table of --combinacoes, as dimensionar works it\n"
+      "out: k, the changed bars' areas, rho, the governing combination and the NBR 6118\n"
+      "limits with their verdicts");
+  design.Needs(table);
+  command
+      .AddOption("--elemento", options.element,
+                 "pilar (a column's limits, the default) or viga (a beam's) for --dimensionar")
+      .TypeName("pilar|viga")
+      .OneOf({"pilar", "viga"})
+      .Needs(design);
+  command
+      .AddOption("--barras", options.bars,
+                 "the bars whose areas change for --dimensionar (1,2,5-8); every bar by default")
+      .TypeName("LISTA")
+      .Needs(design);
+  command
+      .AddFlag("--bitolas", options.real_bars,
+               "real bars of the usual diameters for --dimensionar")
+      .Needs(design);
   return command;
 }
 

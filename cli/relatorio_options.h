@@ -19,6 +19,10 @@ struct RelatorioOptions {
   DesignCheckOptions check;
   bool cracks_nbr = false;  // the NBR 6118 crack check in the service and design-check sections
   NbrCrackOptions nbr;
+  bool design = false;  // the reinforcement design of the combinations
+  std::string element = "pilar";
+  std::string bars;
+  bool real_bars = false;
 };
 
 // Adds the subcommand `relatorio` with its help text and options, read into `options`, to

@@ -534,4 +534,76 @@ void AddDesignCheck(ReportContent& report, const MainForm& form,
   report.sections.push_back(std::move(section));
 }
 
+namespace {
+
+std::vector<std::string> DesignSettingsLines(const MainForm& form) {
+  return {std::string("Elemento: ") + (form.ElementoViga ? "viga" : "pilar"),
+          "Barras que variam: " + (form.EdtBarras.empty() ? std::string("todas") : form.EdtBarras),
+          std::string("Barras: ") +
+              (form.CheckBitolas ? "bitolas usuais da NBR 7480" : "áreas digitadas vezes k")};
+}
+
+Paragraph DesignSummary(const MainForm& form, const ReinforcementDesign& d, char sep) {
+  std::vector<std::string> lines = {"k = " + G5(d.k, sep) + ";  As = " + G5(d.As, sep) +
+                                    " cm² nas barras que variam;  ρ = As,total/Ac = " +
+                                    G5(100 * d.rho, sep) + " %"};
+  if (d.governing) {
+    std::string line =
+        (d.raised_to_minimum ? "Combinação mais solicitada: " : "Combinação determinante: ") +
+        CombinationName(form.Combinacoes, *d.governing);
+    if (d.eta) line += " (η = " + G5(*d.eta, sep) + ")";
+    lines.push_back(line);
+  }
+  if (d.eta_real_bars)
+    lines.push_back("Maior η com as bitolas escolhidas: " + G5(*d.eta_real_bars, sep));
+  if (d.raised_to_minimum)
+    lines.push_back("A tabela pede menos que o mínimo: k elevado ao mínimo.");
+  if (!d.monotone)
+    lines.push_back("O maior η não decresce sempre com k: o resultado veio de uma varredura.");
+  return {.lines = std::move(lines), .bold = true};
+}
+
+Table DesignedBarsTable(const ReinforcementDesign& d, char sep) {
+  Table table{.caption = "Barras que variam",
+              .header = {"Barra", "As necessária (cm²)", "φ (mm)", "As adotada (cm²)"},
+              .numeric = {true, true, true, true}};
+  for (const DesignedBar& bar : d.bars)
+    table.rows.push_back({std::to_string(bar.numero), G5(bar.As_nec, sep),
+                          bar.phi ? G5(*bar.phi, sep) : "—", G5(bar.As, sep)});
+  return table;
+}
+
+Table DesignLimitsTable(const ReinforcementDesign& d, char sep) {
+  Table table{.caption = "Limites da NBR 6118",
+              .header = {"Limite", "Item", "Regra", "Valor", "Limite", "Atende"},
+              .numeric = {false, false, false, true, true, false}};
+  for (const DesignLimit& limit : d.limits) {
+    const std::string unit = limit.unidade.empty() ? "" : " " + limit.unidade;
+    table.rows.push_back({limit.nome, limit.item, limit.regra, G5(limit.valor, sep) + unit,
+                          (limit.minimo ? "≥ " : "≤ ") + G5(limit.limite, sep) + unit,
+                          limit.atende ? "atende" : "não atende"});
+    table.highlighted.push_back(!limit.atende);
+  }
+  return table;
+}
+
+}  // namespace
+
+void AddReinforcementDesign(ReportContent& report, const MainForm& form,
+                            const ReinforcementDesignTabRun& run) {
+  const char sep = form.DecimalSeparator;
+  Section section{.title = kReinforcementDesignTitle};
+  section.blocks.push_back(Inputs(DesignSettingsLines(form)));
+  if (!AddUnreported(section, run, form.LabelStatusDimensionar)) {
+    if (run.designed()) {
+      section.blocks.push_back(DesignSummary(form, run.design, sep));
+      section.blocks.push_back(DesignedBarsTable(run.design, sep));
+    } else {
+      section.blocks.push_back(Paragraph{.lines = {form.LabelStatusDimensionar}, .bold = true});
+    }
+    if (!run.design.limits.empty()) section.blocks.push_back(DesignLimitsTable(run.design, sep));
+  }
+  report.sections.push_back(std::move(section));
+}
+
 }  // namespace flexiscan::report

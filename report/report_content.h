@@ -19,6 +19,7 @@
 #include "model/main_form.h"
 #include "model/section_model.h"
 #include "tabs/moment_curvature_tab.h"
+#include "tabs/reinforcement_design_tab.h"
 #include "tabs/service_tab.h"
 #include "tabs/strain_state.h"
 #include "tabs/tab_run.h"
@@ -83,6 +84,7 @@ inline constexpr const char* kMomentCurvatureTitle = "Momento-curvatura";
 inline constexpr const char* kServiceTitle = "ELS: verificação de solicitações de serviço";
 inline constexpr const char* kStrainStateTitle = "Solicitações de um estado de deformação";
 inline constexpr const char* kDesignCheckTitle = "Verificação de combinações";
+inline constexpr const char* kReinforcementDesignTitle = "Dimensionamento da armadura";
 
 // The program's version, as the build defines it.
 std::string ProgramVersion();
@@ -143,5 +145,11 @@ DesignCheckSummary SummariseDesignCheck(const Combinations& rows,
 // the failing rows highlighted. Numbers with 5 significant digits.
 void AddDesignCheck(ReportContent& report, const MainForm& form,
                     const std::vector<std::optional<CombinationCheck>>& checks, const TabRun& run);
+
+// "Dimensionar" after its run: its settings, then k, the areas and ρ with the governing
+// combination, a table of the changed bars and one of the NBR 6118 limits with their verdicts
+// (the unmet ones highlighted); or why there is no design.
+void AddReinforcementDesign(ReportContent& report, const MainForm& form,
+                            const ReinforcementDesignTabRun& run);
 
 }  // namespace flexiscan::report

@@ -13,6 +13,7 @@
 #include "report/report_content.h"
 #include "support.h"
 #include "tabs/design_check_tab.h"
+#include "tabs/reinforcement_design_tab.h"
 #include "tabs/service_tab.h"
 #include "tabs/strain_state.h"
 #include "tabs/ultimate_tab.h"
@@ -145,6 +146,28 @@ TEST_F(LShapeRun, DesignCheckSummaryCountsTheFailingRowsAndTheWorst) {
   const std::vector<std::string>& fresh = tables[0]->rows[2];
   EXPECT_EQ(fresh[1], "nova");
   for (size_t c = 6; c < fresh.size(); ++c) EXPECT_EQ(fresh[c], "") << c;
+}
+
+// A light table on the L-shaped column asks for less than NBR 6118's least steel: the design is
+// raised to As,min = max(0.15 Nd/fyd, 0.004 Ac) = 0.004 × 975 = 3.9 cm² (0.15 × 100/43.478 =
+// 0.345 is less), k = 3.9/4 over the four bars of 1 cm², and the report says so.
+TEST_F(LShapeRun, TheDesignPrintsTheBarsAndTheLimitsItMeets) {
+  p.form.Combinacoes = {{"leve", CombinationType::ELU, 100, 100, 0}};
+  AxialLimitsForm limits;
+  const ReinforcementDesignTabRun run =
+      ButDimensionarClick(p.model, p.form, p.form, p.form, limits, {});
+  ASSERT_TRUE(run.designed()) << p.form.LabelStatusDimensionar;
+  AddReinforcementDesign(report, p.form, run);
+  const Section& design = *report.Find(kReinforcementDesignTitle);
+  EXPECT_NE(AllText(design).find("k elevado ao mínimo"), std::string::npos);
+  const std::vector<const Table*> tables = BlocksOf<Table>(design);
+  ASSERT_EQ(tables.size(), 2u);
+  ASSERT_EQ(tables[0]->rows.size(), 4u);
+  for (const auto& bar : tables[0]->rows) EXPECT_NEAR(std::stod(bar[3]), 3.9 / 4, 1e-4);
+  const auto least = std::find_if(tables[1]->rows.begin(), tables[1]->rows.end(),
+                                  [](const auto& row) { return row[0] == "As,min"; });
+  ASSERT_NE(least, tables[1]->rows.end());
+  EXPECT_EQ(least->back(), "atende");
 }
 
 // The design check judged on the NBR crack check prints the class's limit (the tab's when it
