@@ -308,8 +308,9 @@ void DesignCheckView::TakeRun(const DesignCheckTabRun& run, const SectionModel& 
 
 void DesignCheckView::ClearResults() {
   charted_row_ = -1;
-  // The combinations stay (they are the window's), their results go.
+  // The combinations stay (they are the window's), their results go, and so does a design.
   combination_model_->Replace(form_.Combinacoes);
+  OfferDesign(false);
 }
 
 void DesignCheckView::DiscardRows() { combination_model_->Replace({}); }
