@@ -6,6 +6,7 @@
 #include <set>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -37,10 +38,17 @@ namespace {
 
 constexpr const char* kTitleKey = "Relatorio/Titulo";
 constexpr const char* kAuthorKey = "Relatorio/Autor";
+constexpr const char* kEveryAngleKey = "Relatorio/TabelaCompleta";
 
-// Asks for the report's title and author, offering those of the last report. False when
-// cancelled.
-bool AskTitleAndAuthor(QWidget* parent, std::string& title, std::string& author) {
+// What the report asks before it is written, as the last report had it.
+struct ReportChoices {
+  std::string title, author;
+  bool every_angle = false;  // the envelope's table with every angle
+};
+
+// Asks for the report's title, author and the envelope table's length, offering those of the
+// last report. False when cancelled.
+bool AskReportChoices(QWidget* parent, ReportChoices& choices) {
   QSettings settings("Flexiscan", "Flexiscan");
   QDialog ask(parent);
   ask.setObjectName("DlgRelatorio");
@@ -53,6 +61,11 @@ bool AskTitleAndAuthor(QWidget* parent, std::string& title, std::string& author)
   author_edit->setObjectName("EdtAutorRelatorio");
   form->addRow("Título:", title_edit);
   form->addRow("Autor:", author_edit);
+  auto* every_angle = new QCheckBox("Tabela da envoltória com todos os ângulos", &ask);
+  every_angle->setObjectName("CheckTabelaCompleta");
+  every_angle->setToolTip("Sem ela, a tabela mostra um ângulo a cada 10°; o gráfico, todos");
+  every_angle->setChecked(settings.value(kEveryAngleKey, false).toBool());
+  form->addRow(every_angle);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
   buttons->button(QDialogButtonBox::Ok)->setText("Continuar...");
   buttons->button(QDialogButtonBox::Cancel)->setText("Cancelar");
@@ -62,8 +75,10 @@ bool AskTitleAndAuthor(QWidget* parent, std::string& title, std::string& author)
   if (ask.exec() != QDialog::Accepted) return false;
   settings.setValue(kTitleKey, title_edit->text());
   settings.setValue(kAuthorKey, author_edit->text());
-  title = title_edit->text().toStdString();
-  author = author_edit->text().toStdString();
+  settings.setValue(kEveryAngleKey, every_angle->isChecked());
+  choices = {.title = title_edit->text().toStdString(),
+             .author = author_edit->text().toStdString(),
+             .every_angle = every_angle->isChecked()};
   return true;
 }
 
@@ -73,6 +88,7 @@ struct WindowResults {
   KeptChecks checks = {};
   std::set<ResultTab> current = {};
   bool with_nbr_cracks = false;  // the service tab shows the NBR crack check
+  bool every_angle = false;      // the envelope's table with every angle
 };
 
 // The tabs' sections: a record that no longer matches the input is computed again, on copies,
@@ -85,9 +101,10 @@ void AddTabSections(report::ReportContent& content, const SectionModel& model,
   auto current = [&results](ResultTab tab) { return results.current.count(tab) > 0; };
   if (records.ultimate) {
     if (current(ResultTab::Ultimate))
-      report::AddUltimate(content, form, *records.ultimate);
+      report::AddUltimate(content, form, *records.ultimate, results.every_angle);
     else
-      report::AddUltimate(content, f, flexiscan::ButGoELU(m, f, f, f, {}, stop));
+      report::AddUltimate(content, f, flexiscan::ButGoELU(m, f, f, f, {}, stop),
+                          results.every_angle);
   }
   if (records.moment_curvature) {
     if (current(ResultTab::MomentCurvature))
@@ -131,22 +148,23 @@ void TFrmMainFrm::MenuItemRelatorioClick() {
     report_error_(this, QString::fromStdString(refusal) + " Nenhum relatório foi gerado.");
     return;
   }
-  std::string title, author;
-  if (!AskTitleAndAuthor(this, title, author)) return;
+  ReportChoices choices;
+  if (!AskReportChoices(this, choices)) return;
   ProposeProjectName(DlgReportSave, "pdf");
   if (DlgReportSave->exec() != QDialog::Accepted || DlgReportSave->selectedFiles().isEmpty())
     return;
   const QString path = DlgReportSave->selectedFiles().first();
   WindowResults results{.records = records_,
                         .checks = design_check_view_->Checks(),
-                        .with_nbr_cracks = FindServiceView(tab_views_)->CracksShown()};
+                        .with_nbr_cracks = FindServiceView(tab_views_)->CracksShown(),
+                        .every_angle = choices.every_angle};
   for (ResultTab tab : {ResultTab::Ultimate, ResultTab::MomentCurvature, ResultTab::Service,
                         ResultTab::StrainState, ResultTab::DesignCheck})
     if (ResultIsCurrent(tab)) results.current.insert(tab);
   auto content = std::make_shared<report::ReportContent>(report::NewReport(
       {.project_file = QFile::encodeName(project_path_).toStdString(),
-       .title = title,
-       .author = author,
+       .title = choices.title,
+       .author = choices.author,
        .date = QDate::currentDate().toString("dd/MM/yyyy").toStdString()}));
   auto cancelled = std::make_shared<bool>(false);
   // Results out of date are computed again on the worker, with "Cancelar"; the window's own

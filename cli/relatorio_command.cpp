@@ -90,7 +90,7 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
     SetIfGiven(form.EdtELUMxx, options.mxx);
     SetIfGiven(form.EdtELUMyy, options.myy);
     const UltimateTabRun run = ButGoELU(model, form, form, form, {});
-    report::AddUltimate(content, form, run);
+    report::AddUltimate(content, form, run, options.every_angle);
   }
   if (options.momcurv_nd) {
     form.EdtMomCurvNd = *options.momcurv_nd;

@@ -32,6 +32,9 @@ Command AddRelatorioOptions(Command app, RelatorioOptions& options) {
       .TypeName("E1");
   command.AddOption("--eps2", options.eps2, "bottom-fibre strain of that plane (‰)").TypeName("E2");
   command.AddOption("--alfa", options.alfa, "angle of that plane (degrees)").TypeName("A");
+  command.AddFlag("--tabela-completa", options.every_angle,
+                  "print every angle of the ELU envelope in its table; by default one per 10\n"
+                  "degrees (the chart shows every angle)");
   const Option table = AddDesignCheckOptions(command, options.check, false);
   const Option cracks_nbr = command.AddFlag(
       "--fissuracao-nbr", options.cracks_nbr,

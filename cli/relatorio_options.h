@@ -19,7 +19,8 @@ struct RelatorioOptions {
   DesignCheckOptions check;
   bool cracks_nbr = false;  // the NBR 6118 crack check in the service and design-check sections
   NbrCrackOptions nbr;
-  bool design = false;  // the reinforcement design of the combinations
+  bool every_angle = false;  // the envelope's table with every angle swept
+  bool design = false;       // the reinforcement design of the combinations
   std::string element = "pilar";
   std::string bars;
   bool real_bars = false;

@@ -84,9 +84,29 @@ Table NumberTable(std::string caption, std::vector<std::string> header) {
   return table;
 }
 
-Table EnvelopeTable(const std::vector<EnvelopePoint>& points, char sep) {
-  Table table = NumberTable("Pontos da envoltória", {"α (°)", "ε1 (‰)", "ε2 (‰)", "x/d ou x/h",
-                                                     "N (kN)", "Mxx (kN.cm)", "Myy (kN.cm)"});
+// The first point of every span of kEnvelopeRowStep degrees, so that a fine sweep keeps the
+// report short (the chart shows every point).
+std::vector<EnvelopePoint> OneRowPerStep(const std::vector<EnvelopePoint>& points) {
+  std::vector<EnvelopePoint> kept;
+  double last_span = -1;
+  for (const EnvelopePoint& p : points) {
+    // The tolerance keeps an angle that a sweep reaches as 29.999999999 in the span of 30°.
+    const double span = std::floor(p.Angulo / kEnvelopeRowStep + 1e-9);
+    if (span == last_span) continue;
+    kept.push_back(p);
+    last_span = span;
+  }
+  return kept;
+}
+
+Table EnvelopeTable(const std::vector<EnvelopePoint>& all, bool every_angle, char sep) {
+  const std::vector<EnvelopePoint> points = every_angle ? all : OneRowPerStep(all);
+  std::string caption = "Pontos da envoltória";
+  if (points.size() < all.size())
+    caption += " (um a cada " + G5(kEnvelopeRowStep, sep) + "° dos " + std::to_string(all.size()) +
+               " calculados, todos no gráfico)";
+  Table table = NumberTable(caption, {"α (°)", "ε1 (‰)", "ε2 (‰)", "x/d ou x/h", "N (kN)",
+                                      "Mxx (kN.cm)", "Myy (kN.cm)"});
   for (const EnvelopePoint& p : points)
     table.rows.push_back({FormatGeneral(p.Angulo, 15, sep), G5(p.Eps1, sep), G5(p.Eps2, sep),
                           G5(p.RelativeDepth, sep) + (p.RupturaArmPas == 1 ? " (x/d)" : " (x/h)"),
@@ -394,7 +414,8 @@ void AddSectionWithUltimateLimits(ReportContent& report, const SectionModel& mod
   AddSection(report, model, limits_form);
 }
 
-void AddUltimate(ReportContent& report, const MainForm& form, const UltimateTabRun& run) {
+void AddUltimate(ReportContent& report, const MainForm& form, const UltimateTabRun& run,
+                 bool every_angle) {
   Section section{.title = kUltimateTitle};
   section.blocks.push_back(Inputs({"Nd = " + form.EdtELUNd + " kN;  Md,xx = " + form.EdtELUMxx +
                                    " kN.cm;  Md,yy = " + form.EdtELUMyy + " kN.cm",
@@ -407,7 +428,7 @@ void AddUltimate(ReportContent& report, const MainForm& form, const UltimateTabR
         ChartFigure(EnvelopePicture(envelope, {run.design_moments}, form.DecimalSeparator),
                     "Envoltória de momentos resistentes em Nd = " + form.EdtELUNd +
                         " kN (linha) e ponto de cálculo (quadrado)"));
-    section.blocks.push_back(EnvelopeTable(run.points, form.DecimalSeparator));
+    section.blocks.push_back(EnvelopeTable(run.points, every_angle, form.DecimalSeparator));
     if (run.design_point)
       section.blocks.push_back(Inputs({DesignPointText(*run.design_point, form.DecimalSeparator)}));
     section.blocks.push_back(Inputs({form.LabelStatusELU}));

@@ -103,10 +103,15 @@ void AddSection(ReportContent& report, const SectionModel& model, const MainForm
 void AddSectionWithUltimateLimits(ReportContent& report, const SectionModel& model,
                                   const MainForm& form);
 
+// The envelope's table shows the first angle of every span of this many degrees, unless every
+// angle is asked for: a fine sweep stays a few pages long.
+inline constexpr double kEnvelopeRowStep = 10;
+
 // The "ELU" tab after its run, from its record: Nd and the design moments, the chart with the
-// design point and its verdict, the envelope's points as a table, the status. A refused run
-// prints its status message instead.
-void AddUltimate(ReportContent& report, const MainForm& form, const UltimateTabRun& run);
+// design point and its verdict, the envelope's points as a table (every angle with
+// `every_angle`), the status. A refused run prints its status message instead.
+void AddUltimate(ReportContent& report, const MainForm& form, const UltimateTabRun& run,
+                 bool every_angle = false);
 
 // The "Momento-Curvatura" tab after its run: Nd, chart, the curve's points, status.
 void AddMomentCurvature(ReportContent& report, const MainForm& form,

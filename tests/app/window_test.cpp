@@ -572,11 +572,12 @@ TEST_F(Window, TheReportIsWrittenAsPdf) {
   std::ifstream file(text);
   const std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_NE(report.find("Pilar P1"), std::string::npos);
-  // The envelope's table at the Nd typed: its force column says 150 on every row.
+  // The envelope's table at the Nd typed: its force column says 150 on every row, one row per
+  // 10° by default (37 from 0° to 360°).
   size_t at_150 = 0;
   for (size_t at = report.find(" 150 "); at != std::string::npos; at = report.find(" 150 ", at + 1))
     ++at_150;
-  EXPECT_GT(at_150, 100u);
+  EXPECT_GE(at_150, 37u);
   EXPECT_EQ(program.form.MemoELU, memo);  // the window's own results are left as they were
   // The title is remembered for the next report.
   EXPECT_EQ(QSettings("Flexiscan", "Flexiscan").value("Relatorio/Titulo").toString(), "Pilar P1");

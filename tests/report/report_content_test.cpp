@@ -88,12 +88,13 @@ TEST_F(LShapeRun, SectionsFollowTheAnalysesRun) {
   ASSERT_EQ(BlocksOf<Figure>(section).size(), 1u);
   EXPECT_NE(BlocksOf<Figure>(section)[0]->svg.find("<svg"), std::string::npos);
 
-  // The envelope: one row per point, the points' angle first, the chart with its point, the
-  // design point's verdict.
+  // The envelope: one row per 10° (the 121 angles of Alfa 3 from 0 to 360 give 37), the
+  // points' angle first, the chart with its point, the design point's verdict.
   const Section& ultimate = *report.Find(kUltimateTitle);
   const std::vector<const Table*> envelope = BlocksOf<Table>(ultimate);
   ASSERT_EQ(envelope.size(), 1u);
-  EXPECT_EQ(envelope[0]->rows.size(), run.points.size());
+  ASSERT_EQ(run.points.size(), 121u);
+  EXPECT_EQ(envelope[0]->rows.size(), 37u);
   EXPECT_EQ(envelope[0]->header.front(), "α (°)");
   EXPECT_EQ(envelope[0]->rows.front().front(), "0");
   ASSERT_EQ(BlocksOf<Figure>(ultimate).size(), 1u);
@@ -102,6 +103,25 @@ TEST_F(LShapeRun, SectionsFollowTheAnalysesRun) {
   EXPECT_NE(chart.find(">Ponto de cálculo</text>"), std::string::npos);
   EXPECT_NE(chart.find("class=\"point\""), std::string::npos);
   EXPECT_NE(AllText(ultimate).find("Ponto de cálculo: η = "), std::string::npos);
+}
+
+// A fine sweep keeps its report short: the table shows the first angle of every 10°, 0 to 360,
+// so 37 rows whatever the step; every angle on request.
+TEST_F(LShapeRun, TheEnvelopeTableShowsOneAnglePerTenDegreesUnlessAskedForAll) {
+  UltimateTabRun run;
+  run.reported = true;
+  for (int i = 0; i <= 3600; ++i) run.points.push_back({.Angulo = 0.1 * i});  // Alfa 0.1
+  for (const bool every_angle : {false, true}) {
+    ReportContent content = NewReport({});
+    AddUltimate(content, p.form, run, every_angle);
+    const std::vector<const Table*> tables = BlocksOf<Table>(*content.Find(kUltimateTitle));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->rows.size(), every_angle ? 3601u : 37u);
+    if (!every_angle) {
+      for (size_t row = 0; row < 37; ++row) EXPECT_EQ(tables[0]->rows[row][0], G5(10.0 * row));
+      EXPECT_NE(tables[0]->caption.find("3601"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(LShapeRun, ARefusedAnalysisPrintsItsMessageAlone) {
