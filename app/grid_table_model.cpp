@@ -70,6 +70,11 @@ void GridTableModel::SetGreyed(bool greyed) {
 void GridTableModel::WriteBlock(int row, int column,
                                 const std::vector<std::vector<std::string>>& block,
                                 int rows_before) {
+  Write(BlockCells(row, column, block), rows_before < 0 ? rows_ : rows_before);
+}
+
+std::vector<TableEdit::Cell> GridTableModel::BlockCells(
+    int row, int column, const std::vector<std::vector<std::string>>& block) const {
   std::vector<TableEdit::Cell> cells;
   for (size_t r = 0; r < block.size(); ++r) {
     for (size_t c = 0; c < block[r].size(); ++c) {
@@ -79,7 +84,7 @@ void GridTableModel::WriteBlock(int row, int column,
         cells.push_back({target_row, target_column, {}, block[r][c]});
     }
   }
-  Write(std::move(cells), rows_before < 0 ? rows_ : rows_before);
+  return cells;
 }
 
 void GridTableModel::ClearCells(const QModelIndexList& indexes) {
@@ -111,16 +116,7 @@ void GridTableModel::ReplaceRows(const std::vector<std::vector<std::string>>& ro
     }
   }
   if (after != before) set_rows(after);
-  std::vector<TableEdit::Cell> cells;
-  for (int row = 0; row < after; ++row) {
-    for (int column = 0; column < columnCount(); ++column) {
-      const auto& cells_of_row = rows[static_cast<size_t>(row)];
-      const auto at = static_cast<size_t>(column);
-      if (Holds(row, column))
-        cells.push_back({row, column, {}, at < cells_of_row.size() ? cells_of_row[at] : ""});
-    }
-  }
-  Write(std::move(cells), before, std::move(dropped));
+  Write(BlockCells(0, 0, rows), before, std::move(dropped));
 }
 
 void GridTableModel::Write(std::vector<TableEdit::Cell> cells, int rows_before,

@@ -66,6 +66,9 @@ class GridTableModel : public RowSyncedModel {
 
  private:
   bool Holds(int row, int column) const;
+  // The cells of a block from (row, column) on, clipped to the table, to be written.
+  std::vector<TableEdit::Cell> BlockCells(int row, int column,
+                                          const std::vector<std::vector<std::string>>& block) const;
   // Writes the cells' `after` texts, those that change anything, and records them with the
   // cells the table has already dropped.
   void Write(std::vector<TableEdit::Cell> cells, int rows_before,

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/number_text.h"
+
 namespace flexiscan {
 
 enum class CombinationType {
@@ -28,8 +30,7 @@ inline const char* TypeName(CombinationType type) {
 
 // "ELU" or "ELS" in any case, blanks and tabs around them ignored; nothing for another text.
 inline std::optional<CombinationType> TypeFromText(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  text = TrimBlanks(text);
   if (text.size() != 3 || (text[0] != 'E' && text[0] != 'e') || (text[1] != 'L' && text[1] != 'l'))
     return std::nullopt;
   if (text[2] == 'U' || text[2] == 'u') return CombinationType::ELU;

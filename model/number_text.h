@@ -21,6 +21,13 @@ class ConversionError : public std::runtime_error {
 // trailing zeros and a bare separator are dropped; zero prints "0" without sign.
 std::string FormatGeneral(double value, int digits, char decimal_separator = '.');
 
+// `text` without the blanks and tabs around it.
+inline std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
 // The plain number-to-text conversion: the general format with 15 digits.
 inline std::string FloatToText(double value, char decimal_separator = '.') {
   return FormatGeneral(value, 15, decimal_separator);

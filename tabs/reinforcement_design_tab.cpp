@@ -17,19 +17,13 @@ namespace {
 // for the progress bar, which stops short of the end until the run is done.
 constexpr int kUsualChecks = 20;
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // Bars typed with the same area text share one diameter.
 std::vector<int> TypedAreaGroups(const SectionForm& section, std::size_t bars) {
   std::map<std::string, int, std::less<>> first_of;
   std::vector<int> groups;
   for (std::size_t i = 0; i < bars; ++i) {
     const std::string_view text =
-        Trimmed(section.PlanArmPas.Cell(BarColumn::As, static_cast<int>(i) + kFirstDataRow));
+        TrimBlanks(section.PlanArmPas.Cell(BarColumn::As, static_cast<int>(i) + kFirstDataRow));
     groups.push_back(first_of.emplace(std::string(text), static_cast<int>(i)).first->second);
   }
   return groups;
@@ -105,13 +99,13 @@ void AddDesignLines(const Combinations& rows, const ReinforcementDesign& d, char
 std::optional<std::vector<bool>> ParseBarList(std::string_view text, int bars,
                                               std::string& refusal) {
   std::vector<bool> changes(static_cast<std::size_t>(std::max(bars, 0)), false);
-  if (Trimmed(text).empty()) {
+  if (TrimBlanks(text).empty()) {
     changes.assign(changes.size(), true);
     return changes;
   }
   auto number = [&](std::string_view item) -> std::optional<long long> {
     try {
-      return ParseInteger(Trimmed(item));
+      return ParseInteger(TrimBlanks(item));
     } catch (const ConversionError&) {
       return std::nullopt;
     }
