@@ -226,6 +226,9 @@ class TFrmMainFrm : public QMainWindow {
   std::set<ResultTab> stale_results_;
   // Of the form as last pulled from the widgets.
   bool ResultIsCurrent(ResultTab tab) const;
+  // The project text a report names: the file as it is on disk when nothing has changed since
+  // it was opened or saved, otherwise the text "Salvar" would write.
+  std::string ReportedProjectBytes() const;
   // Called after a run that reported: its tab's result belongs to the input now on screen.
   std::function<void()> StampResult(ResultTab tab);
   QLabel* stale_banner_ = nullptr;

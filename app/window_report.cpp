@@ -22,6 +22,8 @@
 #include "app/file_dialogs.h"
 #include "app/tab_views.h"
 #include "app/unitprincipal.h"
+#include "io/project_file.h"
+#include "io/text_file.h"
 #include "report/pdf_report.h"
 #include "report/report_content.h"
 #include "tabs/design_check_tab.h"
@@ -61,9 +63,11 @@ bool AskReportChoices(QWidget* parent, ReportChoices& choices) {
   author_edit->setObjectName("EdtAutorRelatorio");
   form->addRow("Título:", title_edit);
   form->addRow("Autor:", author_edit);
-  auto* every_angle = new QCheckBox("Tabela da envoltória com todos os ângulos", &ask);
+  auto* every_angle =
+      new QCheckBox("Tabelas completas: todos os ângulos da envoltória e pontos da curva", &ask);
   every_angle->setObjectName("CheckTabelaCompleta");
-  every_angle->setToolTip("Sem ela, a tabela mostra um ângulo a cada 10°; o gráfico, todos");
+  every_angle->setToolTip(
+      "Sem ela, um ângulo a cada 10° e uns 40 pontos da curva; os gráficos mostram todos");
   every_angle->setChecked(settings.value(kEveryAngleKey, false).toBool());
   form->addRow(every_angle);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
@@ -108,10 +112,11 @@ void AddTabSections(report::ReportContent& content, const SectionModel& model,
   }
   if (records.moment_curvature) {
     if (current(ResultTab::MomentCurvature))
-      report::AddMomentCurvature(content, form, *records.moment_curvature);
+      report::AddMomentCurvature(content, form, *records.moment_curvature, results.every_angle);
     else
       report::AddMomentCurvature(
-          content, f, flexiscan::ButGoMomCurvClick(m, f, f, f, f, {}, {.stop = stop}));
+          content, f, flexiscan::ButGoMomCurvClick(m, f, f, f, f, {}, {.stop = stop}),
+          results.every_angle);
   }
   if (records.service) {
     if (current(ResultTab::Service))
@@ -154,6 +159,13 @@ void TFrmMainFrm::MenuItemRelatorioClick() {
   if (DlgReportSave->exec() != QDialog::Accepted || DlgReportSave->selectedFiles().isEmpty())
     return;
   const QString path = DlgReportSave->selectedFiles().first();
+  std::string project_bytes;
+  try {
+    project_bytes = ReportedProjectBytes();
+  } catch (const ConversionError& error) {  // a cell of a table not in use
+    report_error_(this, QString::fromStdString(error.what()) + " Nenhum relatório foi gerado.");
+    return;
+  }
   WindowResults results{.records = records_,
                         .checks = design_check_view_->Checks(),
                         .with_nbr_cracks = FindServiceView(tab_views_)->CracksShown(),
@@ -165,7 +177,9 @@ void TFrmMainFrm::MenuItemRelatorioClick() {
       {.project_file = QFile::encodeName(project_path_).toStdString(),
        .title = choices.title,
        .author = choices.author,
-       .date = QDate::currentDate().toString("dd/MM/yyyy").toStdString()}));
+       .date = QDate::currentDate().toString("dd/MM/yyyy").toStdString(),
+       .project_bytes = project_bytes,
+       .unsaved_changes = project_modified_}));
   auto cancelled = std::make_shared<bool>(false);
   // Results out of date are computed again on the worker, with "Cancelar"; the window's own
   // model and form are left as they are.
@@ -173,8 +187,10 @@ void TFrmMainFrm::MenuItemRelatorioClick() {
       [content, results, cancelled](SectionModel& m, MainForm& f, const Repaint&,
                                     std::stop_token stop) {
         report::AddMaterials(*content, m, f);
+        report::AddMethod(*content, m, f);
         report::AddSectionWithUltimateLimits(*content, m, f);
         AddTabSections(*content, m, f, results, stop);
+        report::FinishReport(*content, m, f);
         *cancelled = stop.stop_requested();
       },
       [this, content, cancelled, path] {
@@ -188,6 +204,17 @@ void TFrmMainFrm::MenuItemRelatorioClick() {
           ShowWrittenFile(this, path);
         });
       });
+}
+
+std::string TFrmMainFrm::ReportedProjectBytes() const {
+  if (!project_modified_ && !project_path_.isEmpty()) {
+    try {
+      return ReadWholeFile(QFile::encodeName(project_path_).toStdString(), kLargestProjectFile);
+    } catch (const FileError&) {
+      // Gone or unreadable since it was opened: the text it would save names the input.
+    }
+  }
+  return ProjectText(model_, form_);
 }
 
 std::function<void()> TFrmMainFrm::StampResult(ResultTab tab) {

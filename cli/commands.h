@@ -32,6 +32,7 @@ struct Context {
   bool decimal_comma = false;
   std::function<int()> action;  // set by the chosen subcommand
   std::optional<std::string> project;  // --project FILE, loaded by LoadProject
+  std::string project_bytes;           // that file as LoadProject read it
   // Set instead of `action` by a subcommand that another program runs: it is given the command
   // line as it came (`argv`) and runs before anything is loaded.
   std::function<int()> handover;

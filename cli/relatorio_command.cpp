@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "analysis/section_drawing.h"
 #include "cli/commands.h"
 #include "cli/relatorio_options.h"
+#include "io/project_file.h"
 #include "report/pdf_report.h"
 #include "report/report_content.h"
 #include "tabs/design_check_tab.h"
@@ -78,11 +80,19 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
     if (const std::string refusal = ApplyCracksNbr(form, options); !refusal.empty())
       return Refuse(refusal);
 
-  report::ReportContent content = report::NewReport({.project_file = context.project.value_or(""),
-                                                     .title = options.title,
-                                                     .author = options.author,
-                                                     .date = Today()});
+  // The start-up section's digest is that of the project file it would save.
+  const std::string project_bytes =
+      context.project ? context.project_bytes : ProjectText(model, form);
+  report::ReportContent content = report::NewReport(
+      {.project_file = context.project.value_or(""),
+       .title = options.title,
+       .author = options.author,
+       .date = Today(),
+       .project_bytes = project_bytes,
+       .combinations_file =
+           std::filesystem::path(options.check.combinations_path).filename().string()});
   report::AddMaterials(content, model, form);
+  report::AddMethod(content, model, form);
   report::AddSectionWithUltimateLimits(content, model, form);
 
   if (options.nd || options.mxx || options.myy) {
@@ -95,7 +105,7 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
   if (options.momcurv_nd) {
     form.EdtMomCurvNd = *options.momcurv_nd;
     const MomentCurvatureTabRun run = ButGoMomCurvClick(model, form, form, form, form, {});
-    report::AddMomentCurvature(content, form, run);
+    report::AddMomentCurvature(content, form, run, options.every_angle);
   }
   if (options.els_n || options.els_mxx || options.els_myy) {
     SetIfGiven(form.EdtELSNd, options.els_n);
@@ -127,6 +137,7 @@ int RunRelatorio(Context& context, const RelatorioOptions& options) {
     report::AddReinforcementDesign(content, form, run);
   }
 
+  report::FinishReport(content, model, form);
   report::PdfLayoutInfo layout;
   report::WritePdfReport(content, options.pdf, &layout);
   std::cout << options.pdf << ": " << layout.pages << (layout.pages == 1 ? " página" : " páginas")

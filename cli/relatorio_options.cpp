@@ -5,11 +5,14 @@ namespace flexiscan::cli {
 Command AddRelatorioOptions(Command app, RelatorioOptions& options) {
   Command command = app.AddSubcommand(
       "relatorio",
-      "calculation report as a PDF (A4): title block, materials and settings, the section with\n"
-      "its tables and axial limits, then each analysis asked for by its options, with its inputs,\n"
-      "chart, memo and the plane drawn on the section, and the design check of a table of\n"
-      "combinations. Exit status 0 when written, 3 when written and a combination fails, 1 when\n"
-      "the section is refused, 2 on a usage or file error (no file is left)");
+      "calculation report as a PDF (A4): title block with the project file's SHA-256, a\n"
+      "checker's summary (governing results, verdict, the command line reproducing each\n"
+      "analysis), materials and settings, the method and its NBR 6118 items, the section with\n"
+      "its tables and axial limits, then each analysis asked for by its options as tables of its\n"
+      "results with its chart and the plane drawn on the section, the design check of a table of\n"
+      "combinations, and an appendix with the input files. Exit status 0 when written, 3 when\n"
+      "written and a combination fails, 1 when the section is refused, 2 on a usage or file\n"
+      "error (no file is left)");
   command.AddOption("--pdf", options.pdf, "the PDF file to write").TypeName("FILE").Required();
   command.AddOption("--titulo", options.title, "title printed in the title block").TypeName("T");
   command.AddOption("--autor", options.author, "author printed in the title block").TypeName("A");
@@ -33,8 +36,9 @@ Command AddRelatorioOptions(Command app, RelatorioOptions& options) {
   command.AddOption("--eps2", options.eps2, "bottom-fibre strain of that plane (‰)").TypeName("E2");
   command.AddOption("--alfa", options.alfa, "angle of that plane (degrees)").TypeName("A");
   command.AddFlag("--tabela-completa", options.every_angle,
-                  "print every angle of the ELU envelope in its table; by default one per 10\n"
-                  "degrees (the chart shows every angle)");
+                  "print every angle of the ELU envelope and every point of the moment-curvature\n"
+                  "diagram in their tables; by default one angle per 10 degrees and about 40\n"
+                  "points (the charts show them all)");
   const Option table = AddDesignCheckOptions(command, options.check, false);
   const Option cracks_nbr = command.AddFlag(
       "--fissuracao-nbr", options.cracks_nbr,

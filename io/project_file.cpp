@@ -162,7 +162,8 @@ void RefreshAfterOpen(SectionModel& model, MainForm& form) {
   WriteStatusBar(model, form);
 }
 
-OpenResult OpenProject(SectionModel& model, MainForm& form, const std::string& path) {
+OpenResult OpenProject(SectionModel& model, MainForm& form, const std::string& path,
+                       std::string* bytes_read) {
   const std::optional<std::string> text = ReadProjectFile(path);
   std::optional<ProjectData> project;
   try {
@@ -171,6 +172,7 @@ OpenResult OpenProject(SectionModel& model, MainForm& form, const std::string& p
     throw FileError("Arquivo de projeto '" + path + "' inválido, " + error.what());
   }
   if (project) ApplyProject(*project, model, form);
+  if (project && bytes_read) *bytes_read = *text;
   RefreshAfterOpen(model, form);
   return project ? OpenResult::Opened : OpenResult::NotAProjectFile;
 }

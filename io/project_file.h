@@ -118,6 +118,8 @@ enum class OpenResult { Opened, NotAProjectFile };
 // names the line) when the file cannot be read, is larger than kLargestProjectFile or is
 // malformed; nothing has changed then. The file is read once from its start, so a pipe works.
 // A file whose first line is not the project header changes nothing but the refresh.
-OpenResult OpenProject(SectionModel& model, MainForm& form, const std::string& path);
+// `bytes_read`, when given, receives the file's bytes as read (for the report's digest).
+OpenResult OpenProject(SectionModel& model, MainForm& form, const std::string& path,
+                       std::string* bytes_read = nullptr);
 
 }  // namespace flexiscan

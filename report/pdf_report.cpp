@@ -31,6 +31,9 @@ constexpr double kHeaderBand = 9, kFooterBand = 8;  // page header and footer, i
 
 double Px(double mm) { return mm * kDpi / 25.4; }
 
+// Tables of at most this many rows are never split across pages.
+constexpr size_t kShortTableRows = 10;
+
 QString Q(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QFont Font(double points, bool bold = false, bool italic = false) {
@@ -40,6 +43,18 @@ QFont Font(double points, bool bold = false, bool italic = false) {
   font.setItalic(italic);
   font.setKerning(false);  // the same advance widths whatever the renderer
   return font;
+}
+
+// Command lines and file text: fixed width, so that they read as they are typed.
+QFont CodeFont() {
+  QFont font("DejaVu Sans Mono");
+  font.setPointSizeF(7.5);
+  font.setKerning(false);
+  return font;
+}
+
+QFont ParagraphFont(const Paragraph& paragraph) {
+  return paragraph.code ? CodeFont() : Font(9, paragraph.bold);
 }
 
 // Lays the content out on pages. Run twice: first without a painter to count the pages (the
@@ -65,11 +80,18 @@ class Layout {
       }
       if (y_ + heading + std::min(next, (bottom_ - top_) * 0.6) > bottom_) NewPage();
       Heading(std::to_string(number) + ". " + section.title, false);
-      for (const Block& block : section.blocks) {
+      for (size_t i = 0; i < section.blocks.size(); ++i) {
+        const Block& block = section.blocks[i];
+        // A bold line heads what follows it: never alone at the foot of a page.
+        const auto* p = std::get_if<Paragraph>(&block);
+        if (p && p->bold && i + 1 < section.blocks.size())
+          EnsureRoom(FirstChunkHeight(block) +
+                     std::min(FirstChunkHeight(section.blocks[i + 1]), Px(30)));
         std::visit([this](const auto& b) { Draw(b); }, block);
         y_ += Px(2.5);
       }
       y_ += Px(3);
+      if (section.page_break_after && &section != &content_.sections.back()) NewPage();
     }
     return info_;
   }
@@ -157,7 +179,9 @@ class Layout {
     const std::vector<std::pair<QString, QString>> rows = {
         {"Título", Q(content_.title)},
         {"Autor", Q(content_.author)},
-        {"Projeto", Q(content_.project_name)},
+        {"Projeto", Q(content_.project_name) +
+                        (content_.unsaved_changes ? " (alterações não salvas)" : "")},
+        {"SHA-256", Q(content_.project_sha256)},
         {"Data", Q(content_.date)},
         {"Programa", Q(content_.program)}};
     const double label_width = Px(28);
@@ -195,7 +219,7 @@ class Layout {
     if (const auto* p = std::get_if<Paragraph>(&block)) {
       double height = 0;
       for (const std::string& line : p->lines)
-        height += TextHeight(Font(9, p->bold), Q(line), width_) + Px(0.6);
+        height += TextHeight(ParagraphFont(*p), Q(line), width_) + Px(0.6);
       return height;
     }
     if (const auto* t = std::get_if<Table>(&block)) {
@@ -206,7 +230,7 @@ class Layout {
   }
 
   void Draw(const Paragraph& paragraph) {
-    const QFont font = Font(9, paragraph.bold);
+    const QFont font = ParagraphFont(paragraph);
     for (const std::string& line : paragraph.lines) {
       const double height = TextHeight(font, Q(line), width_);
       EnsureRoom(height);
@@ -365,8 +389,12 @@ class Layout {
     };
 
     const double caption_h = table.caption.empty() ? 0 : TextHeight(caption_font, Q(table.caption), width_) + Px(1);
-    const double first_row_h = table.rows.empty() ? 0 : RowHeight(table.rows.front(), font, widths, pad, table, false);
-    EnsureRoom(caption_h + header_h + first_row_h);
+    // A short table is kept whole; a long one starts with at least its first row.
+    double rows_h = 0;
+    const size_t kept_whole = table.rows.size() <= kShortTableRows ? table.rows.size() : 1;
+    for (size_t r = 0; r < kept_whole; ++r)
+      rows_h += RowHeight(table.rows[r], font, widths, pad, table, false);
+    EnsureRoom(caption_h + header_h + rows_h);
     caption(false);
     header();
     for (size_t r = 0; r < table.rows.size(); ++r) {

@@ -31,6 +31,7 @@ namespace flexiscan::report {
 struct Paragraph {
   std::vector<std::string> lines = {};
   bool bold = false;
+  bool code = false;  // a fixed-width font, for command lines and file text
 };
 
 struct Table {
@@ -54,18 +55,56 @@ using Block = std::variant<Paragraph, Table, Figure>;
 struct Section {
   std::string title = {};
   std::vector<Block> blocks = {};
+  bool page_break_after = false;
 };
 
 struct ReportHeader {
   std::string project_file = {};  // as given; the report prints its file name, "" for none
   std::string title = {}, author = {};
   std::string date = {};  // as printed, e.g. "21/03/2025"
+  // The project's text the report is computed from: the file's bytes as read, or the text the
+  // window would save when it has changes not saved (or no project file).
+  std::string project_bytes = {};
+  bool unsaved_changes = false;
+  // The name the reproduction commands and the appendix give the combinations' CSV.
+  std::string combinations_file = "combinacoes.csv";
+};
+
+// Below these fractions of their scales a result is rounding noise and the report prints 0:
+// forces against the larger axial limit, moments against it times the section's size,
+// strains against 10 ‰, coordinates against the section's size.
+struct NoiseScales {
+  double force = 0, moment = 0, strain = 10, length = 0;  // kN, kN.cm, ‰, cm; 0: no cut
+};
+inline constexpr double kNoiseFraction = 1e-9;
+
+// The governing result of one analysis, for the summary page; `passes` is empty where the
+// analysis makes no verdict.
+struct Finding {
+  std::string analysis = {}, result = {};
+  std::optional<bool> passes = {};
+};
+
+// The command line that computes one analysis again from the project file.
+struct Reproduction {
+  std::string analysis = {}, command = {};
 };
 
 struct ReportContent {
   std::string project_name;  // file name of the project, or the start-up section's name
   std::string title, author, date;
   std::string program;  // "Flexiscan 0.1"
+  std::string project_bytes, project_sha256;
+  bool unsaved_changes = false;
+  // What --project names in the reproduction commands: the project's file name, the
+  // appendix's file name for a section not saved, "" for the start-up section.
+  std::string project_argument;
+  std::string combinations_file;
+  NoiseScales scales;                      // set by AddSection
+  std::vector<Block> overview;             // the section's drawing and limits, for the summary
+  std::vector<Finding> findings;           // one per analysis, in the order they ran
+  std::vector<Reproduction> reproductions;  // likewise
+  std::optional<std::string> combinations_csv;  // the table the design check read
   std::vector<Section> sections;
 
   // The section titled `title`, nullptr when the report has none.
@@ -77,7 +116,9 @@ inline constexpr const char* kProgramName = "Flexiscan";
 inline constexpr const char* kNoProjectName = "(seção inicial, sem projeto)";
 
 // Section titles, as printed and as Find looks them up.
+inline constexpr const char* kSummaryTitle = "Resumo para verificação";
 inline constexpr const char* kMaterialsTitle = "Materiais e parâmetros";
+inline constexpr const char* kMethodTitle = "Critérios e modelos";
 inline constexpr const char* kSectionTitle = "Seção transversal";
 inline constexpr const char* kUltimateTitle = "ELU: envoltória de momentos resistentes";
 inline constexpr const char* kMomentCurvatureTitle = "Momento-curvatura";
@@ -85,18 +126,29 @@ inline constexpr const char* kServiceTitle = "ELS: verificação de solicitaçõ
 inline constexpr const char* kStrainStateTitle = "Solicitações de um estado de deformação";
 inline constexpr const char* kDesignCheckTitle = "Verificação de combinações";
 inline constexpr const char* kReinforcementDesignTitle = "Dimensionamento da armadura";
+inline constexpr const char* kAppendixTitle = "Apêndice: dados de entrada";
+
+// The name the reproduction commands give a section that has no project file.
+inline constexpr const char* kUnsavedProjectFile = "projeto.flexiscan";
+// Past these the appendix summarises the input instead of printing it.
+inline constexpr int kLargestPrintedPolygon = 200;             // vertices
+inline constexpr std::size_t kLargestPrintedInput = 100'000;  // bytes
 
 // The program's version, as the build defines it.
 std::string ProgramVersion();
 
 ReportContent NewReport(const ReportHeader& header);
 
-// The materials as the materials dialog shows them, the settings as the settings dialog does,
-// and the eight texts of the status bar.
+// The materials as the materials dialog shows them and the settings as the settings dialog does.
 void AddMaterials(ReportContent& report, const SectionModel& model, const MainForm& form);
 
+// How the results are worked out: the laws with the project's values and their NBR 6118
+// items, the crack width, the conventions, units and stop criteria, and what is not checked.
+void AddMethod(ReportContent& report, const SectionModel& model, const MainForm& form);
+
 // The drawing of the section as typed, its three tables (only the blocks in use), area and
-// centroid of the polygon, and the axial limits Nmax and Nmin shown by the form.
+// centroid of the polygon, and the axial limits Nmax and Nmin shown by the form. Sets the
+// report's noise scales from the model's limits and the polygon's size.
 void AddSection(ReportContent& report, const SectionModel& model, const MainForm& form);
 // AddSection with the axial limits of the ultimate analysis, whatever the tabs ran: worked out
 // on copies of the model and the form.
@@ -109,13 +161,17 @@ inline constexpr double kEnvelopeRowStep = 10;
 
 // The "ELU" tab after its run, from its record: Nd and the design moments, the chart with the
 // design point and its verdict, the envelope's points as a table (every angle with
-// `every_angle`), the status. A refused run prints its status message instead.
+// `every_angle`), and angles without a point. A refused run prints its status message instead.
 void AddUltimate(ReportContent& report, const MainForm& form, const UltimateTabRun& run,
                  bool every_angle = false);
 
-// The "Momento-Curvatura" tab after its run: Nd, chart, the curve's points, status.
+// The curve's table shows at most about this many of its points, unless every one is asked for.
+inline constexpr std::size_t kCurveRows = 40;
+
+// The "Momento-Curvatura" tab after its run: N, chart, the curve's points (every one with
+// `every_point`) and why the curve ended early, if it did.
 void AddMomentCurvature(ReportContent& report, const MainForm& form,
-                        const MomentCurvatureTabRun& run);
+                        const MomentCurvatureTabRun& run, bool every_point = false);
 
 // The heading of the NBR 6118 crack check in the service section.
 inline constexpr const char* kNbrCracksHeading = "Fissuração — NBR 6118";
@@ -156,5 +212,10 @@ void AddDesignCheck(ReportContent& report, const MainForm& form,
 // (the unmet ones highlighted); or why there is no design.
 void AddReinforcementDesign(ReportContent& report, const MainForm& form,
                             const ReinforcementDesignTabRun& run);
+
+// Once every analysis is in: the checker's summary page first (the section, each analysis's
+// governing result, the overall verdict where something was checked, and the commands that
+// reproduce the results), and the appendix of the inputs last.
+void FinishReport(ReportContent& report, const SectionModel& model, const MainForm& form);
 
 }  // namespace flexiscan::report

@@ -116,6 +116,8 @@ UltimateTabRun ButGoELU(SectionModel& m, const SectionForm& section, UltimateFor
       chart.PontoFora = !run.design_point->verificado;
     }
     KeepSweepEnd(m, summary);
+    run.unconverged_angles = summary.unconverged;
+    run.cancelled = summary.cancelled;
     chart.SeriePonto.push_back(design_point);
     form.LabelStatusELU =
         summary.cancelled ? std::string(kStatusCancelled) : FinalStatusELU(summary.unconverged);

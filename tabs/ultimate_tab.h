@@ -43,6 +43,8 @@ struct UltimateTabRun : TabRun {
   // whenever the envelope was swept to its end.
   std::optional<CombinationCheck> design_point;
   ChartPoint design_moments;  // (Mxx, Myy) of the design point, kN.cm
+  int unconverged_angles = 0;  // angles that gave up their search: no point
+  bool cancelled = false;      // stopped on request: the points found so far
 };
 
 // The click of "Calcular" on the "ELU" tab. Reported when the envelope has at least one point.

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "cli/cli_runner.h"
 #include "io/text_file.h"
+#include "model/number_text.h"
 #include "report/pdf_report.h"
 #include "support.h"
 
@@ -197,6 +199,50 @@ TEST(RelatorioCli, RunsApartFromTheCommandLine) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind(pdf + ": ", 0), 0u);
     EXPECT_EQ(test::ReadFile(pdf).rfind("%PDF", 0), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace flexiscan::report
+
+namespace flexiscan::report {
+namespace {
+
+// The JSON number after `"key": ` in a command's output.
+double JsonNumber(const std::string& json, const std::string& key) {
+  const size_t at = json.find("\"" + key + "\": ");
+  if (at == std::string::npos) return std::nan("");
+  return std::stod(json.substr(at + key.size() + 4));
+}
+
+// The cover names the project file by the SHA-256 of its bytes, as sha256sum computes it; the
+// command the summary prints for an analysis, run in the project's folder, gives the numbers the
+// report prints.
+TEST(RelatorioCli, TheCoverNamesTheProjectAndItsCommandReproducesIt) {
+  const std::string dir = ::testing::TempDir() + "relatorio-reproduz/";
+  std::filesystem::create_directories(dir);
+  const std::string project = dir + "pilar.flexiscan", pdf = dir + "relatorio.pdf";
+  ASSERT_EQ(test::RunCli("save-default " + project).status, 0);
+  const test::CliResult report = test::RunCli("--project " + project + " relatorio --pdf " + pdf +
+                                              " --eps1 1 --eps2 -2 --alfa 30");
+  ASSERT_EQ(report.status, 0) << report.err;
+  const std::vector<std::string> pages = PageTexts(pdf);
+  if (pages.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  const test::CliResult digest = test::RunProgram("sha256sum", project);
+  ASSERT_EQ(digest.status, 0);
+  EXPECT_NE(pages[0].find(digest.out.substr(0, 64)), std::string::npos) << pages[0];
+
+  const std::string arguments = "--project pilar.flexiscan solicitacoes --eps1 1 --eps2 -2 --alfa 30";
+  EXPECT_NE(pages[0].find("flexiscan-cli " + arguments + "\n"), std::string::npos) << pages[0];
+  const test::CliResult again =
+      test::RunProgram("cd " + dir + " && " + FLEXISCAN_CLI, arguments + " --json");
+  ASSERT_EQ(again.status, 0) << again.err;
+  std::string text;
+  for (const std::string& page : pages) text += page;
+  for (const char* key : {"Forca", "Mxx", "Myy"}) {
+    const double value = JsonNumber(again.out, key);
+    ASSERT_TRUE(std::isfinite(value)) << key;
+    EXPECT_NE(text.find(" " + FormatGeneral(value, 5, '.') + " "), std::string::npos) << key;
   }
 }
 

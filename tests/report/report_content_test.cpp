@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "analysis/ultimate_strain_limits.h"
+#include "io/sha256.h"
 #include "model/number_text.h"
 #include "report/report_content.h"
 #include "support.h"
@@ -43,6 +45,13 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 std::string G5(double v) { return FormatGeneral(v, 5, '.'); }
+
+// A crack width as the report prints it, to the thousandth of a millimetre.
+std::string Thousandths(double wk) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", wk);
+  return text;
+}
 
 struct LShapeRun : ::testing::Test {
   test::Program p;
@@ -168,6 +177,144 @@ TEST_F(LShapeRun, DesignCheckSummaryCountsTheFailingRowsAndTheWorst) {
   for (size_t c = 6; c < fresh.size(); ++c) EXPECT_EQ(fresh[c], "") << c;
 }
 
+// Every text of a report, paragraphs and table cells, for what must never be printed.
+std::string EveryText(const ReportContent& report) {
+  std::string text;
+  for (const Section& section : report.sections) {
+    text += AllText(section);
+    for (const Table* table : BlocksOf<Table>(section))
+      for (const auto& row : table->rows)
+        for (const std::string& cell : row) text += cell + "\n";
+  }
+  return text;
+}
+
+// The method states the laws with the project's values, worked out here by hand from the
+// start-up materials (fck 30, γc 1.4, fyk 500, γs 1.15, Es 210 GPa), with their NBR 6118 items.
+TEST_F(LShapeRun, TheMethodStatesTheLawsWithTheProjectsValues) {
+  AddMethod(report, p.model, p.form);
+  const std::string text = AllText(*report.Find(kMethodTitle));
+  const std::vector<std::string> expected = {
+      "diagrama parábola-retângulo (NBR 6118, 8.2.10.1)",
+      "fcd = fck/γc = 30/1.4 = " + G5(30 / 1.4) + " MPa;  σcd = 0.85 fcd = " +
+          G5(0.85 * 30 / 1.4) + " MPa",
+      "εc2 = 2 ‰;  εcu = 3.5 ‰;  n = 2",
+      "(NBR 6118, 8.3.6)",
+      "fyd = fyk/γs = 500/1.15 = " + G5(500 / 1.15) + " MPa;  Es = 210 GPa;  εyd = fyd/Es = " +
+          G5(500 / 1.15 / 210000 * 1000) + " ‰",
+      "εsu = 10 ‰, na barra passiva mais tracionada",
+      "fctm = 0.3 fck^(2/3) = " + G5(0.3 * std::cbrt(30.0 * 30.0)) + " MPa (NBR 6118, 8.2.5",
+      "(NBR 6118, 17.3.3.2",
+      "menor deformação da seção ≥ −0.15 ‰",
+      "em passos de 3°",
+      "esbeltez e efeitos de segunda ordem",
+  };
+  for (const std::string& line : expected) EXPECT_NE(text.find(line), std::string::npos) << line;
+  // The tendons' law only where the section has tendons.
+  EXPECT_EQ(text.find("8.4.5"), std::string::npos);
+  p.form.CheckBoxArmadAtiv = true;
+  ReportContent with_tendons = NewReport({});
+  AddMethod(with_tendons, p.model, p.form);
+  EXPECT_NE(AllText(*with_tendons.Find(kMethodTitle)).find("diagrama bilinear (NBR 6118, 8.4.5)"),
+            std::string::npos);
+}
+
+// Below 1e-9 of its scale a result is rounding noise and prints as 0: the L's limits are about
+// a thousand kN and its size 40 cm, so 1e-7 kN and 1.8e-8 kN.cm are noise, 1e-3 kN.cm is not.
+TEST_F(LShapeRun, NoiseBelowItsScalePrintsAsZero) {
+  ReportContent content = NewReport({});
+  AddSectionWithUltimateLimits(content, p.model, p.form);
+  EXPECT_GT(content.scales.force, 1000);
+  EXPECT_EQ(content.scales.length, 40);
+  UltimateTabRun run;
+  run.reported = true;
+  run.points = {{.Angulo = 0, .Eps1 = 3.5, .Eps2 = -1e-12, .Forca = -1.29104e-7, .Mxx = 2e4,
+                 .Myy = 1.7641e-8},
+                {.Angulo = 10, .Eps1 = 3.5, .Eps2 = -5, .Forca = 300, .Mxx = 2e4, .Myy = 1e-3}};
+  AddUltimate(content, p.form, run);
+  const Table& table = *BlocksOf<Table>(*content.Find(kUltimateTitle)).at(0);
+  EXPECT_EQ(table.rows[0][2], "0");
+  EXPECT_EQ(table.rows[0][4], "0");
+  EXPECT_EQ(table.rows[0][6], "0");
+  EXPECT_EQ(table.rows[1][6], "0.001");
+}
+
+// The checker's summary comes first, on a page of its own, with each analysis's governing
+// result and the overall verdict; no window text is printed; the inputs close the report.
+TEST_F(LShapeRun, TheSummaryComesFirstAndTheInputsLast) {
+  ReportContent content = NewReport({.project_file = "/obras/pilar L.flexiscan",
+                                     .project_bytes = "Arquivo salvo do Flexiscan\r\n1\r\n"});
+  AddMaterials(content, p.model, p.form);
+  AddMethod(content, p.model, p.form);
+  AddSectionWithUltimateLimits(content, p.model, p.form);
+  p.form.EdtELUNd = "300";
+  p.form.EdtELUMxx = "1000";
+  AddUltimate(content, p.form, ButGoELU(p.model, p.form, p.form, p.form, {}));
+  p.form.Combinacoes = {{"leve", CombinationType::ELU, 0, 100, 0},
+                        {"pesada", CombinationType::ELU, 0, 200000, 0}};
+  const DesignCheckTabRun check = ButVerificarClick(p.model, p.form, p.form, p.form, {});
+  AddDesignCheck(content, p.form, KeptChecks(check.checks.begin(), check.checks.end()), check);
+  FinishReport(content, p.model, p.form);
+
+  EXPECT_EQ(content.project_sha256, Sha256Hex("Arquivo salvo do Flexiscan\r\n1\r\n"));
+  const Section& summary = content.sections.front();
+  EXPECT_EQ(summary.title, kSummaryTitle);
+  EXPECT_TRUE(summary.page_break_after);
+  const Table& findings = *BlocksOf<Table>(summary).at(1);  // after the section's limits
+  ASSERT_EQ(findings.rows.size(), 2u);
+  EXPECT_EQ(findings.rows[0][0], "ELU");
+  EXPECT_EQ(findings.rows[0][2], "atende");  // 1000 kN.cm is well inside the L's envelope
+  EXPECT_EQ(findings.rows[1][2], "NÃO ATENDE");
+  EXPECT_EQ(findings.highlighted, (std::vector<bool>{false, true}));
+  const std::string text = AllText(summary);
+  EXPECT_NE(text.find("Conclusão: NÃO ATENDE"), std::string::npos);
+  // The commands name the project as its file is called, quoted for the shell; a long one is
+  // continued on the next line as the shell reads it.
+  ASSERT_EQ(content.reproductions.size(), 2u);
+  EXPECT_EQ(content.reproductions[0].command,
+            "flexiscan-cli --project 'pilar L.flexiscan' elu --nd 300 --mxx 1000 --myy 0");
+  EXPECT_EQ(content.reproductions[1].command,
+            "flexiscan-cli --project 'pilar L.flexiscan' verificar --combinacoes combinacoes.csv "
+            "--modo n-constante --wk-lim 0.3");
+  EXPECT_NE(text.find(content.reproductions[0].command + "\n"), std::string::npos);
+  std::string joined = text;
+  for (size_t at; (at = joined.find(" \\\n    ")) != std::string::npos;) joined.replace(at, 7, " ");
+  EXPECT_NE(joined.find(content.reproductions[1].command + "\n"), std::string::npos) << text;
+
+  const std::string everything = EveryText(content);
+  for (const char* window_text : {"Status:", "barra de status"})
+    EXPECT_EQ(everything.find(window_text), std::string::npos) << window_text;
+
+  const Section& appendix = content.sections.back();
+  EXPECT_EQ(appendix.title, kAppendixTitle);
+  const std::string inputs = AllText(appendix);
+  EXPECT_NE(inputs.find("Arquivo salvo do Flexiscan\n1\n"), std::string::npos);
+  EXPECT_NE(inputs.find("nome,tipo,N,Mxx,Myy\nleve,ELU,0,100,0\npesada,ELU,0,200000,0\n"),
+            std::string::npos);
+}
+
+// A polygon too long to print is summarised by its size, with the digest naming the file.
+TEST_F(LShapeRun, ALongPolygonIsSummarisedInTheAppendix) {
+  const int n = kLargestPrintedPolygon + 4;  // a multiple of 4: vertices at x = ±10
+  std::vector<std::vector<std::string>> circle;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * std::numbers::pi * i / n;
+    circle.push_back({FormatGeneral(10 * std::cos(a), 17), FormatGeneral(10 * std::sin(a), 17)});
+  }
+  test::SetPolygon(p.form, circle);
+  ReportContent content = NewReport({.project_bytes = std::string(1000, 'x')});
+  FinishReport(content, p.model, p.form);
+  const std::string inputs = AllText(content.sections.back());
+  EXPECT_NE(inputs.find("o polígono tem " + std::to_string(n) + " vértices, na caixa x de -10 a 10 cm"),
+            std::string::npos)
+      << inputs;
+  // A regular n-gon of radius 10: n/2 r² sin(2π/n).
+  EXPECT_NE(inputs.find("Área = " + G5(n / 2.0 * 100 * std::sin(2 * std::numbers::pi / n))),
+            std::string::npos);
+  EXPECT_EQ(inputs.find("xxxx"), std::string::npos);
+  EXPECT_NE(inputs.find(Sha256Hex(std::string(1000, 'x'))), std::string::npos);
+}
+
 // A light table on the L-shaped column asks for less than NBR 6118's least steel: the design is
 // raised to As,min = max(0.15 Nd/fyd, 0.004 Ac) = 0.004 × 975 = 3.9 cm² (0.15 × 100/43.478 =
 // 0.345 is less), k = 3.9/4 over the four bars of 1 cm², and the report says so.
@@ -235,8 +382,8 @@ TEST_F(LShapeRun, DesignCheckOnTheNbrCracksPrintsTheLimitItJudgesBy) {
     EXPECT_EQ(table.header[at], "wk,NBR");
     EXPECT_EQ(table.header[at + 1], "wk,lim");
     EXPECT_EQ(table.rows[0][at + 1], "");  // an ELU row has no crack width
-    EXPECT_EQ(table.rows[1][at], G5(*run.checks[1].wk_nbr));
-    EXPECT_EQ(table.rows[1][at + 1], c.limit);
+    EXPECT_EQ(table.rows[1][at], Thousandths(*run.checks[1].wk_nbr));
+    EXPECT_EQ(table.rows[1][at + 1], Thousandths(std::stod(c.limit)));
   }
 }
 
@@ -265,7 +412,7 @@ TEST(ReportService, TheNbrCrackBlockFollowsTheServiceCheckWhenAskedFor) {
   ASSERT_TRUE(c.run.reported);
   const Section plain = c.Service(false), with = c.Service(true);
   EXPECT_EQ(AllText(plain).find(kNbrCracksHeading), std::string::npos);
-  EXPECT_TRUE(BlocksOf<Table>(plain).empty());
+  ASSERT_EQ(BlocksOf<Table>(plain).size(), 3u);  // the plane, the bars, ELS-F and ELS-D
   ASSERT_EQ(AllText(with).rfind(AllText(plain), 0), 0u);  // what was there stays first
   EXPECT_NE(AllText(with).find(kNbrCracksHeading), std::string::npos);
   EXPECT_NE(AllText(with).find("wk,1 = φ/(12.5 η1) · σs/Es · 3 σs/fctm"), std::string::npos);
@@ -275,7 +422,7 @@ TEST(ReportService, TheNbrCrackBlockFollowsTheServiceCheckWhenAskedFor) {
   const double phi = 20 / std::sqrt(std::numbers::pi), Acr = 10 * (3 + 0.75 * phi);
   const std::vector<NbrBarCrack>& bars = c.run.cracks_nbr.barras;
   ASSERT_EQ(bars.size(), 4u);
-  const Table& table = *BlocksOf<Table>(with).at(0);
+  const Table& table = *BlocksOf<Table>(with).at(3);
   ASSERT_EQ(table.rows.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -287,7 +434,7 @@ TEST(ReportService, TheNbrCrackBlockFollowsTheServiceCheckWhenAskedFor) {
     if (tension) {
       EXPECT_EQ(row[3], G5(Acr));
     }
-    EXPECT_EQ(row[7], tension ? G5(*bars[i].wk) : "");
+    EXPECT_EQ(row[7], tension ? Thousandths(*bars[i].wk) : "");
     EXPECT_EQ(row[8], tension ? (*bars[i].wk <= 0.3 ? "atende" : "NÃO ATENDE") : "comprimida");
   }
   // Mr = α fctk,inf b h²/6 with α = 1.5 and fctk,inf = 0.7 · 0.3 · 30^(2/3) MPa.
@@ -321,7 +468,7 @@ TEST(ReportService, TheNbrLimitIsTheClasss) {
     EXPECT_NE(text.find("wk,lim (mm) = " + G5(k.limit)), std::string::npos);
     EXPECT_NE(text.find(*check.wk_max <= k.limit ? "\nATENDE\n" : "\nNÃO ATENDE\n"),
               std::string::npos);
-    const Table& table = *BlocksOf<Table>(with).at(0);
+    const Table& table = *BlocksOf<Table>(with).at(3);
     for (size_t i = 0; i < check.barras.size(); ++i)
       EXPECT_EQ(table.highlighted[i], check.barras[i].wk && *check.barras[i].wk > k.limit);
   }

@@ -1,0 +1,28 @@
+// The digest the report prints, against the test vectors published with FIPS 180-4.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "io/sha256.h"
+
+namespace flexiscan {
+namespace {
+
+TEST(Sha256, PublishedVectors) {
+  struct Case {
+    std::string bytes, digest;
+  };
+  const Case cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      // 56 bytes: the length no longer fits the last block, a second one is added.
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Sha256Hex(c.bytes), c.digest) << c.bytes.size();
+}
+
+}  // namespace
+}  // namespace flexiscan
