@@ -37,6 +37,9 @@ std::string OrBlank(const std::optional<double>& v, char sep) { return v ? G5(*v
 
 std::string YesNo(const std::optional<bool>& v) { return v ? (*v ? "sim" : "não") : ""; }
 
+// Angles of a sweep to 1e-9 of a turn: a step added up (9.99999999999998°) prints as 10°.
+constexpr int kAngleDigits = 10;
+
 // A result below kNoiseFraction of its scale is rounding noise: 0.
 double Clean(double v, double scale) {
   return scale > 0 && std::abs(v) < kNoiseFraction * scale ? 0 : v;
@@ -149,7 +152,7 @@ Table EnvelopeTable(const std::vector<EnvelopePoint>& all, bool every_angle,
                                       "Mxx (kN.cm)", "Myy (kN.cm)"});
   auto g5 = [sep](double v, double scale) { return G5(Clean(v, scale), sep); };
   for (const EnvelopePoint& p : points)
-    table.rows.push_back({FormatGeneral(p.Angulo, 15, sep), g5(p.Eps1, scales.strain),
+    table.rows.push_back({FormatGeneral(p.Angulo, kAngleDigits, sep), g5(p.Eps1, scales.strain),
                           g5(p.Eps2, scales.strain),
                           G5(p.RelativeDepth, sep) + (p.RupturaArmPas == 1 ? " (x/d)" : " (x/h)"),
                           g5(p.Forca, scales.force), g5(p.Mxx, scales.moment),

@@ -47,6 +47,7 @@
 #include "app/surface_view.h"
 #include "io/combinations_csv.h"
 #include "io/project_file.h"
+#include "io/sha256.h"
 #include "app/unitcontrol.h"
 #include "app/unitprincipal.h"
 #include "support.h"
@@ -578,6 +579,12 @@ TEST_F(Window, TheReportIsWrittenAsPdf) {
   for (size_t at = report.find(" 150 "); at != std::string::npos; at = report.find(" 150 ", at + 1))
     ++at_150;
   EXPECT_GE(at_150, 37u);
+  // The section typed and not saved: the cover says so and names the text "Salvar" would write,
+  // and the commands read it from the appendix's file name.
+  EXPECT_NE(report.find("(alterações não salvas)"), std::string::npos);
+  EXPECT_NE(report.find(Sha256Hex(ProjectText(program.model, program.form))), std::string::npos);
+  EXPECT_NE(report.find("flexiscan-cli --project projeto.flexiscan elu --nd 150 --mxx 0 --myy 0"),
+            std::string::npos);
   EXPECT_EQ(program.form.MemoELU, memo);  // the window's own results are left as they were
   // The title is remembered for the next report.
   EXPECT_EQ(QSettings("Flexiscan", "Flexiscan").value("Relatorio/Titulo").toString(), "Pilar P1");
