@@ -633,6 +633,25 @@ void AddSectionWithUltimateLimits(ReportContent& report, const SectionModel& mod
 
 namespace {
 
+// The envelope's line as the chart draws it: a point closer than kChartResolution of the
+// envelope's size to the last one drawn is left out, which no printer can show, so that a
+// fine sweep keeps the PDF small (the table and the JSON keep every point).
+std::vector<ChartPoint> ChartEnvelope(const std::vector<EnvelopePoint>& points) {
+  constexpr double kChartResolution = 1e-3;  // about 0.1 mm on the page
+  double size = 0;
+  for (const EnvelopePoint& p : points) size = std::max({size, std::abs(p.Mxx), std::abs(p.Myy)});
+  std::vector<ChartPoint> line;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const ChartPoint point{points[i].Mxx, points[i].Myy};
+    const bool last = i + 1 == points.size();
+    if (!line.empty() && !last &&
+        std::hypot(point.x - line.back().x, point.y - line.back().y) < kChartResolution * size)
+      continue;
+    line.push_back(point);
+  }
+  return line;
+}
+
 // Why an envelope has fewer points than angles, or stopped early; "" when it did neither.
 std::string EnvelopeNote(const UltimateTabRun& run) {
   if (run.cancelled) return "Cálculo cancelado: a envoltória vai até o último ângulo calculado.";
@@ -756,10 +775,8 @@ void AddUltimate(ReportContent& report, const MainForm& form, const UltimateTabR
   if (AddUnreported(section, run, form.LabelStatusELU)) {
     report.findings.push_back(Unreported("ELU", form.LabelStatusELU, true));
   } else {
-    std::vector<ChartPoint> envelope;
-    for (const EnvelopePoint& p : run.points) envelope.push_back({p.Mxx, p.Myy});
     section.blocks.push_back(
-        ChartFigure(EnvelopePicture(envelope, {run.design_moments}, sep),
+        ChartFigure(EnvelopePicture(ChartEnvelope(run.points), {run.design_moments}, sep),
                     "Envoltória de momentos resistentes em Nd = " + form.EdtELUNd +
                         " kN (linha) e ponto de cálculo (quadrado)"));
     section.blocks.push_back(EnvelopeTable(run.points, every_angle, report.scales, sep));
