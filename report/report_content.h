@@ -176,8 +176,8 @@ void AddMomentCurvature(ReportContent& report, const MainForm& form,
 // The heading of the NBR 6118 crack check in the service section.
 inline constexpr const char* kNbrCracksHeading = "Fissuração — NBR 6118";
 
-// The "Verificar Solic. ELS" tab after its run: the target forces, the memo lines and the
-// section drawn with the service plane found. `with_nbr_cracks` adds the NBR 6118 crack check
+// The "Verificar Solic. ELS" tab after its run: the target forces, the plane found, σ and wk,1
+// of every bar and tendon, ELS-F and ELS-D, and the section drawn with the plane. `with_nbr_cracks` adds the NBR 6118 crack check
 // of the run's record: its method and formulas, a table of the bars and tendons, the limit and
 // the verdict, the cracking moment and the section with each bar's Acr shaded.
 void AddService(ReportContent& report, const SectionModel& model, const MainForm& form,
