@@ -38,8 +38,7 @@ int LoadProject(Context& context) {
   const std::string& path = *context.project;
   try {
     if (OpenProject(context.model, context.form, path) == OpenResult::NotAProjectFile) {
-      PrintMessage("O arquivo '" + path + "' não é um projeto do Flexiscan: a primeira linha " +
-                   "não é \"" + std::string(kProjectHeader) + "\"");
+      PrintMessage(NotAProjectMessage(path));
       return kExitUsage;
     }
   } catch (const FileError& error) {

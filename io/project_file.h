@@ -120,4 +120,8 @@ enum class OpenResult { Opened, NotAProjectFile };
 // A file whose first line is not the project header changes nothing but the refresh.
 OpenResult OpenProject(SectionModel& model, MainForm& form, const std::string& path);
 
+// Why a file whose first line is not kProjectHeader is refused where it was named to be opened
+// (the command line, the Python module): the window ignores it.
+std::string NotAProjectMessage(const std::string& path);
+
 }  // namespace flexiscan
