@@ -254,7 +254,7 @@ std::string ValuesText(const std::array<const char*, N>& names,
                        const std::array<double, N>& values) {
   std::string text;
   for (std::size_t i = 0; i < N; ++i)
-    text += (i ? ", " : "") + std::string(names[i]) + "=" + NumberText(values[i]);
+    text += (i ? ", " : "") + std::string(names[i]) + "=" + FormatGeneral(values[i], 15);
   return text;
 }
 

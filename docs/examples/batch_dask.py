@@ -10,6 +10,7 @@ table of load combinations checked, when one is given), then one CSV table of th
                                                    lock while it computes; starts at once)
   batch_dask.py --scheduler HOST:8786 RESULTS ...  the workers of a running scheduler
   batch_dask.py --synchronous RESULTS PROJECT...   no cluster: one project after the other
+  batch_dask.py --lista LIST RESULTS               the projects named in LIST, one a line
 
 Writes RESULTS/elu.csv, one row per project sorted by name, and RESULTS/falhas.txt with the
 projects that failed, one a line (why on stderr; the exit status is then 1, and the table holds
@@ -90,7 +91,8 @@ def run(projects, nd, combinations, options):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("results", help="folder of the table (created when missing)")
-    parser.add_argument("projects", nargs="+", help="project files")
+    parser.add_argument("projects", nargs="*", help="project files")
+    parser.add_argument("--lista", help="a file naming more project files, one a line")
     parser.add_argument("--nd", type=float, default=0.0, help="design axial force Nd, kN (0)")
     parser.add_argument("--combinacoes", help="CSV of load combinations to check every project")
     where = parser.add_mutually_exclusive_group()
@@ -101,8 +103,14 @@ def main():
     parser.add_argument("--per-task", type=int, default=50, help="projects per task (50)")
     options = parser.parse_args()
     combinations = read_combinations(options.combinacoes) if options.combinacoes else None
+    projects = list(options.projects)
+    if options.lista:
+        with open(options.lista, encoding="utf-8") as listing:
+            projects += [line.rstrip("\r\n") for line in listing if line.strip()]
+    if not projects:
+        parser.error("no project given")
 
-    rows = run(options.projects, options.nd, combinations, options)
+    rows = run(projects, options.nd, combinations, options)
     failures = [row for row in rows if "falha" in row]
     table = sorted((row for row in rows if "falha" not in row), key=lambda r: r["projeto"])
     os.makedirs(options.results, exist_ok=True)
