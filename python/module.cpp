@@ -641,6 +641,12 @@ The analyses release Python's lock: threads run them in parallel.)";
       PyExc_OSError, nullptr);
   m.add_object("FileError", py::handle(file_error_type));
   py::register_exception_translator(&TranslateErrors);
+  // pybind11 finds NumPy's C API in function-local statics at their first use, importing NumPy
+  // inside the static's guard: a thread arriving there while the first one lets go of Python's
+  // lock to import would wait on the guard holding the lock, and both would wait for ever. Found
+  // here, at import, before any thread can call.
+  py::array_t<double> first_doubles(0);
+  py::array_t<long long> first_integers(0);
   BindMaterials(m);
   BindSettings(m);
   BindSection(m);

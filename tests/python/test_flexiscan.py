@@ -7,6 +7,7 @@ import json
 import math
 import os
 import subprocess
+import sys
 import tempfile
 import threading
 import unittest
@@ -164,6 +165,16 @@ class ModuleTest(unittest.TestCase):
             for key, column in alone[0].items():
                 numpy.testing.assert_array_equal(envelope[key], column)
             self.assertEqual(checks, alone[1])
+
+    def test_threads_from_the_start(self):
+        # Threads whose analyses are the first of the interpreter (the module's first arrays).
+        script = ("import flexiscan, threading\n"
+                  f"s = flexiscan.Section.open({TENDONS!r})\n"
+                  "threads = [threading.Thread(target=flexiscan.envelope, args=(s, 1000))\n"
+                  "           for _ in range(4)]\n"
+                  "[t.start() for t in threads]\n"
+                  "[t.join() for t in threads]\n")
+        subprocess.run([sys.executable, "-c", script], check=True, timeout=120)
 
     def test_surface(self):
         surface = flexiscan.surface(flexiscan.Section.open(TENDONS), 5)
