@@ -48,13 +48,16 @@ for name in "${fuzzers[@]}"; do echo "fuzz_$name: $(tail -n 1 "build/fuzz/$name.
 # axial limits of the start-up section (20 x 40 cm, fck 30, four bars of 1 cm2) as worked out
 # by hand: Nmax = 0.85 fcd Ac + As Es 2 per mille = 0.85 (3/1.4) 800 + 4 x 42 = 1625.143 kN,
 # Nmin = -As fyd = -4 x 50/1.15 = -173.913 kN. A file that is no project fails alone.
+# The same table comes from docs/examples/batch_dask.py below.
+check_elu_table() {
+  awk -F, -v projects="$(ls docs/examples/*.txt | wc -l)" -v script="$1" '
+    NR > 1 { rows++; gsub(/"/, "", $1) }
+    $1 == "startup.txt" { found = 1; bad = ($3 - 1625.143) ^ 2 > 1e-6 || ($4 + 173.913) ^ 2 > 1e-6 }
+    END { if (rows != projects || !found || bad) { print script ": wrong table"; exit 1 } }' "$2"
+}
 batch=$(mktemp -d)
 FLEXISCAN_CLI="$cli" JOBS=2 docs/examples/batch.sh "$batch/all" docs/examples/*.txt
-awk -F, -v projects="$(ls docs/examples/*.txt | wc -l)" '
-  NR > 1 { rows++ }
-  $1 == "\"startup.txt\"" { found = 1; bad = ($3 - 1625.143) ^ 2 > 1e-6 || ($4 + 173.913) ^ 2 > 1e-6 }
-  END { if (rows != projects || !found || bad) { print "batch.sh: wrong table"; exit 1 } }' \
-  "$batch/all/elu.csv"
+check_elu_table batch.sh "$batch/all/elu.csv"
 printf 'nenhum projeto\r\n' >"$batch/ruim.flexiscan"
 if FLEXISCAN_CLI="$cli" docs/examples/batch.sh "$batch/one" docs/examples/startup.txt \
      "$batch/ruim.flexiscan" 2>/dev/null ||
@@ -91,6 +94,22 @@ icons=(scalable/apps/flexiscan.svg {16x16,32x32,48x48,64x64,128x128,256x256}/app
 for file in usr/bin/flexiscan usr/share/mime/packages/flexiscan.xml usr/share/doc/flexiscan/README.md "${icons[@]/#/usr/share/icons/hicolor/}"; do
   [[ -s $root/$file ]] || { echo "$deb: no $file"; exit 1; }
 done
+# Its Python module, with the system's python3 from the unpacked tree: docs/examples/batch_dask.py
+# takes the example projects through a LocalCluster of two threads (one of worker processes takes
+# seconds more to start) into the table batch.sh writes; a file that is no project fails alone.
+dpkg-deb -f "$deb" Depends | grep -q python3-numpy || { echo "$deb: no python3-numpy in Depends"; exit 1; }
+dask=$(mktemp -d)
+printf 'nenhum projeto\r\n' >"$dask/ruim.flexiscan"
+if env -u LD_LIBRARY_PATH PYTHONPATH="$root/usr/lib/python3/dist-packages" /usr/bin/python3 \
+     docs/examples/batch_dask.py --threads 2 "$dask" docs/examples/*.txt "$dask/ruim.flexiscan" \
+     2>"$dask/stderr.txt" || ! grep -Fqx "$dask/ruim.flexiscan" "$dask/falhas.txt"; then
+  cat "$dask/stderr.txt"
+  echo "batch_dask.py: a failing project is not reported alone"
+  exit 1
+fi
+check_elu_table batch_dask.py "$dask/elu.csv"
+echo "Dask batch: $(($(wc -l <"$dask/elu.csv") - 1)) projects in one table"
+rm -rf "$dask"
 echo "Package: $deb"
 rm -rf "$root"
 

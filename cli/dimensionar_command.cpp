@@ -8,10 +8,10 @@
 
 #include "cli/commands.h"
 #include "cli/design_check_options.h"
-#include "cli/json_values.h"
 #include "cli/nbr_crack_options.h"
 #include "io/project_file.h"
 #include "io/terminal_text.h"
+#include "json/results_json.h"
 #include "tabs/reinforcement_design_tab.h"
 
 namespace flexiscan::cli {
@@ -27,36 +27,6 @@ struct DimensionarOptions {
   bool json = false;
   std::string save;
 };
-
-nlohmann::json JsonOf(const Combinations& rows, const ReinforcementDesignTabRun& run,
-                      const std::string& status) {
-  const ReinforcementDesign& d = run.design;
-  nlohmann::json bars = nlohmann::json::array();
-  for (const DesignedBar& bar : d.bars)
-    bars.push_back(
-        {{"numero", bar.numero}, {"As", bar.As}, {"As_nec", bar.As_nec}, {"phi", OrNull(bar.phi)}});
-  nlohmann::json limits = nlohmann::json::array();
-  for (const DesignLimit& limit : d.limits)
-    limits.push_back({{"nome", limit.nome},
-                      {"item", limit.item},
-                      {"regra", limit.regra},
-                      {"valor", limit.valor},
-                      {"limite", limit.limite},
-                      {"atende", limit.atende}});
-  return {{"dimensionado", run.designed()},
-          {"motivo", run.designed() ? nlohmann::json(nullptr) : nlohmann::json(status)},
-          {"k", d.k},
-          {"As_total", d.As},
-          {"rho", d.rho},
-          {"barras", bars},
-          {"governante", d.governing ? nlohmann::json(CombinationName(rows, *d.governing))
-                                     : nlohmann::json(nullptr)},
-          {"eta", OrNull(d.eta)},
-          {"eta_bitolas", OrNull(d.eta_real_bars)},
-          {"elevado_ao_minimo", d.raised_to_minimum},
-          {"monotono", d.monotone},
-          {"limites", limits}};
-}
 
 int RunDimensionar(Context& context, const DimensionarOptions& options) {
   if (const int status =
@@ -83,7 +53,7 @@ int RunDimensionar(Context& context, const DimensionarOptions& options) {
     GravaProjeto(context.model, designed, options.save);
   }
   if (options.json) {
-    const nlohmann::json json = JsonOf(form.Combinacoes, run, design.LabelStatusDimensionar);
+    const nlohmann::json json = ReinforcementDesignJson(form.Combinacoes, run, design.LabelStatusDimensionar);
     std::cout << JsonForTerminal(json.dump(2)) << '\n';
   } else {
     for (const std::string& line : design.MemoDimensionamento)

@@ -1,14 +1,13 @@
 // `els`: the strain plane that carries given service forces, and the crack report.
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/ultimate_strain_limits.h"
 #include "cli/commands.h"
-#include "cli/json_values.h"
+#include "json/results_json.h"
 #include "cli/nbr_crack_options.h"
 #include "tabs/nbr_cracks.h"
 #include "tabs/service_tab.h"
@@ -24,71 +23,6 @@ struct ElsOptions {
   NbrCrackOptions nbr;
 };
 
-nlohmann::json WidthsJson(const std::vector<CrackWidth>& widths) {
-  nlohmann::json list = nlohmann::json::array();
-  for (size_t i = 0; i < widths.size(); ++i)
-    list.push_back({{"number", i + 1}, {"stress", widths[i].stress}, {"wk", widths[i].width}});
-  return list;
-}
-
-nlohmann::json BarCracksJson(const std::vector<NbrBarCrack>& bars) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const NbrBarCrack& bar : bars)
-    list.push_back({{"numero", bar.numero},
-                    {"phi", bar.phi},
-                    {"sigma", OrNull(bar.sigma)},
-                    {"Acr", bar.Acr},
-                    {"rho_r", OrNull(bar.rho_r)},
-                    {"wk1", OrNull(bar.wk1)},
-                    {"wk2", OrNull(bar.wk2)},
-                    {"wk", OrNull(bar.wk)},
-                    {"motivo", TextOrNull(bar.motivo)}});
-  return list;
-}
-
-nlohmann::json CracksNbrJson(const NbrCrackCheck& c) {
-  const NbrCrackSettings& s = c.settings;
-  return {{"caa", ExposureClassText(s.caa)},
-          {"protensao", kPrestressLevelNames[static_cast<int>(s.protensao)]},
-          {"alfa_e", s.alfa_e},
-          {"eta1", s.eta1},
-          {"motivo", TextOrNull(c.motivo)},
-          {"Angulo", OrNull(c.Angulo)},
-          {"Eps1", OrNull(c.Eps1)},
-          {"Eps2", OrNull(c.Eps2)},
-          {"x", OrNull(c.x)},
-          {"fctm", c.fctm},
-          {"barras", BarCracksJson(c.barras)},
-          {"cabos", BarCracksJson(c.cabos)},
-          {"wk_max", OrNull(c.wk_max)},
-          {"wk_lim", OrNull(c.wk_lim)},
-          {"ELS-F", OrNull(c.ELS_F)},
-          {"ELS-D", OrNull(c.ELS_D)},
-          {"atende", OrNull(c.atende)},
-          {"aviso", TextOrNull(c.aviso)},
-          {"alfa", c.alfa_forma},
-          {"Mr", OrNull(c.Mr)},
-          {"M_Mr", OrNull(c.M_Mr)},
-          {"fissura", OrNull(c.fissura)}};
-}
-
-nlohmann::json RunJson(const Context& context, const ServiceTabRun& run) {
-  const ServiceSearch& s = run.search;
-  const bool stuck = s.outcome != SearchOutcome::Converged;
-  return {{"plane", {{"Angulo", s.Angulo}, {"Eps1", s.Eps1}, {"Eps2", s.Eps2}}},
-          {"Curvatura", s.Curvatura},
-          {"Iteracoes", s.Iteracoes},
-          {"converged", !stuck},
-          {"bars", WidthsJson(run.cracks.bars)},
-          {"tendons", WidthsJson(run.cracks.tendons)},
-          {"ELS-F", run.cracks.formation_ok},
-          {"ELS-D", run.cracks.decompression_ok},
-          {"alem_do_elu", run.alem_do_elu},
-          {"fissuracao_nbr", CracksNbrJson(run.cracks_nbr)},
-          {"status", context.form.LabelStatusProcurar2},
-          {"memo", context.form.MemoProcurar2}};
-}
-
 int RunEls(Context& context, const ElsOptions& options) {
   MainForm& form = context.form;
   if (options.n) form.EdtELSNd = *options.n;
@@ -100,7 +34,7 @@ int RunEls(Context& context, const ElsOptions& options) {
 
   // A search that found no plane is no result, but prints its memo (or JSON) saying so.
   if (options.json)
-    std::cout << RunJson(context, run).dump(2) << '\n';
+    std::cout << ServiceJson(run, form.LabelStatusProcurar2, form.MemoProcurar2).dump(2) << '\n';
   else
     for (const std::string& line : form.MemoProcurar2) std::cout << line << '\n';
   if (options.cracks_nbr && !options.json)

@@ -1,12 +1,12 @@
 // `elu`: the axial limits and the ultimate envelope of design moments at fixed Nd.
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "json/results_json.h"
 #include "tabs/chart_pictures.h"
 #include "tabs/ultimate_tab.h"
 
@@ -20,40 +20,6 @@ struct EluOptions {
   std::string svg;
 };
 
-nlohmann::json PointJson(const EnvelopePoint& p) {
-  return {{"Angulo", p.Angulo},
-          {"Eps1", p.Eps1},
-          {"Eps2", p.Eps2},
-          {"relative_depth", p.RelativeDepth},
-          {"relative_to", p.RupturaArmPas == 1 ? "d" : "h"},
-          {"Forca", p.Forca},
-          {"Mxx", p.Mxx},
-          {"Myy", p.Myy}};
-}
-
-nlohmann::json RunJson(const Context& context, const UltimateTabRun& run) {
-  const MainForm& form = context.form;
-  nlohmann::json envelope = nlohmann::json::array();
-  for (const EnvelopePoint& p : run.points) envelope.push_back(PointJson(p));
-  nlohmann::json design = nullptr;
-  if (!form.SeriePonto.empty()) {
-    design = {{"Mxx", form.SeriePonto.front().x}, {"Myy", form.SeriePonto.front().y}};
-  }
-  return {{"Nd", context.model.Nd},
-          {"Nmax", context.model.Nmax},
-          {"Nmin", context.model.Nmin},
-          {"status", form.LabelStatusELU},
-          {"memo", form.MemoELU},
-          {"envelope", std::move(envelope)},
-          {"design_point", std::move(design)},
-          // The design point's verdict, as `verificar` gives an ELU row's: η where it is
-          // defined, and whether the point lies inside the envelope.
-          {"eta", run.design_point && run.design_point->utilizacao
-                      ? nlohmann::json(*run.design_point->utilizacao)
-                      : nlohmann::json(nullptr)},
-          {"verificado", run.design_point && run.design_point->verificado}};
-}
-
 int RunElu(Context& context, const EluOptions& options) {
   if (const int s = RefuseOutputOverInput(context, "--svg", options.svg); s != kExitOk) return s;
   MainForm& form = context.form;
@@ -65,7 +31,10 @@ int RunElu(Context& context, const EluOptions& options) {
   WriteChartIfAsked(EnvelopePicture(form.Serie1, form.SeriePonto, form.DecimalSeparator),
                     options.svg);
   if (options.json) {
-    std::cout << RunJson(context, run).dump(2) << '\n';
+    std::cout << UltimateJson(context.model, form.LabelStatusELU, form.MemoELU, run,
+                              form.SeriePonto)
+                     .dump(2)
+              << '\n';
     return kExitOk;
   }
   return PrintMemoAndLimits(form.MemoELU, form, form.LabelStatusELU);

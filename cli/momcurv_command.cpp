@@ -1,11 +1,11 @@
 // `momcurv`: the moment-curvature diagram of the section under a fixed axial force.
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "cli/commands.h"
+#include "json/results_json.h"
 #include "tabs/chart_pictures.h"
 #include "tabs/moment_curvature_tab.h"
 
@@ -13,41 +13,11 @@ namespace flexiscan::cli {
 
 namespace {
 
-const char* EndName(CurveEnd end) {
-  switch (end) {
-    case CurveEnd::IterationCap:
-      return "iteration_cap";
-    case CurveEnd::NotFinite:
-      return "not_finite";
-    case CurveEnd::Cancelled:
-      return "cancelled";
-    case CurveEnd::NdOutOfReach:
-      break;
-  }
-  return "nd_out_of_reach";
-}
-
 struct MomCurvOptions {
   std::optional<std::string> nd;
   bool json = false;
   std::string svg;
 };
-
-nlohmann::json PointJson(const MomentCurvaturePoint& p) {
-  return {{"Eps1", p.Eps1},           {"Eps2", p.Eps2},         {"N", p.N},
-          {"Curvatura", p.Curvatura}, {"DeltaEps", p.DeltaEps}, {"MxxRot", p.MxxRot},
-          {"MyyRot", p.MyyRot},       {"Mxx", p.Mxx},           {"Myy", p.Myy},
-          {"residual", p.residual}};
-}
-
-nlohmann::json CurveJson(const Context& context, const MomentCurvatureCurve& curve) {
-  nlohmann::json points = nlohmann::json::array();
-  for (const MomentCurvaturePoint& p : curve.points) points.push_back(PointJson(p));
-  return {{"Nd", context.model.Nd},         {"Nmax", context.model.Nmax},
-          {"Nmin", context.model.Nmin},     {"status", context.form.LabelStatusELS},
-          {"ended_by", EndName(curve.end)}, {"memo", context.form.MemoELS},
-          {"points", std::move(points)}};
-}
 
 int RunMomCurv(Context& context, const MomCurvOptions& options) {
   if (const int s = RefuseOutputOverInput(context, "--svg", options.svg); s != kExitOk) return s;
@@ -57,7 +27,9 @@ int RunMomCurv(Context& context, const MomCurvOptions& options) {
   if (!run.reported) return NotReported(run, form, form.LabelStatusELS);
   WriteChartIfAsked(MomentCurvaturePicture(form.Serie1, form.DecimalSeparator), options.svg);
   if (options.json) {
-    std::cout << CurveJson(context, run.curve).dump(2) << '\n';
+    std::cout << MomentCurvatureJson(context.model, form.LabelStatusELS, form.MemoELS, run.curve)
+                     .dump(2)
+              << '\n';
     return kExitOk;
   }
   return PrintMemoAndLimits(form.MemoELS, form, form.LabelStatusELS);

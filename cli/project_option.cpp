@@ -37,9 +37,9 @@ int LoadProject(Context& context) {
   if (!context.project) return kExitOk;
   const std::string& path = *context.project;
   try {
-    if (OpenProject(context.model, context.form, path, &context.project_bytes) == OpenResult::NotAProjectFile) {
-      PrintMessage("O arquivo '" + path + "' não é um projeto do Flexiscan: a primeira linha " +
-                   "não é \"" + std::string(kProjectHeader) + "\"");
+    if (OpenProject(context.model, context.form, path, &context.project_bytes) ==
+        OpenResult::NotAProjectFile) {
+      PrintMessage(NotAProjectMessage(path));
       return kExitUsage;
     }
   } catch (const FileError& error) {

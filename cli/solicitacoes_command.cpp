@@ -1,10 +1,10 @@
 // `solicitacoes`: the forces of a prescribed strain plane.
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "analysis/ultimate_strain_limits.h"
 #include "cli/commands.h"
+#include "json/results_json.h"
 #include "tabs/strain_state.h"
 
 namespace flexiscan::cli {
@@ -39,19 +39,8 @@ void AddSolicitacoesCommand(Command app, Context& context) {
       const StrainStateRun run =
           ButProcurarClick(context.model, form, form, form.LabelStatusELU, {});
       if (!run.reported) return NotReported(run, form, form.LabelStatusELU);
-      const SectionModel& m = context.model;
-      if (options->json)
-        std::cout
-            << nlohmann::json{{"plane",
-                               {{"Angulo", run.Angulo}, {"Eps1", run.Eps1}, {"Eps2", run.Eps2}}},
-                              {"Forca", m.Forca},
-                              {"Mxx", m.Mxx},
-                              {"Myy", m.Myy},
-                              {"Angulo do Vetor Momento", m.Angulo},
-                              {"alem_do_elu", run.alem_do_elu},
-                              {"result", form.EdtProcResult}}
-                   .dump(2)
-            << '\n';
+            if (options->json)
+        std::cout << StrainStateJson(context.model, run, form.EdtProcResult).dump(2) << '\n';
       else
         std::cout << form.EdtProcResult << '\n';
       if (run.alem_do_elu) std::cerr << kBeyondUltimateLimits << '\n';

@@ -3,17 +3,16 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/json_values.h"
 #include "cli/design_check_options.h"
 #include "cli/nbr_crack_options.h"
 #include "io/combinations_csv.h"
 #include "io/terminal_text.h"
+#include "json/results_json.h"
 #include "tabs/design_check_tab.h"
 
 namespace flexiscan::cli {
@@ -75,40 +74,6 @@ void PrintTable(const MainForm& form, const std::vector<CombinationCheck>& check
   }
 }
 
-void PrintJson(const MainForm& form, const std::vector<CombinationCheck>& checks,
-               bool cracks_nbr) {
-  nlohmann::json rows = nlohmann::json::array();
-  for (size_t i = 0; i < checks.size(); ++i) {
-    const Combination& row = form.Combinacoes[i];
-    const CombinationCheck& c = checks[i];
-    rows.push_back(
-        {{"nome", row.nome},
-         {"tipo", TypeName(row.tipo)},
-         {"N", row.N},
-         {"Mxx", row.Mxx},
-         {"Myy", row.Myy},
-         {"verificado", c.verificado},
-         {"motivo", TextOrNull(c.motivo)},
-         {"utilizacao", OrNull(c.utilizacao)},
-         {"NR", OrNull(c.NR)},
-         {"MRxx", OrNull(c.MRxx)},
-         {"MRyy", OrNull(c.MRyy)},
-         {"Angulo", OrNull(c.Angulo)},
-         {"Eps1", OrNull(c.Eps1)},
-         {"Eps2", OrNull(c.Eps2)},
-         {"wk_max", OrNull(c.wk_max)},
-         {"ELS-F", OrNull(c.ELS_F)},
-         {"ELS-D", OrNull(c.ELS_D)}});
-    if (cracks_nbr) {
-      rows.back()["wk_nbr"] = OrNull(c.wk_nbr);
-      rows.back()["wk_lim"] = OrNull(c.wk_lim);
-    }
-  }
-  // nlohmann writes a number without a finite value as null and escapes the C0 controls;
-  // the direction marks and C1 controls of a name are escaped here.
-  std::cout << JsonForTerminal(nlohmann::json{{"combinacoes", rows}}.dump(2)) << '\n';
-}
-
 // The summary line of the form, with each name cut to kLongestEcho characters: a name of
 // megabytes would bury it.
 std::string WorstUtilisationLine(const MainForm& form,
@@ -126,8 +91,12 @@ int RunVerificar(Context& context, const VerificarOptions& options) {
   const DesignCheckTabRun run = ButVerificarClick(context.model, form, form, form, {});
   if (!run.reported) return NotReported(run, form, form.LabelStatusVerif);
 
+  // nlohmann writes a number without a finite value as null and escapes the C0 controls;
+  // the direction marks and C1 controls of a name are escaped here.
   if (options.json)
-    PrintJson(form, run.checks, form.check_cracks_nbr_on);
+    std::cout << JsonForTerminal(
+                     DesignCheckJson(form.Combinacoes, run.checks, form.check_cracks_nbr_on).dump(2))
+              << '\n';
   else
     PrintTable(form, run.checks, form.check_cracks_nbr_on);
   std::cerr << "Nmax (kN) = " << form.EdtNmax << '\n' << "Nmin (kN) = " << form.EdtNmin << '\n';

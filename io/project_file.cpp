@@ -177,4 +177,9 @@ OpenResult OpenProject(SectionModel& model, MainForm& form, const std::string& p
   return project ? OpenResult::Opened : OpenResult::NotAProjectFile;
 }
 
+std::string NotAProjectMessage(const std::string& path) {
+  return "O arquivo '" + path + "' não é um projeto do Flexiscan: a primeira linha não é \"" +
+         std::string(kProjectHeader) + "\"";
+}
+
 }  // namespace flexiscan

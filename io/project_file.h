@@ -122,4 +122,8 @@ enum class OpenResult { Opened, NotAProjectFile };
 OpenResult OpenProject(SectionModel& model, MainForm& form, const std::string& path,
                        std::string* bytes_read = nullptr);
 
+// Why a file whose first line is not kProjectHeader is refused where it was named to be opened
+// (the command line, the Python module): the window ignores it.
+std::string NotAProjectMessage(const std::string& path);
+
 }  // namespace flexiscan

@@ -5,7 +5,8 @@ packages=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchma
           libcli11-dev nlohmann-json3-dev libboost-dev qt6-base-dev qt6-charts-dev qt6-svg-dev
           qt6-translations-l10n qt6-qpa-plugins fonts-dejavu-core poppler-utils
           help2man dpkg-dev desktop-file-utils jq
-          clang libclang-rt-dev)
+          clang libclang-rt-dev
+          pybind11-dev python3-dev python3-numpy python3-pandas python3-dask python3-distributed)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace flexiscan::cli {
+namespace flexiscan {
 
 template <class T>
 nlohmann::json OrNull(const std::optional<T>& value) {
@@ -17,4 +17,4 @@ inline nlohmann::json TextOrNull(const std::string& text) {
   return text.empty() ? nlohmann::json(nullptr) : nlohmann::json(text);
 }
 
-}  // namespace flexiscan::cli
+}  // namespace flexiscan
