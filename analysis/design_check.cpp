@@ -578,9 +578,9 @@ CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimit
   return check;
 }
 
-std::vector<CombinationCheck> CheckCombinations(
-    const SectionModel& m, const Combinations& rows, const DesignCheckSettings& settings,
-    const std::function<void(std::size_t done)>& row_done, std::stop_token stop) {
+std::vector<CombinationCheck> CheckCombinations(const SectionModel& m, const Combinations& rows,
+                                                const DesignCheckSettings& settings,
+                                                const RowDone& row_done, std::stop_token stop) {
   const AxialLimits ultimate = AxialLimitsOf(m, m.EpsSu);
   const AxialLimits service = AxialLimitsOf(m, kServiceTendonTensionStrain);
   std::optional<NbrCrackSection> cracks_nbr;
@@ -603,8 +603,8 @@ std::vector<CombinationCheck> CheckCombinations(
                       : CheckServiceCombination(m, service, row, settings, shared_cracks_nbr);
     };
   };
-  work.take = [&row_done](std::size_t i) {
-    if (row_done) row_done(i + 1);
+  work.take = [&](std::size_t i) {
+    if (row_done) row_done(i + 1, checks[i]);
   };
   checks.resize(RunInOrder(work, stop));
   return checks;

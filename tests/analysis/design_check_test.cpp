@@ -427,7 +427,8 @@ TEST(DesignCheckThreads, ThreadsChangeNothingButTheTime) {
       std::vector<std::size_t> progress;
       const std::thread::id caller = std::this_thread::get_id();
       const std::vector<CombinationCheck> checks =
-          CheckCombinations(section.p.model, rows, settings, [&](std::size_t done) {
+          CheckCombinations(section.p.model, rows, settings,
+                            [&](std::size_t done, const CombinationCheck&) {
             EXPECT_EQ(std::this_thread::get_id(), caller);
             progress.push_back(done);
           });
@@ -462,7 +463,7 @@ TEST(DesignCheckThreads, AStopKeepsTheRowsDone) {
     std::stop_source stop;
     const std::vector<CombinationCheck> checks = CheckCombinations(
         section.p.model, rows, settings,
-        [&](std::size_t done) {
+        [&](std::size_t done, const CombinationCheck&) {
           if (done == 5) stop.request_stop();
         },
         stop.get_token());
