@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analysis/crack_checks.h"
+#include "analysis/ordered_work.h"
 #include "analysis/service.h"
 #include "analysis/service_refinement.h"
 #include "analysis/ultimate_envelope.h"
@@ -577,23 +578,35 @@ CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimit
   return check;
 }
 
-std::vector<CombinationCheck> CheckCombinations(
-    const SectionModel& m, const Combinations& rows, const DesignCheckSettings& settings,
-    const std::function<void(std::size_t done)>& row_done, std::stop_token stop) {
+std::vector<CombinationCheck> CheckCombinations(const SectionModel& m, const Combinations& rows,
+                                                const DesignCheckSettings& settings,
+                                                const RowDone& row_done, std::stop_token stop) {
   const AxialLimits ultimate = AxialLimitsOf(m, m.EpsSu);
   const AxialLimits service = AxialLimitsOf(m, kServiceTendonTensionStrain);
   std::optional<NbrCrackSection> cracks_nbr;
   if (settings.cracks_nbr) cracks_nbr = PrepareCracksNbr(m, *settings.cracks_nbr);
-  std::vector<CombinationCheck> checks;
-  checks.reserve(rows.size());
-  for (const Combination& row : rows) {
-    if (stop.stop_requested()) break;
-    checks.push_back(row.tipo == CombinationType::ELU
-                         ? CheckUltimateCombination(m, ultimate, row, settings.mode)
-                         : CheckServiceCombination(m, service, row, settings,
-                                                   cracks_nbr ? &*cracks_nbr : nullptr));
-    if (row_done) row_done(checks.size());
-  }
+  const NbrCrackSection* shared_cracks_nbr = cracks_nbr ? &*cracks_nbr : nullptr;
+
+  // The rows go to the workers one at a time (a row costs far more than waking the calling
+  // thread, and rows differ widely in cost). A row's check changes nothing but its own locals:
+  // the workers share the model, the limits and the prepared crack check read-only, and each
+  // writes its rows' checks alone.
+  std::vector<CombinationCheck> checks(rows.size());
+  OrderedWork work;
+  work.items = rows.size();
+  work.threads = settings.threads;
+  work.start_worker = [&]() -> ItemSolver {
+    return [&](std::size_t i) {
+      const Combination& row = rows[i];
+      checks[i] = row.tipo == CombinationType::ELU
+                      ? CheckUltimateCombination(m, ultimate, row, settings.mode)
+                      : CheckServiceCombination(m, service, row, settings, shared_cracks_nbr);
+    };
+  };
+  work.take = [&](std::size_t i) {
+    if (row_done) row_done(i + 1, checks[i]);
+  };
+  checks.resize(RunInOrder(work, stop));
   return checks;
 }
 

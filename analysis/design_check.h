@@ -47,6 +47,7 @@ struct DesignCheckSettings {
   // and 3 without a limit, ELS-F and ELS-D both required.
   std::optional<NbrCrackSettings> cracks_nbr;
   bool wk_lim_overrides_class = false;
+  unsigned threads = 0;  // the rows are checked on this many threads; 0: one per core
 };
 
 // The answer for one combination. Empty optionals are the columns that do not apply.
@@ -83,11 +84,17 @@ CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimit
                                          const DesignCheckSettings& settings,
                                          const NbrCrackSection* cracks_nbr = nullptr);
 
-// Every row in order, on a prepared section with the ultimate axial limits in the model;
-// `row_done` (may be empty) is called after each row with the number done. A requested
-// `stop` ends the check before the next row: fewer checks than rows come back.
-std::vector<CombinationCheck> CheckCombinations(
-    const SectionModel& m, const Combinations& rows, const DesignCheckSettings& settings,
-    const std::function<void(std::size_t done)>& row_done = {}, std::stop_token stop = {});
+// Called after each row, in order, with the number of rows done and that row's check.
+using RowDone = std::function<void(std::size_t done, const CombinationCheck& check)>;
+
+// Every row in order, on a prepared section with the ultimate axial limits in the model, on
+// settings.threads threads: the checks are the same whatever their number. `row_done` (may
+// be empty) is called on the calling thread, which checks rows too: what it does there is
+// shared out like the rows. A requested `stop` ends the check before the next row: fewer
+// checks than rows come back.
+std::vector<CombinationCheck> CheckCombinations(const SectionModel& m, const Combinations& rows,
+                                                const DesignCheckSettings& settings,
+                                                const RowDone& row_done = {},
+                                                std::stop_token stop = {});
 
 }  // namespace flexiscan

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
 
+#include "analysis/ordered_work.h"
 #include "mechanics/resultantes.h"
 
 namespace flexiscan {
@@ -37,6 +35,36 @@ double UniformForce(const PreparedSection& s, const TurnedSection& t, double eps
                    .with_moments = false,
                    .with_concrete = with_concrete})
       .Forca;
+}
+
+// The largest force of the uniform tension planes (A) and the smallest of the uniform EpsC2
+// planes (D) over the sweep's angles: each angle costs a turn and two evaluations, so on a
+// large polygon they are shared among the threads.
+struct UniformBounds {
+  double low = -std::numeric_limits<double>::infinity();
+  double high = std::numeric_limits<double>::infinity();
+};
+
+UniformBounds BoundsOfUniformPlanes(const SectionModel& m, const PreparedSection& s,
+                                    const std::vector<double>& angles, unsigned threads) {
+  std::vector<UniformBounds> forces(angles.size());
+  OrderedWork work;
+  work.items = angles.size();
+  work.threads = threads;
+  work.block = std::max<std::size_t>(1, angles.size() / (16 * ThreadsOrCores(threads)));
+  work.start_worker = [&]() -> ItemSolver {
+    return [&, t = TurnedSection{}](std::size_t i) mutable {
+      TurnSection(s, angles[i], t);
+      forces[i] = {UniformForce(s, t, m.EpsSu, false), UniformForce(s, t, m.EpsC2, true)};
+    };
+  };
+  UniformBounds bounds;
+  work.take = [&](std::size_t i) {
+    bounds.low = std::max(bounds.low, forces[i].low);
+    bounds.high = std::min(bounds.high, forces[i].high);
+  };
+  RunInOrder(work);
+  return bounds;
 }
 
 // The cap at a uniform strain: the plane at angle 0 with its moments, cut as the envelope's.
@@ -114,14 +142,8 @@ InteractionSurface SweepInteractionSurface(const SectionModel& m, int K, unsigne
   // Every angle has a point for Nd above its uniform tension plane (A) and up to its uniform
   // EpsC2 plane (D). Both equal the axial limits but for rounding, unless the tension limit
   // falls short of the steel's yield.
-  double low = -std::numeric_limits<double>::infinity();
-  double high = std::numeric_limits<double>::infinity();
-  TurnedSection t;
-  for (double angle : angles) {
-    TurnSection(s, angle, t);
-    low = std::max(low, UniformForce(s, t, m.EpsSu, false));
-    high = std::min(high, UniformForce(s, t, m.EpsC2, true));
-  }
+  const UniformBounds bounds = BoundsOfUniformPlanes(m, s, angles, threads);
+  const double low = bounds.low, high = bounds.high;
   surface.interior_low = low;
   surface.interior_high = high;
 
@@ -144,40 +166,22 @@ InteractionSurface SweepInteractionSurface(const SectionModel& m, int K, unsigne
 
   // Levels go to the workers one at a time, in order; with fewer interior levels than
   // threads, each sweep shares out its angles instead.
-  const int interior = K - 2;
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned workers = std::min<unsigned>(threads, static_cast<unsigned>(std::max(1, interior)));
+  const auto interior = static_cast<std::size_t>(K - 2);
+  threads = ThreadsOrCores(threads);
+  const auto workers =
+      static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(1, interior)));
   const unsigned sweep_threads = std::max(1u, threads / workers);
-  std::atomic<int> next{1};
   std::atomic<bool> cancelled{false};
-  // An exception must not leave a worker's thread (that would end the process): the first
-  // one is kept, the other workers take no further level, and it is thrown after the join.
-  std::mutex failure_mutex;
-  std::exception_ptr failure;
-  auto work = [&] {
-    try {
-      SectionModel level_model = m;  // a copy of its own, for the Nd of each level
-      for (int k = next++; k < K - 1; k = next++) {
-        if (stop.stop_requested() ||
-            !SweepLevel(level_model, surface.levels[k], sweep_threads, stop)) {
-          cancelled = true;
-          return;
-        }
-      }
-    } catch (...) {
-      next = K;
-      const std::lock_guard lock(failure_mutex);
-      if (!failure) failure = std::current_exception();
-    }
+  OrderedWork work;
+  work.items = interior;
+  work.threads = workers;
+  work.start_worker = [&]() -> ItemSolver {
+    // A copy of the model of its own, for the Nd of each level.
+    return [&, level_model = m](std::size_t i) mutable {
+      if (!SweepLevel(level_model, surface.levels[i + 1], sweep_threads, stop)) cancelled = true;
+    };
   };
-  if (workers > 1) {
-    std::vector<std::jthread> pool;
-    for (unsigned w = 0; w < workers; ++w) pool.emplace_back(work);
-  } else {
-    work();
-  }
-  if (failure) std::rethrow_exception(failure);
-  surface.cancelled = cancelled;
+  surface.cancelled = RunInOrder(work, stop) < interior || cancelled;
   for (const SurfaceLevel& level : surface.levels)
     surface.missing += static_cast<int>(level.missing_angles.size());
   return surface;

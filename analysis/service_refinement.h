@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "mechanics/resultantes.h"
 #include "model/section_model.h"
@@ -27,7 +29,14 @@ struct StrainPlane {
 // own, and evaluated with the strains cut below 1e-9 but not rounded. The model is only read.
 struct ServiceSection {
   explicit ServiceSection(const SectionModel& m) : s(PrepareSection(m)) {}
-  void Turn(double angle) { TurnSection(s, angle, t); }
+  // A turn to the very angle the section has (the same bits) would give the same numbers
+  // again: on a large polygon it costs as much as an evaluation, so it is skipped.
+  void Turn(double angle) {
+    if (turned && std::bit_cast<std::uint64_t>(angle) == std::bit_cast<std::uint64_t>(t.Angulo))
+      return;
+    TurnSection(s, angle, t);
+    turned = true;
+  }
   // The forces of the plane (eps1, eps2) on the current turn, with its strains as cleaned.
   PlaneResult Evaluate(double eps1, double eps2) const {
     return flexiscan::Evaluate(s, t, eps1, eps2, {.cleaning = StrainCleaning::CutOnly});
@@ -35,6 +44,7 @@ struct ServiceSection {
 
   PreparedSection s;
   TurnedSection t;
+  bool turned = false;
 };
 
 inline Forces3 ForcesOf(const PlaneResult& r) { return {r.Forca, r.Mxx, r.Myy}; }

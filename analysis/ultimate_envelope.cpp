@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "analysis/ordered_work.h"
 #include "mechanics/resultantes.h"
 
 namespace flexiscan {
@@ -251,14 +248,33 @@ BoundaryForces EvaluateBoundaryPlanes(const AngleSearch& a) {
 
 // The tension pivot after turning to a new angle: AlturaUtil from the lowest bar, and
 // RupturaArmPas; both carry on to the next angle.
-void UpdateTensionPivot(const SectionModel& m, const TurnedSection& t, double& AlturaUtil,
-                        std::int32_t& RupturaArmPas) {
-  if (m.UsaArmPas) AlturaUtil = t.YMax - t.YMinArmPas;
+void CarryRupturaArmPas(const SectionModel& m, double AlturaUtil, std::int32_t& RupturaArmPas) {
   if (AlturaUtil <= 0.0001) {
     RupturaArmPas = 0;
   } else if (m.UsaArmPas && m.RupturaTracao == 1) {
     RupturaArmPas = 1;
   }
+}
+
+void UpdateTensionPivot(const SectionModel& m, const TurnedSection& t, double& AlturaUtil,
+                        std::int32_t& RupturaArmPas) {
+  if (m.UsaArmPas) AlturaUtil = t.YMax - t.YMinArmPas;
+  CarryRupturaArmPas(m, AlturaUtil, RupturaArmPas);
+}
+
+// The tension pivot of an angle on its own: AlturaUtil and RupturaArmPas updated from the
+// model's, as for the sweep's first angle.
+struct TensionPivot {
+  double AlturaUtil = 0;
+  std::int32_t RupturaArmPas = 0;
+};
+
+TensionPivot TurnToAngle(const SectionModel& m, const PreparedSection& s, double angle,
+                         TurnedSection& t) {
+  TurnSection(s, angle, t);
+  TensionPivot pivot{m.AlturaUtil, m.RupturaArmPas};
+  UpdateTensionPivot(m, t, pivot.AlturaUtil, pivot.RupturaArmPas);
+  return pivot;
 }
 
 bool IsFinite(const EnvelopePoint& p) {
@@ -307,16 +323,13 @@ AngleOutcome EnvelopeAtAngle(SectionModel& m, double angle, EnvelopePoint& point
 AngleOutcome SolveEnvelopeAngle(const SectionModel& m, const PreparedSection& s, double Nd,
                                 double angle, TurnedSection& t, EnvelopePoint& point,
                                 const Counter& counter) {
-  TurnSection(s, angle, t);
-  double AlturaUtil = m.AlturaUtil;
-  std::int32_t RupturaArmPas = m.RupturaArmPas;
-  UpdateTensionPivot(m, t, AlturaUtil, RupturaArmPas);
-  return SolveAngle({s, t, m, Nd, AlturaUtil, RupturaArmPas, counter}, angle, point);
+  const TensionPivot pivot = TurnToAngle(m, s, angle, t);
+  return SolveAngle({s, t, m, Nd, pivot.AlturaUtil, pivot.RupturaArmPas, counter}, angle, point);
 }
 
 namespace {
 
-// What one angle of the sweep needs from the angles before it, and what it gave.
+// One angle of the sweep: the tension pivot it was solved with, and what it gave.
 struct AngleTask {
   double angle = 0, advanced = 0;  // the angle, and the accumulated angle after it
   double AlturaUtil = 0;
@@ -324,37 +337,45 @@ struct AngleTask {
   AngleOutcome outcome = AngleOutcome::NoRegime;
   EnvelopePoint point;
   long long evaluations = 0;
-  bool skipped = false;  // left unsolved: a stop was requested
 };
 
-// The angles by repeated addition of Alfa, as the sweep accumulates them, with the tension
-// pivot that each one inherits: AlturaUtil and RupturaArmPas carry from angle to angle.
-std::vector<AngleTask> PlanSweep(const SectionModel& m, const PreparedSection& s) {
+// The angles by repeated addition of Alfa, as the sweep accumulates them.
+std::vector<AngleTask> PlanSweep(const SectionModel& m) {
+  std::size_t count = 0;
+  for (double angle = 0; angle <= 360; angle += m.Alfa) ++count;
   std::vector<AngleTask> tasks;
-  TurnedSection t;
-  double AlturaUtil = m.AlturaUtil;
-  std::int32_t RupturaArmPas = m.RupturaArmPas;
+  tasks.reserve(count);  // no copies of the tasks while they are listed
   for (double angle = 0; angle <= 360; angle += m.Alfa) {
-    TurnSection(s, angle, t);
-    UpdateTensionPivot(m, t, AlturaUtil, RupturaArmPas);
     AngleTask task;
     task.angle = angle;
     task.advanced = angle + m.Alfa;
-    task.AlturaUtil = AlturaUtil;
-    task.RupturaArmPas = RupturaArmPas;
     tasks.push_back(task);
   }
   return tasks;
 }
 
-void SolveTask(const SectionModel& m, const PreparedSection& s, TurnedSection& t,
+// Solves the task's angle, turned into `t`, with the task's tension pivot.
+void SolveTask(const SectionModel& m, const PreparedSection& s, const TurnedSection& t,
                AngleTask& task, bool count) {
-  TurnSection(s, task.angle, t);
+  task.evaluations = 0;
   Counter counter;
   if (count) counter = [&task] { ++task.evaluations; };
   task.outcome =
       SolveAngle({s, t, m, m.Nd, task.AlturaUtil, task.RupturaArmPas, counter}, task.angle,
                  task.point);
+}
+
+// A worker solves an angle with the pivot the angle has on its own (AlturaUtil depends on
+// the angle's turn alone, and so does RupturaArmPas but where it carries over from the angles
+// before: a pivot turned off at an angle whose lowest bar is at the top stays off when
+// RupturaTracao is not 1). The workers need not wait for the angles before theirs; the angles
+// are taken in order, and one whose carried pivot differs is solved again (rarely) there.
+void SolveOnItsOwn(const SectionModel& m, const PreparedSection& s, TurnedSection& t,
+                   AngleTask& task, bool count) {
+  const TensionPivot pivot = TurnToAngle(m, s, task.angle, t);
+  task.AlturaUtil = pivot.AlturaUtil;
+  task.RupturaArmPas = pivot.RupturaArmPas;
+  SolveTask(m, s, t, task, count);
 }
 
 }  // namespace
@@ -364,66 +385,36 @@ EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& obs
   EnvelopeSummary summary;
   if (!(360.0 + m.Alfa > 360.0)) return summary;  // a step that cannot advance the angle
   const PreparedSection s = PrepareSection(m);
-  std::vector<AngleTask> tasks = PlanSweep(m, s);
+  std::vector<AngleTask> tasks = PlanSweep(m);
   if (tasks.empty()) return summary;
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  threads = static_cast<unsigned>(std::min<size_t>(threads, tasks.size()));
+  threads = ThreadsOrCores(threads);
   const bool count = static_cast<bool>(observer.axial_force_evaluated);
 
-  // Blocks of consecutive angles go round the workers, which share the prepared section and
-  // the model read-only, each with a turned section of its own; the calling thread reports the
+  // Blocks of consecutive angles go to the workers, which share the prepared section and the
+  // model read-only, each with a turned section of its own; the calling thread reports the
   // angles in order as their blocks are done. A block is long enough that waking the caller
   // costs little beside it.
-  const size_t block = std::max<size_t>(1, tasks.size() / (16 * threads));
-  const size_t blocks = (tasks.size() + block - 1) / block;
-  std::vector<char> done(blocks, 0);
-  std::mutex mutex;
-  std::condition_variable block_done;
-  // An exception in a worker (std::bad_alloc, say) must not end the process from its thread:
-  // it is kept, the caller stops waiting, and it is thrown again once every worker is joined.
-  std::exception_ptr failure;
-  auto work = [&](unsigned worker) {
-    try {
-      TurnedSection t;  // made here, so that its buffers lie in this thread's own memory
-      for (size_t b = worker; b < blocks; b += threads) {
-        for (size_t i = b * block; i < std::min(tasks.size(), (b + 1) * block); ++i) {
-          if (stop.stop_requested())
-            tasks[i].skipped = true;
-          else
-            SolveTask(m, s, t, tasks[i], count);
-        }
-        {
-          std::lock_guard lock(mutex);
-          done[b] = 1;
-        }
-        block_done.notify_one();
-      }
-    } catch (...) {
-      {
-        std::lock_guard lock(mutex);
-        if (!failure) failure = std::current_exception();
-      }
-      block_done.notify_one();
-    }
+  OrderedWork work;
+  work.items = tasks.size();
+  work.threads = threads;
+  work.block = std::max<size_t>(1, tasks.size() / (16 * threads));
+  work.start_worker = [&]() -> ItemSolver {
+    // Made in the worker's thread, so that its buffers lie in that thread's own memory.
+    return [&, t = TurnedSection{}](size_t i) mutable {
+      SolveOnItsOwn(m, s, t, tasks[i], count);
+    };
   };
-  std::vector<std::jthread> workers;
-  if (threads > 1)
-    for (unsigned w = 0; w < threads; ++w) workers.emplace_back(work, w);
-  else
-    work(0);
-
-  size_t reported = 0;
-  for (; reported < tasks.size(); ++reported) {
-    const size_t i = reported;
-    if (i % block == 0) {
-      std::unique_lock lock(mutex);
-      block_done.wait(lock, [&] { return done[i / block] != 0 || failure; });
-      if (failure) break;
-    }
-    const AngleTask& task = tasks[i];
-    if (task.skipped || stop.stop_requested()) {
-      summary.cancelled = true;
-      break;
+  // RupturaArmPas carried from angle to angle as the angles are taken in order (AlturaUtil
+  // needs no carrying: the angle's own turn sets it, or it stays the model's).
+  std::int32_t RupturaArmPas = m.RupturaArmPas;
+  TurnedSection carried_turn;
+  work.take = [&](size_t i) {
+    AngleTask& task = tasks[i];
+    CarryRupturaArmPas(m, task.AlturaUtil, RupturaArmPas);
+    if (task.RupturaArmPas != RupturaArmPas) {
+      task.RupturaArmPas = RupturaArmPas;
+      TurnSection(s, task.angle, carried_turn);
+      SolveTask(m, s, carried_turn, task, count);
     }
     for (long long e = 0; e < task.evaluations; ++e) observer.axial_force_evaluated();
     switch (task.outcome) {
@@ -439,9 +430,9 @@ EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& obs
     }
     ++summary.angles;
     if (observer.angle_done) observer.angle_done(task.advanced);
-  }
-  workers.clear();  // joins
-  if (failure) std::rethrow_exception(failure);
+  };
+  const size_t reported = RunInOrder(work, stop);
+  summary.cancelled = reported < tasks.size();
 
   if (reported > 0) {
     const AngleTask& last = tasks[reported - 1];

@@ -79,20 +79,26 @@ void BM_ServiceRow(benchmark::State& state) {
 }
 BENCHMARK(BM_ServiceRow)->ArgNames({"vertices"})->Arg(4)->Arg(64)->Unit(benchmark::kMillisecond);
 
-// 1000 rows, three ELU to one ELS, forces spread over the section's range, through the tab's
-// click (section checks, limits, every row, the result cells); with `cracks_nbr` the ELS rows
-// are judged on the NBR crack check as well (--caa).
-void ThousandRows(benchmark::State& state, bool cracks_nbr) {
-  Section s = StartUpSection();
-  s.form.check_cracks_nbr_on = cracks_nbr;
+// 1000 rows, three ELU to one ELS, forces spread over the start-up section's range (the rows
+// bench/combinations_table.sh writes for the command line).
+Combinations ThousandMixedRows() {
+  Combinations rows;
   for (int i = 0; i < 1000; ++i) {
     const double f = (i % 97) / 97.0;
     const bool service = i % 4 == 3;
-    s.form.Combinacoes.push_back({"C" + std::to_string(i),
-                                  service ? CombinationType::ELS : CombinationType::ELU,
-                                  service ? 50 + 300 * f : -150 + 1700 * f, 3000 * (1 - f),
-                                  800 * f - 400});
+    rows.push_back({"C" + std::to_string(i), service ? CombinationType::ELS : CombinationType::ELU,
+                    service ? 50 + 300 * f : -150 + 1700 * f, 3000 * (1 - f), 800 * f - 400});
   }
+  return rows;
+}
+
+// The rows through the tab's click (section checks, limits, every row on every core, the
+// result cells); with `cracks_nbr` the ELS rows are judged on the NBR crack check as well
+// (--caa).
+void ThousandRows(benchmark::State& state, bool cracks_nbr) {
+  Section s = StartUpSection();
+  s.form.check_cracks_nbr_on = cracks_nbr;
+  s.form.Combinacoes = ThousandMixedRows();
   int failing = 0;
   for (auto _ : state) {
     const DesignCheckTabRun run = ButVerificarClick(s.model, s.form, s.form, s.form, {});
@@ -103,10 +109,26 @@ void ThousandRows(benchmark::State& state, bool cracks_nbr) {
 }
 
 void BM_ThousandRows(benchmark::State& state) { ThousandRows(state, false); }
-BENCHMARK(BM_ThousandRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ThousandRows)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_ThousandRowsWithCaa(benchmark::State& state) { ThousandRows(state, true); }
-BENCHMARK(BM_ThousandRowsWithCaa)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ThousandRowsWithCaa)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same rows checked on 1 and 2 threads. Real time: the CPU time the harness reports by
+// default is the calling thread's alone, which is but one of the threads at work.
+void BM_ThousandRowsOnThreads(benchmark::State& state) {
+  const Section s = Prepared(false);
+  const Combinations rows = ThousandMixedRows();
+  DesignCheckSettings settings;
+  settings.threads = static_cast<unsigned>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(CheckCombinations(s.model, rows, settings).size());
+}
+BENCHMARK(BM_ThousandRowsOnThreads)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace flexiscan::bench

@@ -11,6 +11,12 @@ namespace flexiscan::bench {
 namespace {
 
 // Args: vertices (4: the start-up rectangle, 64: the column), Nd in percent of Nmax, threads.
+// Real time: the CPU time the harness reports by default is the calling thread's alone. What
+// the threaded sweep lost here was real, and is mended in the sweep rather than in the
+// benchmark: the calling thread turned the section for every angle before any worker started,
+// then woke for each block beside two workers on two cores, and the workers took fixed shares
+// of the blocks, so that the sweep waited for the slower core (a core of this virtual machine
+// runs at 60 % of the other's speed at times, for a minute or more).
 void BM_SweepEnvelope(benchmark::State& state) {
   const bool column = state.range(0) == 64;
   Section s = column ? RegularSection(64, 16) : StartUpSection();

@@ -40,15 +40,19 @@ static_assert(std::string_view(kCheckColumns[kMotivoColumn]) == "motivo");
 void PrintTable(const MainForm& form, const std::vector<CombinationCheck>& checks,
                 bool cracks_nbr) {
   const char sep = form.DecimalSeparator == ',' ? ';' : ',';
-  auto print_row = [sep](const std::vector<std::string>& cells) {
+  // A line is written at once: a stream write per cell costs more than the rest of a row.
+  std::string line;
+  auto print_row = [sep, &line](const std::vector<std::string>& cells) {
+    line.clear();
     for (size_t i = 0; i < cells.size(); ++i) {
-      if (i) std::cout << sep;
+      if (i) line += sep;
       if (i == kNomeColumn || i == kMotivoColumn)
-        std::cout << CsvTextField(TerminalText(cells[i]), sep);
+        line += CsvTextField(TerminalText(cells[i]), sep);
       else
-        std::cout << CsvField(cells[i], sep);
+        line += CsvField(cells[i], sep);
     }
-    std::cout << '\n';
+    line += '\n';
+    std::cout << line;
   };
   std::vector<std::string> header(kCheckColumns.begin(), kCheckColumns.end());
   if (cracks_nbr) header.insert(header.end(), kNbrCrackColumns.begin(), kNbrCrackColumns.end());

@@ -43,6 +43,10 @@ void Transladar(const std::vector<Tcoord>& source, double dx, double dy,
 }
 
 void Girar(double angle, const std::vector<Tcoord>& source, std::vector<Tcoord>& destination) {
+  Girar(angle, std::span<const Tcoord>(source), destination);
+}
+
+void Girar(double angle, std::span<const Tcoord> source, std::vector<Tcoord>& destination) {
   const double a = angle * kFullPi / 180;
   const double c = std::cos(a), s = std::sin(a);
   destination.resize(source.size());

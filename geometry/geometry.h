@@ -3,6 +3,7 @@
 // positive signed area.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "geometry/point.h"
@@ -35,6 +36,7 @@ void Transladar(const std::vector<Tcoord>& source, double dx, double dy,
 
 // destination := source turned counter-clockwise by `angle` degrees about the origin.
 // Source and destination may be the same array.
+void Girar(double angle, std::span<const Tcoord> source, std::vector<Tcoord>& destination);
 void Girar(double angle, const std::vector<Tcoord>& source, std::vector<Tcoord>& destination);
 
 struct YRange {

@@ -14,10 +14,9 @@ double StrainAt(PlaneStrains e, const TurnedView& t, double depth) {
   return e.Eps1 - (e.Eps1 - e.Eps2) * depth / t.Altura;
 }
 
-// Copied into the buffer and turned in place, so that the turn is Girar's own.
+// Turned straight into the buffer, so that the turn is Girar's own.
 void TurnPoints(double angle, std::span<const Tcoord> source, std::vector<Tcoord>& turned) {
-  turned.assign(source.begin(), source.end());
-  Girar(angle, turned, turned);
+  Girar(angle, source, turned);
 }
 
 struct Resultants {

@@ -141,21 +141,22 @@ DesignCheckTabRun ButVerificarClick(SectionModel& m, const SectionForm& section,
     form.LabelPiorUtilizacao.clear();
     form.ProgressBarVerif = 0;
     const std::size_t total = form.Combinacoes.size();
+    form.ResultadosVerificacao.reserve(total);
+    // Each row's cells are written as the row is taken: the other threads go on checking rows
+    // meanwhile.
     run.checks = CheckCombinations(
         m, form.Combinacoes, settings,
-        [&](std::size_t done) {
+        [&](std::size_t done, const CombinationCheck& check) {
+          std::vector<std::string> cells = ResultCells(check, sep);
+          if (form.check_cracks_nbr_on) {
+            const std::vector<std::string> nbr = NbrCrackCells(check, sep);
+            cells.insert(cells.end(), nbr.begin(), nbr.end());
+          }
+          form.ResultadosVerificacao.push_back(std::move(cells));
           form.ProgressBarVerif = static_cast<int>(done * 100 / total);
           if (repaint) repaint();
         },
         stop);
-    for (const CombinationCheck& check : run.checks) {
-      std::vector<std::string> cells = ResultCells(check, sep);
-      if (form.check_cracks_nbr_on) {
-        const std::vector<std::string> nbr = NbrCrackCells(check, sep);
-        cells.insert(cells.end(), nbr.begin(), nbr.end());
-      }
-      form.ResultadosVerificacao.push_back(std::move(cells));
-    }
     // Rows left unchecked by a stop keep empty results.
     form.ResultadosVerificacao.resize(total);
     form.LabelPiorUtilizacao = WorstUtilisationText(form.Combinacoes, run.checks, sep);

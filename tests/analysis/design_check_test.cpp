@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <stop_token>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "analysis/ultimate_envelope.h"
@@ -384,6 +387,88 @@ TEST(DesignCheckService, TheServiceChecksOwnRefusalsFailTheRow) {
     EXPECT_FALSE(check.verificado);
     EXPECT_EQ(check.motivo, c.motivo);
     EXPECT_FALSE(check.wk_max);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The rows on several threads: each check equal bit for bit to the one thread's, progress
+// reported in order from the calling thread, and a stop keeping exactly the rows done.
+
+// Every field of a check, for comparing two checks as a whole.
+auto Fields(const CombinationCheck& c) {
+  return std::tie(c.verificado, c.motivo, c.utilizacao, c.NR, c.MRxx, c.MRyy, c.Angulo, c.Eps1,
+                  c.Eps2, c.wk_max, c.ELS_F, c.ELS_D, c.wk_nbr, c.wk_lim);
+}
+
+// ELU rows at constant N and constant eccentricity, inside and outside the envelope, with and
+// without moment, beyond the axial limits; ELS rows judged on the NBR crack check.
+Combinations MixedRows(const AxialLimits& limits) {
+  Combinations rows;
+  const double n[] = {0.3 * limits.Nmax, -0.5 * std::abs(limits.Nmin), 0.8 * limits.Nmax,
+                      1.1 * limits.Nmax};
+  for (int i = 0; i < 12; ++i) {
+    const double mxx = 1500.0 * (i % 5) - 2000, myy = 700.0 * (i % 3);
+    rows.push_back({"", i % 4 == 3 ? CombinationType::ELS : CombinationType::ELU,
+                    i % 4 == 3 ? 100.0 * i : n[i % 4], mxx, i == 4 ? 0 : myy});
+  }
+  return rows;
+}
+
+TEST(DesignCheckThreads, ThreadsChangeNothingButTheTime) {
+  Section section(Shape::TBeam);
+  const Combinations rows = MixedRows(section.limits);
+  for (UltimateMode mode : {UltimateMode::ConstantN, UltimateMode::ConstantEccentricity}) {
+    SCOPED_TRACE(mode == UltimateMode::ConstantN ? "constant N" : "constant eccentricity");
+    DesignCheckSettings settings;
+    settings.mode = mode;
+    settings.cracks_nbr = NbrCrackSettings{};
+    auto check = [&](unsigned threads) {
+      settings.threads = threads;
+      std::vector<std::size_t> progress;
+      const std::thread::id caller = std::this_thread::get_id();
+      const std::vector<CombinationCheck> checks =
+          CheckCombinations(section.p.model, rows, settings,
+                            [&](std::size_t done, const CombinationCheck&) {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            progress.push_back(done);
+          });
+      EXPECT_EQ(progress.size(), rows.size());
+      for (std::size_t i = 0; i < progress.size(); ++i) EXPECT_EQ(progress[i], i + 1);
+      return checks;
+    };
+    const std::vector<CombinationCheck> one = check(1);
+    ASSERT_EQ(one.size(), rows.size());
+    const auto passing = std::count_if(one.begin(), one.end(),
+                                       [](const CombinationCheck& c) { return c.verificado; });
+    EXPECT_GT(passing, 0);
+    EXPECT_LT(passing, static_cast<long>(rows.size()));
+    for (unsigned threads : {2u, 4u}) {
+      SCOPED_TRACE(threads);
+      const std::vector<CombinationCheck> many = check(threads);
+      ASSERT_EQ(many.size(), one.size());
+      for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(Fields(many[i]), Fields(one[i])) << i;
+    }
+  }
+}
+
+TEST(DesignCheckThreads, AStopKeepsTheRowsDone) {
+  Section section;
+  const Combinations rows = MixedRows(section.limits);
+  DesignCheckSettings settings;
+  settings.threads = 1;
+  const std::vector<CombinationCheck> all = CheckCombinations(section.p.model, rows, settings);
+  for (unsigned threads : {1u, 3u}) {
+    SCOPED_TRACE(threads);
+    settings.threads = threads;
+    std::stop_source stop;
+    const std::vector<CombinationCheck> checks = CheckCombinations(
+        section.p.model, rows, settings,
+        [&](std::size_t done, const CombinationCheck&) {
+          if (done == 5) stop.request_stop();
+        },
+        stop.get_token());
+    ASSERT_EQ(checks.size(), 5u);
+    for (std::size_t i = 0; i < checks.size(); ++i) EXPECT_EQ(Fields(checks[i]), Fields(all[i]));
   }
 }
 

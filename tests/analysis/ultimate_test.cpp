@@ -111,6 +111,12 @@ TEST(UltimateSearch, TheSecantNeedsFewEvaluations) {
   EXPECT_LT(worst, 25);
 }
 
+// Every field of a point, for comparing two points as a whole.
+auto Fields(const EnvelopePoint& p) {
+  return std::tie(p.Angulo, p.Eps1, p.Eps2, p.RupturaArmPas, p.RelativeDepth, p.Forca, p.Mxx,
+                  p.Myy);
+}
+
 // The angles run on several threads give what one thread gives, reported in angle order
 // from the calling thread, and leave the model turned to the last angle with its pivot.
 TEST(UltimateSearch, ThreadsChangeNothingButTheTime) {
@@ -144,13 +150,8 @@ TEST(UltimateSearch, ThreadsChangeNothingButTheTime) {
     SCOPED_TRACE(threads);
     const Sweep many = sweep(threads);
     ASSERT_EQ(many.points.size(), one.points.size());
-    for (size_t i = 0; i < one.points.size(); ++i) {
-      const EnvelopePoint &a = one.points[i], &b = many.points[i];
-      EXPECT_EQ(std::tie(a.Angulo, a.Eps1, a.Eps2, a.RupturaArmPas, a.RelativeDepth, a.Forca,
-                         a.Mxx, a.Myy),
-                std::tie(b.Angulo, b.Eps1, b.Eps2, b.RupturaArmPas, b.RelativeDepth, b.Forca,
-                         b.Mxx, b.Myy));
-    }
+    for (size_t i = 0; i < one.points.size(); ++i)
+      EXPECT_EQ(Fields(many.points[i]), Fields(one.points[i]));
     EXPECT_EQ(many.advanced, one.advanced);
     EXPECT_EQ(many.evaluations, one.evaluations);
     const EnvelopeSummary &a = one.summary, &b = many.summary;
@@ -177,6 +178,46 @@ TEST(UltimateSearch, AStopEndsTheSweepAfterThePointsReported) {
     EXPECT_EQ(summary.points, 10);
     ASSERT_EQ(angles.size(), 10u);
     EXPECT_EQ(summary.last_angle, angles.back());
+  }
+}
+
+// With RupturaTracao 0, a tension pivot turned off at an angle where the only bar is at the
+// top of the turned section stays off for every angle after it. The sweep gives, whatever
+// the number of threads, what one angle after the other on the model gives, which carries
+// the pivot from each angle to the next.
+TEST(UltimateSearch, ATensionPivotTurnedOffStaysOffOnEveryThread) {
+  EluRun run;
+  test::SetPassiveBars(run.form, {{"-10", "-20"}});  // a corner of the rectangle
+  run.form.PlanArmPas.Cell(BarColumn::As, 1) = "4";
+  RunAxialLimitsStage(run.model, run.form, run.form, run.form.EdtELUNd, run.form.LabelStatusELU);
+  ASSERT_TRUE(run.model.DadosCompletos);
+  run.model.RupturaTracao = 0;
+  run.model.RupturaArmPas = 1;
+  run.model.Nd = 300;
+  run.model.Alfa = 5;
+
+  SectionModel one_by_one = run.model;
+  std::vector<EnvelopePoint> expected;
+  for (double angle = 0; angle <= 360; angle += run.model.Alfa) {
+    EnvelopePoint point;
+    if (EnvelopeAtAngle(one_by_one, angle, point) == AngleOutcome::Point)
+      expected.push_back(point);
+  }
+  auto pivot_on = [](const EnvelopePoint& p) { return p.RupturaArmPas == 1; };
+  ASSERT_TRUE(pivot_on(expected.front()));
+  ASSERT_FALSE(pivot_on(expected.back()));
+  EXPECT_TRUE(std::is_partitioned(expected.begin(), expected.end(), pivot_on));
+
+  for (unsigned threads : {1u, 2u, 3u}) {
+    SCOPED_TRACE(threads);
+    std::vector<EnvelopePoint> points;
+    EnvelopeObserver observer;
+    observer.point_found = [&](const EnvelopePoint& p) { points.push_back(p); };
+    const EnvelopeSummary summary = SweepEnvelope(run.model, observer, threads);
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(Fields(points[i]), Fields(expected[i]));
+    EXPECT_EQ(summary.RupturaArmPas, one_by_one.RupturaArmPas);
+    EXPECT_EQ(summary.AlturaUtil, one_by_one.AlturaUtil);
   }
 }
 
