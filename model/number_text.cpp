@@ -24,8 +24,11 @@ struct Decimal {
 };
 
 Decimal ToDecimal(double value, int digits) {
+  // The correctly rounded digits "%.*e" writes, by to_chars: several times faster than printf.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+  *std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::scientific,
+                 digits - 1)
+       .ptr = '\0';
   Decimal d;
   const char* p = buffer;
   if (*p == '-') {
@@ -138,11 +141,13 @@ long long ParseInteger(std::string_view text) {
 }
 
 double RoundTo8(double value) {
-  // The general format with 8 digits holds exactly the decimal that "%.7e" writes.
+  // The general format with 8 digits holds exactly the decimal that "%.7e" writes; to_chars
+  // writes the same correctly rounded digits several times faster than printf.
   char buffer[32];
-  const int length = std::snprintf(buffer, sizeof buffer, "%.7e", value);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 7);
   double rounded = value;
-  std::from_chars(buffer, buffer + length, rounded);
+  std::from_chars(buffer, written.ptr, rounded);
   return rounded;
 }
 
