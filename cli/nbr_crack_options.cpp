@@ -38,19 +38,4 @@ std::vector<Option> AddNbrCrackOptions(Command command, NbrCrackOptions& options
   return others;
 }
 
-void ApplyNbrCrackOptions(NbrCrackForm& form, const NbrCrackOptions& options) {
-  if (options.caa) form.caa = *ExposureClassNamed(*options.caa);
-  if (options.protensao) form.protensao = *PrestressLevelNamed(*options.protensao);
-  if (options.forma) form.forma = *SectionShapeNamed(*options.forma);
-  if (options.alfa_e) form.EdtAlfaE = *options.alfa_e;
-  if (options.eta1) form.EdtEta1 = *options.eta1;
-}
-
-void JudgeDesignCheckOnNbrCracks(DesignCheckForm& form, const NbrCrackOptions& options,
-                                 bool wk_lim_given) {
-  form.check_cracks_nbr_on = true;
-  form.wk_lim_overrides_class = wk_lim_given;
-  ApplyNbrCrackOptions(form.check_cracks_nbr, options);
-}
-
 }  // namespace flexiscan::cli

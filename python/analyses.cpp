@@ -70,6 +70,8 @@ void ApplyCheckSettings(DesignCheckForm& form, Combinations rows, const CheckSet
   if (settings.wk_lim) form.EdtWkLim = NumberText(*settings.wk_lim);
   form.CheckExigirELSF = settings.require_els_f;
   form.CheckExigirELSD = settings.require_els_d;
+  if (settings.cracks_nbr.caa)
+    JudgeDesignCheckOnNbrCracks(form, settings.cracks_nbr, settings.wk_lim.has_value());
 }
 
 }  // namespace
@@ -115,9 +117,11 @@ nlohmann::json MomentCurvature(Project project, double nd) {
   });
 }
 
-nlohmann::json Service(Project project, double n, double mxx, double myy) {
+nlohmann::json Service(Project project, double n, double mxx, double myy,
+                       const NbrCrackOptions& cracks_nbr) {
   return Guarded(project, [&] {
     MainForm& form = project.form;
+    ApplyNbrCrackOptions(form.service_cracks_nbr, cracks_nbr);
     form.EdtELSNd = NumberText(n);
     form.EdtELSMxx = NumberText(mxx);
     form.EdtELSMyy = NumberText(myy);

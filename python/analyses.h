@@ -12,6 +12,7 @@
 #include "io/surface_export.h"
 #include "model/combinations.h"
 #include "python/project.h"
+#include "tabs/nbr_cracks.h"
 
 namespace flexiscan::python {
 
@@ -27,14 +28,19 @@ nlohmann::json Envelope(Project project, double nd);
 // `momcurv --nd`.
 nlohmann::json MomentCurvature(Project project, double nd);
 
-// `els --n --mxx --myy`; a search that found no plane is returned too ("converged": false).
-nlohmann::json Service(Project project, double n, double mxx, double myy);
+// `els --n --mxx --myy` with the NBR crack check's settings `--caa`, `--protensao`, `--alfa-e`,
+// `--eta1`, `--forma` (valid names: UnknownNbrCrackName); a search that found no plane is
+// returned too ("converged": false).
+nlohmann::json Service(Project project, double n, double mxx, double myy,
+                       const NbrCrackOptions& cracks_nbr = {});
 
-// The settings of the design check (`--modo`, `--wk-lim`, `--exigir`).
+// The settings of the design check (`--modo`, `--wk-lim`, `--exigir`, and the NBR crack
+// check's `--caa` and the others, which judge the ELS rows on it when `caa` is given).
 struct CheckSettings {
   bool constant_eccentricity = false;
   std::optional<double> wk_lim;  // mm
   bool require_els_f = false, require_els_d = false;
+  NbrCrackOptions cracks_nbr = {};
 };
 
 // `verificar`: {"combinacoes": [...]}.

@@ -224,6 +224,22 @@ CheckSettings CheckSettingsOf(const std::string& modo, std::optional<double> wk_
   return settings;
 }
 
+// The NBR crack check's settings by name, as `--caa`, `--protensao`, `--alfa-e`, `--eta1` and
+// `--forma` take them; with `need_caa`, the others only with caa, as for verificar.
+NbrCrackOptions NbrCrackOptionsOf(const std::optional<std::string>& caa,
+                                  const std::optional<std::string>& protensao,
+                                  std::optional<double> alfa_e, std::optional<double> eta1,
+                                  const std::optional<std::string>& forma, bool need_caa) {
+  NbrCrackOptions options{.caa = caa, .protensao = protensao, .forma = forma};
+  if (alfa_e) options.alfa_e = NumberText(*alfa_e);
+  if (eta1) options.eta1 = NumberText(*eta1);
+  if (need_caa && !caa && (protensao || alfa_e || eta1 || forma))
+    throw py::value_error("protensao, alfa_e, eta1 and forma judge the ELS rows only with caa");
+  if (const std::string unknown = UnknownNbrCrackName(options); !unknown.empty())
+    throw py::value_error(unknown);
+  return options;
+}
+
 // Runs `analysis` on a copy of the section's project without Python's lock: other threads run
 // meanwhile, each analysis on its own copy.
 template <typename Analysis>
@@ -515,11 +531,19 @@ point.)");
 
   m.def(
       "service",
-      [](const Project& section, double n, double mxx, double myy) {
-        return ToPython(
-            Unlocked(section, [&](Project p) { return Service(std::move(p), n, mxx, myy); }));
+      [](const Project& section, double n, double mxx, double myy,
+         const std::optional<std::string>& caa, const std::optional<std::string>& protensao,
+         std::optional<double> alfa_e, std::optional<double> eta1,
+         const std::optional<std::string>& forma) {
+        const NbrCrackOptions cracks =
+            NbrCrackOptionsOf(caa, protensao, alfa_e, eta1, forma, false);
+        return ToPython(Unlocked(
+            section, [&](Project p) { return Service(std::move(p), n, mxx, myy, cracks); }));
       },
       py::arg("section"), py::arg("n"), py::arg("mxx") = 0.0, py::arg("myy") = 0.0,
+      py::kw_only(), py::arg("caa") = py::none(), py::arg("protensao") = py::none(),
+      py::arg("alfa_e") = py::none(), py::arg("eta1") = py::none(),
+      py::arg("forma") = py::none(),
       R"(The strain plane that carries service forces, and its crack checks, as `flexiscan-cli els --json`.
 
 n (kN, compression positive), mxx, myy (kN.cm). Returns a dict with the keys
@@ -527,22 +551,32 @@ of that JSON: "plane" (Angulo, Eps1, Eps2), "Curvatura", "Iteracoes",
 "converged" (False: the search found no plane, and the rest says so),
 "bars" and "tendons" (number, stress, wk of each), "ELS-F", "ELS-D",
 "alem_do_elu" (the plane lies beyond the ultimate strain limits),
-"fissuracao_nbr" (the NBR 6118 crack check at its start-up settings),
+"fissuracao_nbr" (the NBR 6118 crack check: at its start-up settings, or
+with those given as for `els --fissuracao-nbr`: caa "I" to "IV", protensao
+"nenhuma", "parcial", "limitada" or "completa", alfa_e (Es/Ec), eta1,
+forma "retangular", "t" or "i"),
 "status" and "memo". Raises flexiscan.Refused for input it refuses, forces
 no plane can carry among them.)");
 
   m.def(
       "check",
       [](const Project& section, const py::object& combinations, const std::string& modo,
-         std::optional<double> wk_lim, const std::vector<std::string>& exigir) {
+         std::optional<double> wk_lim, const std::vector<std::string>& exigir,
+         const std::optional<std::string>& caa, const std::optional<std::string>& protensao,
+         std::optional<double> alfa_e, std::optional<double> eta1,
+         const std::optional<std::string>& forma) {
         Combinations rows = CombinationsOf(combinations);
-        const CheckSettings settings = CheckSettingsOf(modo, wk_lim, exigir);
+        CheckSettings settings = CheckSettingsOf(modo, wk_lim, exigir);
+        settings.cracks_nbr = NbrCrackOptionsOf(caa, protensao, alfa_e, eta1, forma, true);
         const nlohmann::json run = Unlocked(
             section, [&](Project p) { return Check(std::move(p), std::move(rows), settings); });
         return ToPython(run.at("combinacoes"));
       },
       py::arg("section"), py::arg("combinations"), py::arg("modo") = "n-constante",
       py::arg("wk_lim") = py::none(), py::arg("exigir") = std::vector<std::string>{},
+      py::kw_only(), py::arg("caa") = py::none(), py::arg("protensao") = py::none(),
+      py::arg("alfa_e") = py::none(), py::arg("eta1") = py::none(),
+      py::arg("forma") = py::none(),
       R"(The design check of a table of load combinations, as `flexiscan-cli verificar --json`.
 
 combinations  a pandas.DataFrame, or a list of dicts, with the columns of the
@@ -551,6 +585,10 @@ combinations  a pandas.DataFrame, or a list of dicts, with the columns of the
 modo          "n-constante" (ELU rows at constant N) or "excentricidade"
 wk_lim        crack-width limit in mm (None: 0.3)
 exigir        ["ELS-F"] and/or ["ELS-D"] to require those checks too
+caa           "I" to "IV": the ELS rows judged on the NBR 6118 crack check
+              (wk,NBR against the class's limit of Table 13.4, or wk_lim when
+              given), as `verificar --caa`; with it protensao, alfa_e, eta1 and
+              forma as for service(); the rows then have wk_nbr and wk_lim too
 
 Returns one dict per row, with the keys of the JSON's rows: nome, tipo, N,
 Mxx, Myy, verificado, motivo, utilizacao (η), NR, MRxx, MRyy, Angulo, Eps1,

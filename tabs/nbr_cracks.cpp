@@ -167,4 +167,36 @@ std::vector<std::string> NbrCrackLines(const NbrCrackCheck& c, char sep) {
   return lines;
 }
 
+std::string UnknownNbrCrackName(const NbrCrackOptions& options) {
+  auto unknown = [](const std::optional<std::string>& name, auto named, const auto& names,
+                    const char* what) -> std::string {
+    if (!name || named(*name)) return "";
+    std::string choices;
+    for (const char* choice : names) choices += std::string(choices.empty() ? "" : ", ") + choice;
+    return std::string(what) + " '" + *name + "' desconhecida: uma de " + choices;
+  };
+  for (const std::string& why :
+       {unknown(options.caa, ExposureClassNamed, kExposureClassNames, "Classe de agressividade"),
+        unknown(options.protensao, PrestressLevelNamed, kPrestressLevelNames,
+                "Protensão"),
+        unknown(options.forma, SectionShapeNamed, kSectionShapeNames, "Forma")})
+    if (!why.empty()) return why;
+  return "";
+}
+
+void ApplyNbrCrackOptions(NbrCrackForm& form, const NbrCrackOptions& options) {
+  if (options.caa) form.caa = *ExposureClassNamed(*options.caa);
+  if (options.protensao) form.protensao = *PrestressLevelNamed(*options.protensao);
+  if (options.forma) form.forma = *SectionShapeNamed(*options.forma);
+  if (options.alfa_e) form.EdtAlfaE = *options.alfa_e;
+  if (options.eta1) form.EdtEta1 = *options.eta1;
+}
+
+void JudgeDesignCheckOnNbrCracks(DesignCheckForm& form, const NbrCrackOptions& options,
+                                 bool wk_lim_given) {
+  form.check_cracks_nbr_on = true;
+  form.wk_lim_overrides_class = wk_lim_given;
+  ApplyNbrCrackOptions(form.check_cracks_nbr, options);
+}
+
 }  // namespace flexiscan

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/nbr_crack_control.h"
+#include "model/design_check_form.h"
 #include "model/nbr_crack_form.h"
 
 namespace flexiscan {
@@ -24,6 +25,23 @@ inline constexpr std::array<const char*, 3> kSectionShapeNames = {"retangular", 
 std::optional<ExposureClass> ExposureClassNamed(std::string_view name);
 std::optional<PrestressLevel> PrestressLevelNamed(std::string_view name);
 std::optional<SectionShape> SectionShapeNamed(std::string_view name);
+
+// The crack check's settings by name, as the command line and the Python module take them;
+// each one not given keeps the control's text or choice. The names must be those above.
+struct NbrCrackOptions {
+  std::optional<std::string> caa = {}, protensao = {}, alfa_e = {}, eta1 = {}, forma = {};
+};
+
+// Why `options` cannot be applied (a name that is not one of the choices), or "".
+std::string UnknownNbrCrackName(const NbrCrackOptions& options);
+
+// Writes the options given into the controls; the others keep their texts and choices.
+void ApplyNbrCrackOptions(NbrCrackForm& form, const NbrCrackOptions& options);
+
+// Judges the design check's ELS rows on the NBR crack check with these options, against the
+// class's limit unless a wk,lim of the check's own was given (`wk_lim_given`).
+void JudgeDesignCheckOnNbrCracks(DesignCheckForm& form, const NbrCrackOptions& options,
+                                 bool wk_lim_given);
 
 // The settings of the form's controls. Throws ConversionError for αe or η1 that is not a
 // number; returns empty with the reason in `refusal` for one that is not positive.

@@ -96,6 +96,23 @@ class ModuleTest(unittest.TestCase):
         self.assertEqual(flexiscan.service(s, 500, 2000, 0),
                          cli_json("els", "--n", "500", "--mxx", "2000"))
 
+    def test_nbr_crack_settings_as_the_command_line_takes_them(self):
+        s = flexiscan.Section.open(TENDONS)
+        self.assertEqual(flexiscan.service(s, 500, -9000, caa="IV", protensao="parcial", eta1=1.4),
+                         cli_json("els", "--n", "500", "--mxx", "-9000", "--caa", "IV",
+                                  "--protensao", "parcial", "--eta1", "1.4"))
+        checks = flexiscan.check(s, combination_rows(), caa="IV", alfa_e=10)
+        rows = cli_json("verificar", "--combinacoes", COMBINATIONS, "--caa", "IV",
+                        "--alfa-e", "10")["combinacoes"]
+        self.assertEqual(len(checks), len(rows))
+        for check, row in zip(checks, rows):
+            self.assertIn("wk_nbr", check)
+            for key, value in check.items():
+                self.assertTrue(same(value, row[key]), (key, value, row[key]))
+        for wrong in ({"caa": "V"}, {"protensao": "total", "caa": "II"}, {"eta1": 1.4}):
+            with self.subTest(wrong=wrong), self.assertRaises(ValueError):
+                flexiscan.check(s, combination_rows(), **wrong)
+
     def test_check_takes_a_data_frame(self):
         try:
             import pandas
