@@ -216,9 +216,14 @@ double CrossingParameter(const Segment& a, const Segment& b) {
 
 }  // namespace
 
-BoundingBox DrawableSection::Bounds() const {
+BoundingBox DrawableSection::PolygonBounds() const {
   BoundingBox box;
   for (const Tcoord& p : polygon) box.Include(Point{p.x, p.y});
+  return box;
+}
+
+BoundingBox DrawableSection::Bounds() const {
+  BoundingBox box = PolygonBounds();
   for (const auto* list : {&bars, &tendons})
     for (const Reinforcement& r : *list) box.Include(r.at);
   return box;

@@ -54,6 +54,8 @@ struct DrawableSection {
   std::size_t VertexCount() const { return polygon.empty() ? 0 : polygon.size() - 1; }
   // The box of the polygon's vertices, and of the bars and tendons.
   BoundingBox Bounds() const;
+  // The box of the polygon's vertices alone.
+  BoundingBox PolygonBounds() const;
 };
 
 // Never throws on the tables' contents. O(n log n) in the polygon's vertices (the crossing check).

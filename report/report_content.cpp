@@ -160,14 +160,20 @@ Table EnvelopeTable(const std::vector<EnvelopePoint>& all, bool every_angle,
   return table;
 }
 
+// The point of greatest moment of a curve that has points.
+std::vector<MomentCurvaturePoint>::const_iterator PeakOf(
+    const std::vector<MomentCurvaturePoint>& points) {
+  return std::max_element(points.begin(), points.end(), [](const auto& a, const auto& b) {
+    return std::abs(a.MxxRot) < std::abs(b.MxxRot);
+  });
+}
+
 // Every k-th point of a long curve, with its last and its peak, so that the table stays
 // within a page or so (the chart shows every point).
 std::vector<MomentCurvaturePoint> SomePoints(const std::vector<MomentCurvaturePoint>& all) {
   if (all.size() <= kCurveRows) return all;
   const size_t step = (all.size() + kCurveRows - 1) / kCurveRows;
-  const auto peak = std::max_element(all.begin(), all.end(), [](const auto& a, const auto& b) {
-    return std::abs(a.MxxRot) < std::abs(b.MxxRot);
-  });
+  const auto peak = PeakOf(all);
   std::vector<MomentCurvaturePoint> kept;
   for (size_t i = 0; i < all.size(); ++i)
     if (i % step == 0 || i + 1 == all.size() || all.begin() + i == peak) kept.push_back(all[i]);
@@ -677,9 +683,7 @@ std::string CurveNote(const MomentCurvatureCurve& curve, char sep) {
 
 // The point of greatest moment on the curve, as the summary states it.
 std::string CurvePeak(const MomentCurvatureCurve& curve, char sep) {
-  const auto peak = std::max_element(
-      curve.points.begin(), curve.points.end(),
-      [](const auto& a, const auto& b) { return std::abs(a.MxxRot) < std::abs(b.MxxRot); });
+  const auto peak = PeakOf(curve.points);
   return "maior momento " + G5(peak->MxxRot, sep) + " kN.cm em 1/r = " +
          FormatGeneral(peak->Curvatura, 6, sep) + " 1/m (" + std::to_string(curve.points.size()) +
          " pontos)";
@@ -768,10 +772,9 @@ void AddUltimate(ReportContent& report, const MainForm& form, const UltimateTabR
                                    " kN.cm;  Md,yy = " + form.EdtELUMyy + " kN.cm",
                                    "Nmax = " + form.EdtNmax + " kN;  Nmin = " + form.EdtNmin +
                                        " kN"}));
-  report.reproductions.push_back(
-      {"ELU", CliCommand(report, form,
+  report.commands.push_back(CliCommand(report, form,
                          {"elu", "--nd", form.EdtELUNd, "--mxx", form.EdtELUMxx, "--myy",
-                          form.EdtELUMyy})});
+                          form.EdtELUMyy}));
   if (AddUnreported(section, run, form.LabelStatusELU)) {
     report.findings.push_back(Unreported("ELU", form.LabelStatusELU, true));
   } else {
@@ -801,8 +804,7 @@ void AddMomentCurvature(ReportContent& report, const MainForm& form,
   section.blocks.push_back(Inputs({"N = " + form.EdtMomCurvNd + " kN;  α = " + form.EdtAlfaELS +
                                    "°", "Nmax = " + form.EdtNmax + " kN;  Nmin = " +
                                             form.EdtNmin + " kN"}));
-  report.reproductions.push_back(
-      {"Momento-curvatura", CliCommand(report, form, {"momcurv", "--nd", form.EdtMomCurvNd})});
+  report.commands.push_back(CliCommand(report, form, {"momcurv", "--nd", form.EdtMomCurvNd}));
   if (AddUnreported(section, run, form.LabelStatusELS)) {
     report.findings.push_back(Unreported("Momento-curvatura", form.LabelStatusELS, false));
   } else {
@@ -835,7 +837,7 @@ void AddService(ReportContent& report, const SectionModel& model, const MainForm
     arguments.push_back("--fissuracao-nbr");
     for (std::string& a : NbrCrackArguments(form.service_cracks_nbr)) arguments.push_back(a);
   }
-  report.reproductions.push_back({"ELS", CliCommand(report, form, arguments)});
+  report.commands.push_back(CliCommand(report, form, arguments));
   if (run.refused) {
     AddUnreported(section, run, form.LabelStatusProcurar2);
     report.findings.push_back(Unreported("ELS", form.LabelStatusProcurar2, true));
@@ -868,11 +870,9 @@ void AddStrainState(ReportContent& report, const SectionModel& model, const Main
   Section section{.title = kStrainStateTitle};
   section.blocks.push_back(Inputs({"ε1 = " + form.EdtProcEps1 + " ‰;  ε2 = " + form.EdtProcEps2 +
                                    " ‰;  α = " + form.EdtProcAlfa + "°"}));
-  report.reproductions.push_back(
-      {"Estado de deformação",
-       CliCommand(report, form,
+  report.commands.push_back(CliCommand(report, form,
                   {"solicitacoes", "--eps1", form.EdtProcEps1, "--eps2", form.EdtProcEps2,
-                   "--alfa", form.EdtProcAlfa})});
+                   "--alfa", form.EdtProcAlfa}));
   if (AddUnreported(section, run, form.LabelStatusELU)) {
     report.findings.push_back(Unreported("Estado de deformação", form.LabelStatusELU, false));
   } else {
@@ -920,9 +920,7 @@ void AddDesignCheck(ReportContent& report, const MainForm& form,
   const char sep = form.DecimalSeparator;
   Section section{.title = kDesignCheckTitle};
   section.blocks.push_back(Inputs(DesignCheckSettingsLines(form, sep)));
-  report.combinations_csv = WriteCombinationsCsv(form.Combinacoes, sep == ',');
-  report.reproductions.push_back(
-      {"Verificação", CliCommand(report, form, DesignCheckArguments(report, form))});
+  report.commands.push_back(CliCommand(report, form, DesignCheckArguments(report, form)));
   if (AddUnreported(section, run, form.LabelStatusVerif)) {
     report.findings.push_back(Unreported("Verificação", form.LabelStatusVerif, true));
     report.sections.push_back(std::move(section));
@@ -1008,13 +1006,12 @@ void AddReinforcementDesign(ReportContent& report, const MainForm& form,
   const char sep = form.DecimalSeparator;
   Section section{.title = kReinforcementDesignTitle};
   section.blocks.push_back(Inputs(DesignSettingsLines(form)));
-  report.combinations_csv = WriteCombinationsCsv(form.Combinacoes, sep == ',');
   std::vector<std::string> arguments = DesignCheckArguments(report, form);
   arguments.front() = "dimensionar";
   arguments.insert(arguments.end(), {"--elemento", form.ElementoViga ? "viga" : "pilar"});
   if (!form.EdtBarras.empty()) arguments.insert(arguments.end(), {"--barras", form.EdtBarras});
   if (form.CheckBitolas) arguments.push_back("--bitolas");
-  report.reproductions.push_back({"Dimensionamento", CliCommand(report, form, arguments)});
+  report.commands.push_back(CliCommand(report, form, arguments));
   Finding finding{.analysis = "Dimensionamento", .result = form.LabelStatusDimensionar,
                   .passes = false};
   if (!AddUnreported(section, run, form.LabelStatusDimensionar)) {
@@ -1109,7 +1106,7 @@ Section SummarySection(const ReportContent& report) {
                   " (nas verificações acima; ver o que o programa não verifica em " +
                   kMethodTitle + ")"},
         .bold = true});
-  if (report.reproductions.empty()) return summary;
+  if (report.commands.empty()) return summary;
   std::string where = "Para reproduzir as análises, na ordem da tabela, na pasta dos arquivos";
   if (report.project_argument == kUnsavedProjectFile || report.unsaved_changes)
     where += " (o texto do projeto está no apêndice: grave-o como " +
@@ -1117,8 +1114,8 @@ Section SummarySection(const ReportContent& report) {
                                               : report.project_argument) + ")";
   summary.blocks.push_back(Paragraph{.lines = {where + ":"}});
   std::vector<std::string> commands;
-  for (const Reproduction& r : report.reproductions)
-    for (std::string& line : ShellLines(r.command)) commands.push_back(std::move(line));
+  for (const std::string& command : report.commands)
+    for (std::string& line : ShellLines(command)) commands.push_back(std::move(line));
   summary.blocks.push_back(Paragraph{.lines = std::move(commands), .code = true});
   return summary;
 }
@@ -1139,8 +1136,7 @@ std::vector<Block> ProjectAppendix(const ReportContent& report, const SectionMod
     return blocks;
   }
   const DrawableSection drawable = ReadDrawableSection(model, form);
-  BoundingBox box;
-  for (const Tcoord& vertex : drawable.polygon) box.Include(Point{vertex.x, vertex.y});
+  const BoundingBox box = drawable.PolygonBounds();
   std::vector<std::string> lines = {
       "Longo demais para imprimir: o polígono tem " + std::to_string(drawable.VertexCount()) +
           " vértices, na caixa x de " + G5(box.min_x, sep) + " a " + G5(box.max_x, sep) +
@@ -1154,8 +1150,9 @@ std::vector<Block> ProjectAppendix(const ReportContent& report, const SectionMod
   return blocks;
 }
 
+// The table the design check and the design read, as its CSV.
 std::vector<Block> CombinationsAppendix(const ReportContent& report, const MainForm& form) {
-  const std::string& csv = *report.combinations_csv;
+  const std::string csv = WriteCombinationsCsv(form.Combinacoes, form.DecimalSeparator == ',');
   std::vector<Block> blocks = {Paragraph{
       .lines = {"Combinações " + report.combinations_file + " (" + std::to_string(csv.size()) +
                 " bytes; SHA-256 " + Sha256Hex(csv) + ")"},
@@ -1173,7 +1170,7 @@ std::vector<Block> CombinationsAppendix(const ReportContent& report, const MainF
 
 void FinishReport(ReportContent& report, const SectionModel& model, const MainForm& form) {
   Section appendix{.title = kAppendixTitle, .blocks = ProjectAppendix(report, model, form)};
-  if (report.combinations_csv)
+  if (report.Find(kDesignCheckTitle) || report.Find(kReinforcementDesignTitle))
     for (Block& block : CombinationsAppendix(report, form)) appendix.blocks.push_back(block);
   if (!report.sections.empty()) report.sections.back().page_break_after = true;
   report.sections.push_back(std::move(appendix));

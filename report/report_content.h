@@ -85,11 +85,6 @@ struct Finding {
   std::optional<bool> passes = {};
 };
 
-// The command line that computes one analysis again from the project file.
-struct Reproduction {
-  std::string analysis = {}, command = {};
-};
-
 struct ReportContent {
   std::string project_name;  // file name of the project, or the start-up section's name
   std::string title, author, date;
@@ -103,8 +98,8 @@ struct ReportContent {
   NoiseScales scales;                      // set by AddSection
   std::vector<Block> overview;             // the section's drawing and limits, for the summary
   std::vector<Finding> findings;           // one per analysis, in the order they ran
-  std::vector<Reproduction> reproductions;  // likewise
-  std::optional<std::string> combinations_csv;  // the table the design check read
+  // The command line that computes each analysis again from the project file, likewise.
+  std::vector<std::string> commands;
   std::vector<Section> sections;
 
   // The section titled `title`, nullptr when the report has none.

@@ -270,16 +270,16 @@ TEST_F(LShapeRun, TheSummaryComesFirstAndTheInputsLast) {
   EXPECT_NE(text.find("Conclusão: NÃO ATENDE"), std::string::npos);
   // The commands name the project as its file is called, quoted for the shell; a long one is
   // continued on the next line as the shell reads it.
-  ASSERT_EQ(content.reproductions.size(), 2u);
-  EXPECT_EQ(content.reproductions[0].command,
+  ASSERT_EQ(content.commands.size(), 2u);
+  EXPECT_EQ(content.commands[0],
             "flexiscan-cli --project 'pilar L.flexiscan' elu --nd 300 --mxx 1000 --myy 0");
-  EXPECT_EQ(content.reproductions[1].command,
+  EXPECT_EQ(content.commands[1],
             "flexiscan-cli --project 'pilar L.flexiscan' verificar --combinacoes combinacoes.csv "
             "--modo n-constante --wk-lim 0.3");
-  EXPECT_NE(text.find(content.reproductions[0].command + "\n"), std::string::npos);
+  EXPECT_NE(text.find(content.commands[0] + "\n"), std::string::npos);
   std::string joined = text;
   for (size_t at; (at = joined.find(" \\\n    ")) != std::string::npos;) joined.replace(at, 7, " ");
-  EXPECT_NE(joined.find(content.reproductions[1].command + "\n"), std::string::npos) << text;
+  EXPECT_NE(joined.find(content.commands[1] + "\n"), std::string::npos) << text;
 
   const std::string everything = EveryText(content);
   for (const char* window_text : {"Status:", "barra de status"})
