@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "mechanics/laws.h"
-#include "model/number_text.h"
 
 namespace flexiscan {
 
@@ -54,16 +53,6 @@ int AxialForceRefused(const AxialLimits& limits, double Nd, Refusal refusal) {
   if (Past(Nd, limits.Nmin, -1, refusal, margin)) return -1;
   if (Past(Nd, limits.Nmax, +1, refusal, margin)) return +1;
   return 0;
-}
-
-void CheckAxialForce(SectionModel& m, double Nd, Refusal refusal, char sep,
-                     std::string& status_label) {
-  // Past both limits (Nmin above Nmax) the tension message is the one left, as it always was.
-  const int refused = AxialForceRefused({.Nmax = m.Nmax, .Nmin = m.Nmin}, Nd, refusal);
-  if (refused == 0) return;
-  status_label = refused < 0 ? kTensionRupture + FormatGeneral(m.Nmin, 8, sep)
-                             : kCompressionRupture + FormatGeneral(m.Nmax, 8, sep);
-  m.DadosCompletos = false;
 }
 
 }  // namespace flexiscan

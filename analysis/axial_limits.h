@@ -8,6 +8,7 @@
 
 namespace flexiscan {
 
+// Why an axial force is refused, in the tabs' status labels and the design check's rows.
 inline constexpr const char* kCompressionRupture =
     "Ruptura por compressão atingida. Força de compressão máxima=";
 inline constexpr const char* kTensionRupture =
@@ -35,10 +36,5 @@ enum class Refusal {
 
 // Whether Nd is refused below Nmin (-1), above Nmax (+1), or not (0).
 int AxialForceRefused(const AxialLimits& limits, double Nd, Refusal refusal);
-
-// Refuses Nd as AxialForceRefused says: the rupture message goes to `status_label` and
-// DadosCompletos is cleared.
-void CheckAxialForce(SectionModel& model, double Nd, Refusal refusal, char decimal_separator,
-                     std::string& status_label);
 
 }  // namespace flexiscan

@@ -38,7 +38,7 @@ std::optional<double> FctmELS(double Fck) {
 
 std::vector<CrackWidth> BarCrackWidths(const SectionModel& m, const TurnedView& t,
                                        PlaneStrains plane, double fctm) {
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   std::vector<CrackWidth> widths;
   widths.reserve(t.bars.size());
   for (size_t i = 0; i < t.bars.size(); ++i) {
@@ -52,7 +52,7 @@ std::vector<CrackWidth> BarCrackWidths(const SectionModel& m, const TurnedView& 
 
 std::vector<CrackWidth> TendonCrackWidths(const SectionModel& m, const TurnedView& t,
                                           PlaneStrains plane, double fctm) {
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   std::vector<CrackWidth> widths;
   widths.reserve(t.tendons.size());
   for (size_t i = 0; i < t.tendons.size(); ++i) {

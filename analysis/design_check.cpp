@@ -524,7 +524,7 @@ std::vector<std::string> CrackReasons(const SectionModel& m, const Combination& 
 CombinationCheck CheckUltimateCombination(const SectionModel& m, const AxialLimits& limits,
                                           const Combination& row, UltimateMode mode,
                                           UltimateCheckCounts* counts) {
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   CombinationCheck check = mode == UltimateMode::ConstantN
                                ? ConstantN(m, s, limits, row, counts)
                                : ConstantEccentricity(m, s, limits, row, counts);
@@ -555,7 +555,7 @@ CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimit
   check.Eps1 = search.Eps1;
   check.Eps2 = search.Eps2;
 
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   TurnedSection turned;
   TurnSection(s, search.Angulo, turned);
   const CrackReport report = CheckCracks(m, turned, {search.Eps1, search.Eps2}, *fctm);

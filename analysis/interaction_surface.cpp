@@ -135,7 +135,7 @@ InteractionSurface SweepInteractionSurface(const SectionModel& m, int K, unsigne
   InteractionSurface surface;
   const std::vector<double> angles = SweepAngles(m.Alfa);
   if (angles.empty()) return surface;
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   surface.limits = AxialLimitsOf(m, m.EpsSu);
   const double Nmin = surface.limits.Nmin, Nmax = surface.limits.Nmax;
 

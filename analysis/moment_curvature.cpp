@@ -131,7 +131,7 @@ void TurnForMomentCurvature(SectionModel& m) {
 
 StepLimitPlanes MomCurvLimitPlanes(const SectionModel& m, double DeltaEps,
                                    std::int64_t* force_evaluations) {
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   return LimitPlanes({s, TurnedOf(m), m, force_evaluations}, DeltaEps);
 }
 
@@ -161,7 +161,7 @@ bool IsFinite(const MomentCurvaturePoint& p) {
 
 MomentCurvatureCurve ComputeMomentCurvature(const SectionModel& m,
                                             const MomentCurvatureSettings& settings) {
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   TurnedSection turned;
   TurnSection(s, m.Angulo, turned);
   const CurveSection c{s, turned, m, settings.force_evaluations};

@@ -137,7 +137,7 @@ NbrBarCrack BarCrack(int numero, double phi, double acr, double area, double str
 void AddBarCracks(const NbrCrackSection& c, const TurnedSection& turned, PlaneStrains plane,
                   NbrCrackCheck& check) {
   const SectionModel& m = c.elastic;
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   const double fctm = c.fctm / 10;  // kN/cm²
   for (size_t i = 0; i < c.bar_phi.size(); ++i) {
     const ReinforcementState bar = BarState(s, turned, plane, i);
@@ -161,7 +161,7 @@ bool AddStageTwo(const NbrCrackSection& c, const Forces3& forces, NbrCrackCheck&
   check.Angulo = search.Angulo;
   check.Eps1 = search.Eps1;
   check.Eps2 = search.Eps2;
-  const PreparedSection s = PrepareSection(c.elastic);
+  const PreparedSection s = PreparedOf(c.elastic);
   TurnedSection turned;
   TurnSection(s, search.Angulo, turned);
   const PlaneResult plane = Evaluate(s, turned, search.Eps1, search.Eps2,

@@ -334,7 +334,7 @@ DesignLimit Limit(std::string nome, std::string item, std::string regra, std::st
 // the centroid of the bars in tension there (of the deepest bar when none is).
 std::optional<double> DepthRatio(const SectionModel& work, const CombinationCheck& check) {
   if (!check.Angulo || !check.Eps1 || !check.Eps2) return std::nullopt;
-  const PreparedSection s = PrepareSection(work);
+  const PreparedSection s = PreparedOf(work);
   TurnedSection turned;
   TurnSection(s, *check.Angulo, turned);
   const PlaneStrains plane{*check.Eps1, *check.Eps2};
@@ -504,7 +504,7 @@ std::vector<int> GroupsToRaise(const SectionModel& work, const Combination& row,
     if (layout.changes[i] && std::find(all.begin(), all.end(), groups[i]) == all.end())
       all.push_back(groups[i]);
   if (!check.Angulo || !check.Eps1 || !check.Eps2) return all;
-  const PreparedSection s = PrepareSection(work);
+  const PreparedSection s = PreparedOf(work);
   TurnedSection turned;
   TurnSection(s, *check.Angulo, turned);
   std::optional<std::size_t> hardest;

@@ -233,7 +233,7 @@ DrawableSection ReadDrawableSection(const SectionModel& model, const SectionForm
   DrawableSection d;
   const char sep = form.DecimalSeparator;
   d.decimal_separator = sep;
-  const PreparedSection laws = PrepareSection(model);
+  const PreparedSection laws = PreparedOf(model);
   d.concrete = laws.concrete;
   d.steel = laws.steel;
   d.tendon_steel = laws.tendon_steel;

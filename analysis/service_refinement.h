@@ -28,7 +28,7 @@ struct StrainPlane {
 // The section of a service search: prepared once from the model, turned into buffers of its
 // own, and evaluated with the strains cut below 1e-9 but not rounded. The model is only read.
 struct ServiceSection {
-  explicit ServiceSection(const SectionModel& m) : s(PrepareSection(m)) {}
+  explicit ServiceSection(const SectionModel& m) : s(PreparedOf(m)) {}
   // A turn to the very angle the section has (the same bits) would give the same numbers
   // again: on a large polygon it costs as much as an evaluation, so it is skipped.
   void Turn(double angle) {

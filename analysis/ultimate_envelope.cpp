@@ -312,8 +312,8 @@ AngleOutcome SolveAngle(const AngleSearch& a, double angle, EnvelopePoint& point
 
 AngleOutcome EnvelopeAtAngle(SectionModel& m, double angle, EnvelopePoint& point,
                              const Counter& counter) {
-  TurnSection(m, angle);
-  const PreparedSection s = PrepareSection(m);
+  TurnWorkingSection(m, angle);
+  const PreparedSection s = PreparedOf(m);
   TurnedSection t;
   TurnSection(s, angle, t);
   UpdateTensionPivot(m, t, m.AlturaUtil, m.RupturaArmPas);
@@ -384,7 +384,7 @@ EnvelopeSummary SweepEnvelope(const SectionModel& m, const EnvelopeObserver& obs
                               unsigned threads, std::stop_token stop) {
   EnvelopeSummary summary;
   if (!(360.0 + m.Alfa > 360.0)) return summary;  // a step that cannot advance the angle
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   std::vector<AngleTask> tasks = PlanSweep(m);
   if (tasks.empty()) return summary;
   threads = ThreadsOrCores(threads);

@@ -35,7 +35,7 @@ bool BeyondUltimateLimits(const SectionModel& m, const PreparedSection& s,
 }
 
 bool BeyondUltimateLimits(const SectionModel& m, double angle, PlaneStrains plane) {
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   TurnedSection turned;
   TurnSection(s, angle, turned);
   return BeyondUltimateLimits(m, s, turned, plane);

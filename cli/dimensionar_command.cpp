@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_registry.h"
 #include "cli/commands.h"
 #include "cli/design_check_options.h"
 #include "cli/nbr_crack_options.h"
@@ -63,8 +64,6 @@ int RunDimensionar(Context& context, const DimensionarOptions& options) {
   return run.designed() ? kExitOk : kExitRefused;
 }
 
-}  // namespace
-
 void AddDimensionarCommand(Command app, Context& context) {
   auto options = std::make_shared<DimensionarOptions>();
   Command command = app.AddSubcommand(
@@ -105,5 +104,10 @@ void AddDimensionarCommand(Command app, Context& context) {
     context.action = [&context, options] { return RunDimensionar(context, *options); };
   });
 }
+
+[[maybe_unused]] const bool dimensionar_registered =
+    RegisterCommand(kPlaceDimensionar, AddDimensionarCommand);
+
+}  // namespace
 
 }  // namespace flexiscan::cli

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/ultimate_strain_limits.h"
+#include "cli/command_registry.h"
 #include "cli/commands.h"
 #include "json/results_json.h"
 #include "cli/nbr_crack_options.h"
@@ -49,8 +50,6 @@ int RunEls(Context& context, const ElsOptions& options) {
   return kExitOk;
 }
 
-}  // namespace
-
 void AddElsCommand(Command app, Context& context) {
   auto options = std::make_shared<ElsOptions>();
   Command command = app.AddSubcommand(
@@ -82,5 +81,9 @@ void AddElsCommand(Command app, Context& context) {
     context.action = [&context, options] { return RunEls(context, *options); };
   });
 }
+
+[[maybe_unused]] const bool els_registered = RegisterCommand(kPlaceEls, AddElsCommand);
+
+}  // namespace
 
 }  // namespace flexiscan::cli

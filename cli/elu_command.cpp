@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_registry.h"
 #include "cli/commands.h"
 #include "json/results_json.h"
 #include "tabs/chart_pictures.h"
@@ -40,8 +41,6 @@ int RunElu(Context& context, const EluOptions& options) {
   return PrintMemoAndLimits(form.MemoELU, form, form.LabelStatusELU);
 }
 
-}  // namespace
-
 void AddEluCommand(Command app, Context& context) {
   auto options = std::make_shared<EluOptions>();
   Command command = app.AddSubcommand(
@@ -68,5 +67,9 @@ void AddEluCommand(Command app, Context& context) {
     context.action = [&context, options] { return RunElu(context, *options); };
   });
 }
+
+[[maybe_unused]] const bool elu_registered = RegisterCommand(kPlaceElu, AddEluCommand);
+
+}  // namespace
 
 }  // namespace flexiscan::cli

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/command_registry.h"
 #include "cli/commands.h"
 #include "io/project_file.h"
 #include "model/number_text.h"
@@ -313,8 +314,6 @@ void AddForm(Command parent, const Form& form, GerarSecaoOptions& options) {
   });
 }
 
-}  // namespace
-
 void AddGerarSecaoCommand(Command app, Context& context) {
   auto options = std::make_shared<GerarSecaoOptions>();
   Command command = app.AddSubcommand(
@@ -332,5 +331,10 @@ void AddGerarSecaoCommand(Command app, Context& context) {
     context.action = [&context, options] { return RunGerarSecao(context, *options); };
   });
 }
+
+[[maybe_unused]] const bool gerar_secao_registered =
+    RegisterCommand(kPlaceGerarSecao, AddGerarSecaoCommand);
+
+}  // namespace
 
 }  // namespace flexiscan::cli

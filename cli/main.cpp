@@ -1,42 +1,36 @@
 // flexiscan-cli: the analyses of the desktop program, run headless on the same engine.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "cli/command_line.h"
+#include "cli/command_registry.h"
+#include "cli/commands.h"
 
 namespace flexiscan::cli {
 
-// Each command's source defines its registration; the list is declared here alone, so that a
-// new command rebuilds this file and its own.
-void AddSolicitacoesCommand(Command app, Context& context);
-void AddEluCommand(Command app, Context& context);
-void AddMomCurvCommand(Command app, Context& context);
-void AddElsCommand(Command app, Context& context);
-void AddVerificarCommand(Command app, Context& context);
-void AddDimensionarCommand(Command app, Context& context);
-void AddSecaoCommand(Command app, Context& context);
-void AddSuperficieCommand(Command app, Context& context);
-void AddGerarSecaoCommand(Command app, Context& context);
-// `relatorio` is run by flexiscan-relatorio (on Qt, for the report): flexiscan-cli registers
-// the same options and hands the command line over to that program.
-void AddRelatorioHandover(Command app, Context& context);
-
 namespace {
+
+// Filled before main by the commands' own sources, in whatever order they start.
+std::vector<std::pair<int, AddCommands>>& Registered() {
+  static std::vector<std::pair<int, AddCommands>> commands;
+  return commands;
+}
 
 void AddEveryCommand(Command app, Context& context) {
   AddSaveDefaultCommand(app, context);
-  AddGerarSecaoCommand(app, context);
-  AddSolicitacoesCommand(app, context);
-  AddEluCommand(app, context);
-  AddMomCurvCommand(app, context);
-  AddElsCommand(app, context);
-  AddVerificarCommand(app, context);
-  AddDimensionarCommand(app, context);
-  AddSecaoCommand(app, context);
-  AddSuperficieCommand(app, context);
-#ifdef FLEXISCAN_REPORT
-  AddRelatorioHandover(app, context);
-#endif
+  std::vector<std::pair<int, AddCommands>> commands = Registered();
+  std::ranges::sort(commands, {}, &std::pair<int, AddCommands>::first);
+  for (const auto& [place, add] : commands) add(app, context);
 }
 
 }  // namespace
+
+bool RegisterCommand(CommandPlace place, AddCommands add) {
+  Registered().emplace_back(place.value, add);
+  return true;
+}
+
 }  // namespace flexiscan::cli
 
 int main(int argc, char** argv) {

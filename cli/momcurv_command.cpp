@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/command_registry.h"
 #include "cli/commands.h"
 #include "json/results_json.h"
 #include "tabs/chart_pictures.h"
@@ -35,8 +36,6 @@ int RunMomCurv(Context& context, const MomCurvOptions& options) {
   return PrintMemoAndLimits(form.MemoELS, form, form.LabelStatusELS);
 }
 
-}  // namespace
-
 void AddMomCurvCommand(Command app, Context& context) {
   auto options = std::make_shared<MomCurvOptions>();
   Command command = app.AddSubcommand(
@@ -54,5 +53,9 @@ void AddMomCurvCommand(Command app, Context& context) {
     context.action = [&context, options] { return RunMomCurv(context, *options); };
   });
 }
+
+[[maybe_unused]] const bool momcurv_registered = RegisterCommand(kPlaceMomCurv, AddMomCurvCommand);
+
+}  // namespace
 
 }  // namespace flexiscan::cli

@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/command_registry.h"
 #include "cli/commands.h"
 #include "cli/relatorio_options.h"
 
@@ -41,8 +42,6 @@ int RunReportProgram(char** argv) {
   return kExitUsage;
 }
 
-}  // namespace
-
 void AddRelatorioHandover(Command app, Context& context) {
   // The options are parsed here only to be checked and documented; the report program reads
   // them again from the same command line.
@@ -51,5 +50,10 @@ void AddRelatorioHandover(Command app, Context& context) {
     context.handover = [&context] { return RunReportProgram(context.argv); };
   });
 }
+
+[[maybe_unused]] const bool relatorio_handover_registered =
+    RegisterCommand(kPlaceRelatorio, AddRelatorioHandover);
+
+}  // namespace
 
 }  // namespace flexiscan::cli

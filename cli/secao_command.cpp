@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/section_drawing.h"
+#include "cli/command_registry.h"
 #include "cli/commands.h"
 #include "io/section_svg.h"
 #include "model/number_text.h"
@@ -49,8 +50,6 @@ int RunSecao(Context& context, const SecaoOptions& options) {
   return kExitOk;
 }
 
-}  // namespace
-
 void AddSecaoCommand(Command app, Context& context) {
   auto options = std::make_shared<SecaoOptions>();
   Command command = app.AddSubcommand(
@@ -81,5 +80,9 @@ void AddSecaoCommand(Command app, Context& context) {
     context.action = [&context, options] { return RunSecao(context, *options); };
   });
 }
+
+[[maybe_unused]] const bool secao_registered = RegisterCommand(kPlaceSecao, AddSecaoCommand);
+
+}  // namespace
 
 }  // namespace flexiscan::cli

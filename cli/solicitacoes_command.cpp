@@ -3,11 +3,14 @@
 #include <memory>
 
 #include "analysis/ultimate_strain_limits.h"
+#include "cli/command_registry.h"
 #include "cli/commands.h"
 #include "json/results_json.h"
 #include "tabs/strain_state.h"
 
 namespace flexiscan::cli {
+
+namespace {
 
 void AddSolicitacoesCommand(Command app, Context& context) {
   struct Options {
@@ -48,5 +51,10 @@ void AddSolicitacoesCommand(Command app, Context& context) {
     };
   });
 }
+
+[[maybe_unused]] const bool solicitacoes_registered =
+    RegisterCommand(kPlaceSolicitacoes, AddSolicitacoesCommand);
+
+}  // namespace
 
 }  // namespace flexiscan::cli

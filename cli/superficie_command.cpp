@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/interaction_surface.h"
+#include "cli/command_registry.h"
 #include "cli/commands.h"
 #include "io/surface_export.h"
 #include "model/number_text.h"
@@ -118,31 +119,25 @@ int RunSuperficie(Context& context, const SuperficieOptions& options) {
   MainForm& form = context.form;
   if (const int status = RefuseOutputOverInput(context, "--obj", options.obj); status != kExitOk)
     return status;
-  if (!options.obj.empty() && options.levels < 3) {
-    PrintMessage(
-        "--obj: a malha fechada precisa de pelo menos 3 níveis (um anel entre as duas "
-        "tampas)");
-    return kExitUsage;
-  }
-  if (PrepareSurfaceSection(m, form, form, options.levels, form.LabelStatusELU))
-    return Refuse(form.LabelStatusELU);
+  form.EdtNiveis = std::to_string(options.levels);
+  const bool with_mesh = !options.obj.empty();
+  const SurfaceTabRun run = ButSuperficieClick(m, form, form, form, {}, {}, with_mesh);
+  if (run.refused) return Refuse(form.LabelStatusSuperficie);
 
-  const InteractionSurface surface = SweepInteractionSurface(m, options.levels);
-  const std::string status = SurfaceFinalStatus(surface.missing);
+  const InteractionSurface& surface = run.surface;
+  const std::string& status = form.LabelStatusSuperficie;
   if (!IsClosedSurface(surface)) {
     PrintNotes(surface, form.DecimalSeparator);
     return PrintMemoAndLimits({}, form, status, kExitRefused);
   }
-  const std::vector<SurfaceRow> rows = SurfaceRowsOf(surface);
-  if (!options.obj.empty()) {
-    const SurfaceMesh mesh = SurfaceMeshOf(rows);
-    if (mesh.triangles.empty()) {
-      PrintNotes(surface, form.DecimalSeparator);
-      return PrintMemoAndLimits({}, form, "Sem anel de três pontos ou mais: nenhuma malha fechada",
-                                kExitRefused);
-    }
-    ExportSurfaceObj(mesh, options.obj);  // before stdout, so a file error leaves it empty
+  if (!run.reported) {  // closed, but without a ring of three points for the mesh
+    PrintNotes(surface, form.DecimalSeparator);
+    return PrintMemoAndLimits({}, form, "Sem anel de três pontos ou mais: nenhuma malha fechada",
+                              kExitRefused);
   }
+  // Before stdout, so that a file error leaves it empty.
+  if (with_mesh) ExportSurfaceObj(run.mesh, options.obj);
+  const std::vector<SurfaceRow> rows = SurfaceRowsOf(surface);
 
   // Row by row: the text of a large surface is never held whole.
   if (options.json)
@@ -153,8 +148,6 @@ int RunSuperficie(Context& context, const SuperficieOptions& options) {
   PrintNotes(surface, form.DecimalSeparator);
   return PrintMemoAndLimits({}, form, status);
 }
-
-}  // namespace
 
 void AddSuperficieCommand(Command app, Context& context) {
   auto options = std::make_shared<SuperficieOptions>();
@@ -170,21 +163,26 @@ void AddSuperficieCommand(Command app, Context& context) {
           "sweep at the angular step Alfa) is refused with status 1");
   command
       .AddOption("--niveis", options->levels,
-                 "number K of axial-force levels, the two caps included (2 to 2001,\n"
+                 "number K of axial-force levels, the two caps included (3 to 2001,\n"
                  "default 41)")
       .TypeName("K")
-      .DecimalIntegerFrom(2, kMaxSurfaceLevels);
+      .DecimalIntegerFrom(3, kMaxSurfaceLevels);
   command.AddFlag("--json", options->json,
                   "print one JSON object (limits, status, points, angles without a point)\n"
                   "instead");
   command
       .AddOption("--obj", options->obj,
                  "also write the surface as a closed triangle mesh to this Wavefront OBJ\n"
-                 "file (x = Mxx, y = Myy in kN.cm, z = N in kN; needs K >= 3)")
+                 "file (x = Mxx, y = Myy in kN.cm, z = N in kN)")
       .TypeName("FILE");
   command.WhenChosen([&context, options] {
     context.action = [&context, options] { return RunSuperficie(context, *options); };
   });
 }
+
+[[maybe_unused]] const bool superficie_registered =
+    RegisterCommand(kPlaceSuperficie, AddSuperficieCommand);
+
+}  // namespace
 
 }  // namespace flexiscan::cli

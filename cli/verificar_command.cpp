@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_registry.h"
 #include "cli/commands.h"
 #include "cli/design_check_options.h"
 #include "cli/nbr_crack_options.h"
@@ -109,8 +110,6 @@ int RunVerificar(Context& context, const VerificarOptions& options) {
   return run.all_pass() ? kExitOk : kExitCheckFailed;
 }
 
-}  // namespace
-
 void AddVerificarCommand(Command app, Context& context) {
   auto options = std::make_shared<VerificarOptions>();
   Command command = app.AddSubcommand(
@@ -129,5 +128,10 @@ void AddVerificarCommand(Command app, Context& context) {
     context.action = [&context, options] { return RunVerificar(context, *options); };
   });
 }
+
+[[maybe_unused]] const bool verificar_registered =
+    RegisterCommand(kPlaceVerificar, AddVerificarCommand);
+
+}  // namespace
 
 }  // namespace flexiscan::cli

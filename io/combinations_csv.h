@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "io/text_file.h"
 #include "model/combinations.h"
 
 namespace flexiscan {
@@ -14,10 +14,11 @@ namespace flexiscan {
 inline constexpr std::size_t kLargestCombinationsFile = std::size_t{256} << 20;
 
 // A table that cannot be read. The message starts "linha L, coluna C: ", L the line of the
-// file (1-based; where the offending field starts) and C the field of its row (1-based).
-class CombinationsCsvError : public std::runtime_error {
+// file (1-based; where the offending field starts) and C the field of its row (1-based). A file
+// error of its own kind, like a project file that cannot be read: the message places the fault.
+class CombinationsCsvError : public FileError {
  public:
-  using std::runtime_error::runtime_error;
+  using FileError::FileError;
 };
 
 // Reads a UTF-8 table (a byte-order mark is skipped; lines end with LF, CR LF or CR). Lines of

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/geometry.h"
+#include "mechanics/detail/model_steps.h"
 #include "model/number_text.h"
 
 namespace flexiscan {
@@ -61,7 +62,7 @@ NeutralLine LineOf(const SectionModel& m) { return {m.XLN, m.DistC2, m.YMax}; }
 // bar and tendon, the total strain of the last tendon and, after the moments, the force of
 // the last bar or tendon.
 void WriteReinforcement(SectionModel& m, bool with_bar_force) {
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   const TurnedView t = TurnedOf(m);
   const PlaneStrains e{m.Eps1, m.Eps2};
   if (m.UsaArmPas) {
@@ -93,7 +94,7 @@ TurnedView TurnedOf(const SectionModel& m) {
   return {m.Polyg, m.ArmPas, m.ArmAtiv, m.Angulo, m.YMax, m.Altura};
 }
 
-PreparedSection PrepareSection(const SectionModel& m) {
+PreparedSection PreparedOf(const SectionModel& m) {
   return {m.PolygCG,
           m.ArmPasCG,
           m.AsPas,
@@ -219,7 +220,7 @@ PlaneResult Evaluate(const PreparedSection& s, const TurnedView& t, double eps1,
 
 // ---------------------------------------------------------------------------------------
 
-void TurnSection(SectionModel& m, double angle) {
+void TurnWorkingSection(SectionModel& m, double angle) {
   // The model's turned arrays lend their buffers to the turn and take them back.
   auto exchange_buffers = [&m](TurnedSection& t) {
     t.polygon.swap(m.Polyg);
@@ -230,7 +231,7 @@ void TurnSection(SectionModel& m, double angle) {
   exchange_buffers(t);
   t.YMaxArmPas = m.YMaxArmPas;
   t.YMinArmPas = m.YMinArmPas;
-  TurnSection(PrepareSection(m), angle, t);
+  TurnSection(PreparedOf(m), angle, t);
   exchange_buffers(t);
   m.Angulo = t.Angulo;
   m.YMax = t.YMax;
@@ -240,55 +241,10 @@ void TurnSection(SectionModel& m, double angle) {
   m.YMinArmPas = t.YMinArmPas;
 }
 
-void CleanStrains(SectionModel& m, bool round_to_8_digits) {
-  m.Forca = 0;
-  const PlaneStrains e = CleanStrains(
-      {m.Eps1, m.Eps2}, round_to_8_digits ? StrainCleaning::RoundAndCut : StrainCleaning::CutOnly);
-  m.Eps1 = e.Eps1;
-  m.Eps2 = e.Eps2;
-}
-
-void LocateNeutralLine(SectionModel& m) {
-  const NeutralLine line = LocateNeutralLine(TurnedOf(m), {m.Eps1, m.Eps2}, m.EpsC2);
-  m.XLN = line.XLN;
-  m.DistC2 = line.DistC2;
-}
-
-double AxialForce(SectionModel& m, bool with_concrete) {
-  WriteReinforcement(m, false);
-  return AxialForce(PrepareSection(m), TurnedOf(m), {m.Eps1, m.Eps2}, LineOf(m), with_concrete);
-}
-
-void SumAxialForce(SectionModel& m, bool with_concrete) { m.Forca = AxialForce(m, with_concrete); }
-
-void SumTurnedMoments(SectionModel& m, bool with_concrete) {
-  WriteReinforcement(m, true);
-  const TurnedMoments r =
-      SumTurnedMoments(PrepareSection(m), TurnedOf(m), {m.Eps1, m.Eps2}, LineOf(m), with_concrete);
-  m.MxxRot = r.MxxRot;
-  m.MyyRot = r.MyyRot;
-}
-
-void CutTurnedMoments(SectionModel& m, double limit) {
-  CutBelow(m.MxxRot, limit);
-  CutBelow(m.MyyRot, limit);
-}
-
-void TurnMomentsBack(SectionModel& m) {
-  const AxisMoments back = TurnMomentsBack(m.Angulo, {m.MxxRot, m.MyyRot});
-  m.Mxx = back.Mxx;
-  m.Myy = back.Myy;
-}
-
-void CutMoments(SectionModel& m, double limit) {
-  CutBelow(m.Mxx, limit);
-  CutBelow(m.Myy, limit);
-}
-
-void EvaluateTurnedPlane(SectionModel& m, double eps1, double eps2, bool round_to_8_digits) {
+void EvaluateWorkingPlane(SectionModel& m, double eps1, double eps2, bool round_to_8_digits) {
   EvaluationOptions options;
   options.cleaning = round_to_8_digits ? StrainCleaning::RoundAndCut : StrainCleaning::CutOnly;
-  const PlaneResult r = Evaluate(PrepareSection(m), TurnedOf(m), eps1, eps2, options);
+  const PlaneResult r = Evaluate(PreparedOf(m), TurnedOf(m), eps1, eps2, options);
   m.Eps1 = r.Eps1;
   m.Eps2 = r.Eps2;
   m.XLN = r.XLN;
@@ -302,8 +258,58 @@ void EvaluateTurnedPlane(SectionModel& m, double eps1, double eps2, bool round_t
 }
 
 void ResultantesPlano(SectionModel& m, double angle, double eps1, double eps2) {
-  TurnSection(m, angle);
-  EvaluateTurnedPlane(m, eps1, eps2);
+  TurnWorkingSection(m, angle);
+  EvaluateWorkingPlane(m, eps1, eps2);
 }
+
+namespace detail {
+
+void CleanStrains(SectionModel& m, bool round_to_8_digits) {
+  m.Forca = 0;
+  const PlaneStrains e = flexiscan::CleanStrains(
+      {m.Eps1, m.Eps2}, round_to_8_digits ? StrainCleaning::RoundAndCut : StrainCleaning::CutOnly);
+  m.Eps1 = e.Eps1;
+  m.Eps2 = e.Eps2;
+}
+
+void LocateNeutralLine(SectionModel& m) {
+  const NeutralLine line = flexiscan::LocateNeutralLine(TurnedOf(m), {m.Eps1, m.Eps2}, m.EpsC2);
+  m.XLN = line.XLN;
+  m.DistC2 = line.DistC2;
+}
+
+double AxialForce(SectionModel& m, bool with_concrete) {
+  WriteReinforcement(m, false);
+  return flexiscan::AxialForce(PreparedOf(m), TurnedOf(m), {m.Eps1, m.Eps2}, LineOf(m),
+                               with_concrete);
+}
+
+void SumAxialForce(SectionModel& m, bool with_concrete) { m.Forca = AxialForce(m, with_concrete); }
+
+void SumTurnedMoments(SectionModel& m, bool with_concrete) {
+  WriteReinforcement(m, true);
+  const TurnedMoments r = flexiscan::SumTurnedMoments(PreparedOf(m), TurnedOf(m), {m.Eps1, m.Eps2},
+                                                      LineOf(m), with_concrete);
+  m.MxxRot = r.MxxRot;
+  m.MyyRot = r.MyyRot;
+}
+
+void CutTurnedMoments(SectionModel& m, double limit) {
+  CutBelow(m.MxxRot, limit);
+  CutBelow(m.MyyRot, limit);
+}
+
+void TurnMomentsBack(SectionModel& m) {
+  const AxisMoments back = flexiscan::TurnMomentsBack(m.Angulo, {m.MxxRot, m.MyyRot});
+  m.Mxx = back.Mxx;
+  m.Myy = back.Myy;
+}
+
+void CutMoments(SectionModel& m, double limit) {
+  CutBelow(m.Mxx, limit);
+  CutBelow(m.Myy, limit);
+}
+
+}  // namespace detail
 
 }  // namespace flexiscan

@@ -2,10 +2,6 @@
 // Eps2, Eps1 >= Eps2). The evaluation is a pure function of a prepared section, a turned
 // section and the two strains; the turn depends only on the angle, so an analysis turns once
 // and evaluates many planes, most of them for the force alone.
-//
-// The step functions on SectionModel below them read and write the model's working values,
-// for the analyses that still keep their state there; each is a thin wrapper over the pure
-// functions and gives the same values bit for bit.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +16,7 @@
 
 namespace flexiscan {
 
-PreparedSection PrepareSection(const SectionModel& m);
+PreparedSection PreparedOf(const SectionModel& m);
 
 // The model's arrays as turned last (by TurnSection or the moment-curvature turn).
 TurnedView TurnedOf(const SectionModel& m);
@@ -99,40 +95,18 @@ PlaneResult Evaluate(const PreparedSection& s, const TurnedView& turned, double 
                      double eps2, const EvaluationOptions& options = {});
 
 // ---------------------------------------------------------------------------------------
-// The same steps on the model's working values.
+// The steps on the model's working values, for the analyses that leave them behind for the
+// window and the report (the turn, the plane, the per-bar depths and strains). Each is a thin
+// wrapper over the pure functions above and gives the same values bit for bit. The single
+// steps, which only the tests take one by one, are in mechanics/detail/model_steps.h.
 
 // Steps 1-2: Angulo := angle; Polyg, ArmPas, ArmAtiv turned; YMax, YMin, Altura and, with
 // passive bars, YMaxArmPas, YMinArmPas.
-void TurnSection(SectionModel& m, double angle);
+void TurnWorkingSection(SectionModel& m, double angle);
 
-// Step 3: Forca := 0; Eps1 and Eps2 rounded to 8 significant digits (unless told not to),
-// then magnitudes below 1e-9 become 0.
-void CleanStrains(SectionModel& m, bool round_to_8_digits = true);
-
-// Step 4: XLN and DistC2 from Eps1, Eps2.
-void LocateNeutralLine(SectionModel& m);
-
-// The axial force of the current plane: concrete (optional) plus bars and tendons, whose
-// depths and strains are written to DistArmPas/EpsArmPas and DistArmAtiv/EpsArmAtiv.
-double AxialForce(SectionModel& m, bool with_concrete = true);
-
-// Step 5: Forca := AxialForce.
-void SumAxialForce(SectionModel& m, bool with_concrete = true);
-
-// Step 6: MxxRot, MyyRot about the turned axes: concrete (optional) plus bars and tendons.
-void SumTurnedMoments(SectionModel& m, bool with_concrete = true);
-
-// Step 7 (limit 1e-6) or the analyses' own cut: |MxxRot|, |MyyRot| below `limit` become 0.
-void CutTurnedMoments(SectionModel& m, double limit);
-
-// Step 8: Mxx, Myy about the input axes, turned back with the short value of pi.
-void TurnMomentsBack(SectionModel& m);
-
-// Step 9: |Mxx|, |Myy| below 1e-6 become 0.
-void CutMoments(SectionModel& m, double limit);
-
-// Steps 3-9 on the section as turned last: Forca, Mxx, Myy of the plane (eps1, eps2).
-void EvaluateTurnedPlane(SectionModel& m, double eps1, double eps2, bool round_to_8_digits = true);
+// Steps 3-9 on the section as turned last: Forca, Mxx, Myy of the plane (eps1, eps2), and the
+// per-bar depths and strains.
+void EvaluateWorkingPlane(SectionModel& m, double eps1, double eps2, bool round_to_8_digits = true);
 
 // Steps 1-9: Forca, Mxx, Myy of the plane.
 void ResultantesPlano(SectionModel& m, double angle, double eps1, double eps2);

@@ -6,7 +6,9 @@
 
 namespace flexiscan {
 
-// "Momento-Curvatura" tab.
+// "Momento-Curvatura" tab. Its status label and memo keep the names they have always had,
+// after the service state: LabelStatusELS and MemoELS are the moment-curvature tab's, never
+// the service tab's (that one writes LabelStatusProcurar2 and MemoProcurar2).
 struct MomentCurvatureForm {
   std::string EdtMomCurvNd = "0", EdtAlfaELS = "0";
   std::string LabelStatusELS;

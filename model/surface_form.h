@@ -1,11 +1,12 @@
-// The "Superfície" tab's controls as plain data.
+// The controls of the interaction surface's window ("Exibir > Superfície de interação 3D...")
+// as plain data.
 #pragma once
 
 #include <string>
 
 namespace flexiscan {
 
-// "Superfície" tab: the number of levels of N, and its status.
+// The surface window: the number of levels of N, and its status.
 struct SurfaceForm {
   std::string EdtNiveis = "41";
   std::string LabelStatusSuperficie;

@@ -11,7 +11,8 @@ struct AxialLimitsForm {
   std::string EdtNmax = "0", EdtNmin = "0";
 };
 
-// "ELU" tab.
+// "ELU" tab. LabelStatusELU also receives the refusals of the strain-state tab, which has no
+// status label of its own.
 struct UltimateForm : AxialLimitsForm {
   std::string EdtELUNd = "0", EdtELUMxx = "0", EdtELUMyy = "0";
   std::string LabelStatusELU;

@@ -91,7 +91,7 @@ nlohmann::json Forces(Project project, double eps1, double eps2, double angle) {
 nlohmann::json AxialLimits(Project project) {
   return Guarded(project, [&] {
     MainForm& form = project.form;
-    if (!PrepareSectionAndLimits(project.model, form, form, form.LabelStatusELU))
+    if (RefuseSectionOrLimits(project.model, form, form, form.LabelStatusELU))
       throw Refusal(form.LabelStatusELU);
     return nlohmann::json{{"Nmax", project.model.Nmax}, {"Nmin", project.model.Nmin}};
   });
@@ -165,16 +165,15 @@ Surface InteractionSurfaceOf(Project project, int levels) {
   return Guarded(project, [&] {
     SectionModel& m = project.model;
     MainForm& form = project.form;
-    if (levels < 2 || levels > kMaxSurfaceLevels)
-      throw std::invalid_argument("niveis: from 2 to " + std::to_string(kMaxSurfaceLevels));
-    if (PrepareSurfaceSection(m, form, form, levels, form.LabelStatusELU))
-      throw Refusal(form.LabelStatusELU);
-    const InteractionSurface surface = SweepInteractionSurface(m, levels);
-    const std::string status = SurfaceFinalStatus(surface.missing);
+    form.EdtNiveis = std::to_string(levels);
+    SurfaceTabRun run = ButSuperficieClick(m, form, form, form, {});
+    if (run.refused) throw Refusal(form.LabelStatusSuperficie);
+    const InteractionSurface& surface = run.surface;
+    const std::string& status = form.LabelStatusSuperficie;
     if (!IsClosedSurface(surface)) throw Refusal(status);
     Surface result;
     result.rows = SurfaceRowsOf(surface);
-    result.mesh = SurfaceMeshOf(result.rows);
+    result.mesh = std::move(run.mesh);
     nlohmann::json missing = nlohmann::json::array();
     for (std::size_t k = 0; k < surface.levels.size(); ++k)
       for (double angle : surface.levels[k].missing_angles)

@@ -638,7 +638,7 @@ design was found. Raises flexiscan.Refused for input it refuses.)");
       py::arg("section"), py::arg("niveis") = 41,
       R"(The ultimate interaction surface N-Mxx-Myy, as `flexiscan-cli superficie --json --obj`.
 
-The envelope swept at `niveis` axial forces from Nmin to Nmax (2 to 2001,
+The envelope swept at `niveis` axial forces from Nmin to Nmax (3 to 2001,
 closer together near both ends), closed by the uniform planes of the two
 limits. Returns a dict with the keys of that JSON: "Nmax", "Nmin" (kN),
 "niveis", "status", "pontos" (NumPy arrays nivel, N, Angulo, Eps1, Eps2, Mxx,

@@ -7,20 +7,30 @@
 
 namespace flexiscan {
 
-bool PrepareSectionAndLimits(SectionModel& m, const SectionForm& section, AxialLimitsForm& limits,
-                             std::string& status_label) {
+void CheckAxialForce(SectionModel& m, double Nd, Refusal refusal, char sep,
+                     std::string& status_label) {
+  // Past both limits (Nmin above Nmax) the tension message is the one left, as it always was.
+  const int refused = AxialForceRefused({.Nmax = m.Nmax, .Nmin = m.Nmin}, Nd, refusal);
+  if (refused == 0) return;
+  status_label = refused < 0 ? kTensionRupture + FormatGeneral(m.Nmin, 8, sep)
+                             : kCompressionRupture + FormatGeneral(m.Nmax, 8, sep);
+  m.DadosCompletos = false;
+}
+
+bool RefuseSectionOrLimits(SectionModel& m, const SectionForm& section, AxialLimitsForm& limits,
+                           std::string& status_label) {
   PreparaSecao(m, section, status_label);
-  if (!m.DadosCompletos) return false;
+  if (!m.DadosCompletos) return true;
   ComputeAxialLimits(m, m.EpsSu);
   limits.EdtNmax = FormatGeneral(m.Nmax, 8, section.DecimalSeparator);
   limits.EdtNmin = FormatGeneral(m.Nmin, 8, section.DecimalSeparator);
-  return true;
+  return false;
 }
 
 void RunAxialLimitsStage(SectionModel& m, const SectionForm& section, AxialLimitsForm& limits,
                          const std::string& nd_text, std::string& status_label,
                          const std::string* angle_text) {
-  if (!PrepareSectionAndLimits(m, section, limits, status_label)) return;
+  if (RefuseSectionOrLimits(m, section, limits, status_label)) return;
   const char sep = section.DecimalSeparator;
   m.Nd = ParseNumber(nd_text, sep);
   if (angle_text) m.Angulo = ParseNumber(*angle_text, sep);

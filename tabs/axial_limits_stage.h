@@ -4,11 +4,17 @@
 
 #include <string>
 
+#include "analysis/axial_limits.h"
 #include "model/section_form.h"
 #include "model/section_model.h"
 #include "model/ultimate_form.h"
 
 namespace flexiscan {
+
+// Refuses Nd as AxialForceRefused says: the rupture message goes to `status_label` and
+// DadosCompletos is cleared.
+void CheckAxialForce(SectionModel& model, double Nd, Refusal refusal, char decimal_separator,
+                     std::string& status_label);
 
 // The whole stage of the ultimate (`nd_text` EdtELUNd, `status_label` LabelStatusELU) or of the
 // moment-curvature analysis (EdtMomCurvNd, LabelStatusELS, and `angle_text` the hidden angle
@@ -20,8 +26,8 @@ void RunAxialLimitsStage(SectionModel& model, const SectionForm& section, AxialL
 
 // Its first half, for every analysis: the section prepared (a refusal's reason in
 // `status_label`) and the axial limits, tendons stretched by EpsSu, written to the model and to
-// EdtNmax and EdtNmin. False when the section is refused.
-bool PrepareSectionAndLimits(SectionModel& model, const SectionForm& section,
+// EdtNmax and EdtNmin. True when the section is refused.
+bool RefuseSectionOrLimits(SectionModel& model, const SectionForm& section,
                              AxialLimitsForm& limits, std::string& status_label);
 
 }  // namespace flexiscan

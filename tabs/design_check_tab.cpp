@@ -125,7 +125,7 @@ DesignCheckTabRun ButVerificarClick(SectionModel& m, const SectionForm& section,
   run.refused = true;
   std::string& label = form.LabelStatusVerif;
   const char sep = section.DecimalSeparator;
-  if (!PrepareSectionAndLimits(m, section, limits, label)) return run;
+  if (RefuseSectionOrLimits(m, section, limits, label)) return run;
 
   std::string refusal;
   const DesignCheckSettings settings = ReadDesignCheckSettings(form, sep, refusal);

@@ -63,15 +63,13 @@ std::optional<SectionShape> SectionShapeNamed(std::string_view name) {
   return Named<SectionShape>(kSectionShapeNames, name, static_cast<int>(SectionShape::Rectangular));
 }
 
-std::optional<NbrCrackSettings> ReadNbrCrackSettings(const NbrCrackForm& form, char sep,
-                                                     std::string& refusal) {
+NbrCrackSettings ReadNbrCrackSettings(const NbrCrackForm& form, char sep, std::string& refusal) {
   NbrCrackSettings settings{.caa = form.caa,
                             .protensao = form.protensao,
                             .alfa_e = ParseNumber(form.EdtAlfaE, sep),
                             .eta1 = ParseNumber(form.EdtEta1, sep),
                             .forma = form.forma};
   refusal = NbrCrackSettingsRefusal(settings);
-  if (!refusal.empty()) return std::nullopt;
   return settings;
 }
 

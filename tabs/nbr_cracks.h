@@ -44,9 +44,9 @@ void JudgeDesignCheckOnNbrCracks(DesignCheckForm& form, const NbrCrackOptions& o
                                  bool wk_lim_given);
 
 // The settings of the form's controls. Throws ConversionError for αe or η1 that is not a
-// number; returns empty with the reason in `refusal` for one that is not positive.
-std::optional<NbrCrackSettings> ReadNbrCrackSettings(const NbrCrackForm& form, char decimal_separator,
-                                                     std::string& refusal);
+// number; the reason in `refusal` for one that is not positive, else "".
+NbrCrackSettings ReadNbrCrackSettings(const NbrCrackForm& form, char decimal_separator,
+                                      std::string& refusal);
 
 // "Fissuração — NBR 6118" and its lines: the settings, the stage-II plane, one line per bar
 // and tendon, the largest width against the limit and the verdict, the cracking moment.

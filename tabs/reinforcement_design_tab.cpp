@@ -172,7 +172,7 @@ ReinforcementDesignTabRun ButDimensionarClick(SectionModel& m, const SectionForm
   run.refused = true;
   std::string& label = form.LabelStatusDimensionar;
   const char sep = section.DecimalSeparator;
-  if (!PrepareSectionAndLimits(m, section, limits, label)) return run;
+  if (RefuseSectionOrLimits(m, section, limits, label)) return run;
 
   ReinforcementDesignRequest request;
   std::string refusal;

@@ -8,6 +8,7 @@
 #include "model/number_text.h"
 #include "mechanics/resultantes.h"
 #include "model/prepara_secao.h"
+#include "tabs/axial_limits_stage.h"
 #include "tabs/nbr_cracks.h"
 
 namespace flexiscan {
@@ -31,8 +32,8 @@ namespace {
 
 // The model's working values of the plane reported, written once, for whatever reads them.
 void KeepServicePlane(SectionModel& m, const ServiceSearch& search) {
-  TurnSection(m, search.Angulo);
-  EvaluateTurnedPlane(m, search.Eps1, search.Eps2, /*round_to_8_digits=*/false);
+  TurnWorkingSection(m, search.Angulo);
+  EvaluateWorkingPlane(m, search.Eps1, search.Eps2, /*round_to_8_digits=*/false);
   m.Curvatura = search.Curvatura;
 }
 
@@ -66,9 +67,9 @@ ServiceTabRun ButCalc2Click(SectionModel& m, const SectionForm& section, Service
   const double MxxAlvo = ParseNumber(form.EdtELSMxx, sep);
   const double MyyAlvo = ParseNumber(form.EdtELSMyy, sep);
   std::string crack_refusal;
-  const std::optional<NbrCrackSettings> crack_settings =
+  const NbrCrackSettings crack_settings =
       ReadNbrCrackSettings(form.service_cracks_nbr, sep, crack_refusal);
-  if (!crack_settings) return refuse(label, crack_refusal);
+  if (!crack_refusal.empty()) return refuse(label, crack_refusal);
   ReadSectionTables(m, section, label);
   if (!m.DadosCompletos) return run;
   ComputeAxialLimits(m, kServiceTendonTensionStrain);
@@ -93,7 +94,7 @@ ServiceTabRun ButCalc2Click(SectionModel& m, const SectionForm& section, Service
   run.reported = run.search.outcome == SearchOutcome::Converged;
   std::optional<PlaneStrains> plane;
   if (run.reported) plane = PlaneStrains{run.search.Eps1, run.search.Eps2};
-  run.cracks_nbr = CheckCracksNbr(m, {NAlvo, MxxAlvo, MyyAlvo}, plane, *crack_settings);
+  run.cracks_nbr = CheckCracksNbr(m, {NAlvo, MxxAlvo, MyyAlvo}, plane, crack_settings);
   if (!run.reported) {
     form.MemoProcurar2 = {kSearchStuck, kMayFailUltimate};
     return run;

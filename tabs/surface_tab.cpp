@@ -1,7 +1,6 @@
 #include "tabs/surface_tab.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
@@ -17,15 +16,23 @@ std::string SurfaceSizeRefusal(std::uint64_t points) {
          ": aumente Alfa ou reduza os níveis";
 }
 
-bool PrepareSurfaceSection(SectionModel& m, const SectionForm& section, AxialLimitsForm& limits,
-                           int levels, std::string& status_label) {
+namespace {
+
+// The section prepared and its axial limits (EdtNmax, EdtNmin written), refused as the "ELU"
+// tab refuses it, and refused when the surface at `levels` levels would have more than
+// kMaxSurfacePoints points (before anything is computed), the reason in `status_label`; Nd,
+// which the surface sweeps, is not read. True when refused.
+bool RefuseSurfaceSection(SectionModel& m, const SectionForm& section, AxialLimitsForm& limits,
+                          int levels, std::string& status_label) {
   if (RefuseAngularStep(m, status_label, section.DecimalSeparator)) return true;
   if (const std::uint64_t points = SurfacePointCount(m.Alfa, levels); points > kMaxSurfacePoints) {
     status_label = SurfaceSizeRefusal(points);
     return true;
   }
-  return !PrepareSectionAndLimits(m, section, limits, status_label);
+  return RefuseSectionOrLimits(m, section, limits, status_label);
 }
+
+}  // namespace
 
 std::vector<SurfaceRow> SurfaceRowsOf(const InteractionSurface& surface) {
   std::vector<SurfaceRow> rows;
@@ -57,7 +64,7 @@ std::string SurfaceFinalStatus(int missing) {
 
 SurfaceTabRun ButSuperficieClick(SectionModel& m, const SectionForm& section, SurfaceForm& form,
                                  AxialLimitsForm& limits, const Repaint& repaint,
-                                 std::stop_token stop) {
+                                 std::stop_token stop, bool with_mesh) {
   SurfaceTabRun run;
   double levels = 0;
   try {
@@ -66,11 +73,14 @@ SurfaceTabRun ButSuperficieClick(SectionModel& m, const SectionForm& section, Su
     throw ConversionError(form.EdtNiveis, kSurfaceLevelsPlace);
   }
   // The mesh needs a ring between its two caps.
-  if (!(levels >= 3 && levels <= kMaxSurfaceLevels) || levels != std::floor(levels))
-    throw std::invalid_argument(std::string(kSurfaceLevelsPlace) + ": '" + form.EdtNiveis +
-                                "' deve ser um inteiro de 3 a " +
-                                std::to_string(kMaxSurfaceLevels) + ".");
-  if (PrepareSurfaceSection(m, section, limits, static_cast<int>(levels),
+  if (!(levels >= 3 && levels <= kMaxSurfaceLevels) || levels != std::floor(levels)) {
+    form.LabelStatusSuperficie = std::string(kSurfaceLevelsPlace) + ": '" + form.EdtNiveis +
+                                 "' deve ser um inteiro de 3 a " +
+                                 std::to_string(kMaxSurfaceLevels) + ".";
+    run.refused = true;
+    return run;
+  }
+  if (RefuseSurfaceSection(m, section, limits, static_cast<int>(levels),
                             form.LabelStatusSuperficie)) {
     run.refused = true;
     return run;
@@ -82,8 +92,9 @@ SurfaceTabRun ButSuperficieClick(SectionModel& m, const SectionForm& section, Su
       return;
     }
     form.LabelStatusSuperficie = SurfaceFinalStatus(run.surface.missing);
-    if (IsClosedSurface(run.surface)) run.mesh = SurfaceMeshOf(SurfaceRowsOf(run.surface));
-    run.reported = !run.mesh.triangles.empty();
+    if (!IsClosedSurface(run.surface)) return;
+    if (with_mesh) run.mesh = SurfaceMeshOf(SurfaceRowsOf(run.surface));
+    run.reported = !with_mesh || !run.mesh.triangles.empty();
   });
   return run;
 }

@@ -26,13 +26,6 @@ inline constexpr const char* kSurfaceLevelsPlace = "Níveis de N";
 // aumente Alfa ou reduza os níveis".
 std::string SurfaceSizeRefusal(std::uint64_t points);
 
-// The section prepared and its axial limits (EdtNmax, EdtNmin written), refused as the "ELU"
-// tab refuses it, and refused when the surface at `levels` levels would have more than
-// kMaxSurfacePoints points (before anything is computed), the reason in `status_label`; Nd,
-// which the surface sweeps, is not read. True when refused.
-bool PrepareSurfaceSection(SectionModel& m, const SectionForm& section, AxialLimitsForm& limits,
-                           int levels, std::string& status_label);
-
 // The points level by level, as the CSV and the mesh take them.
 std::vector<SurfaceRow> SurfaceRowsOf(const InteractionSurface& surface);
 
@@ -47,11 +40,16 @@ struct SurfaceTabRun : TabRun {
   SurfaceMesh mesh;  // empty when the surface does not close
 };
 
-// "Calcular" of the "Superfície" tab: EdtNiveis levels (an integer from 3 to
-// kMaxSurfaceLevels, else ConversionError or std::invalid_argument naming the field), on every
-// core; refused as PrepareSurfaceSection refuses. Reported when the surface closes. A requested `stop` ends it with "Status: Cancelado" and nothing reported.
+// "Calcular" of the surface window, and the one path of the command `superficie` and of the
+// Python module's surface: EdtNiveis levels, an integer from 3 (the two caps and a ring
+// between them, which the mesh needs) to kMaxSurfaceLevels: text that is no number throws
+// ConversionError naming the field, another number is refused; on every core. Refused as the "ELU" tab refuses the
+// section, and when the surface would have more than kMaxSurfacePoints points (before anything
+// is computed), the reason in LabelStatusSuperficie; Nd, which the surface sweeps, is not read. Reported when the surface closes and, with the
+// mesh asked for, the mesh has triangles. A requested `stop` ends it with "Status: Cancelado"
+// and nothing reported.
 SurfaceTabRun ButSuperficieClick(SectionModel& model, const SectionForm& section, SurfaceForm& form,
                                  AxialLimitsForm& limits, const Repaint& repaint,
-                                 std::stop_token stop = {});
+                                 std::stop_token stop = {}, bool with_mesh = true);
 
 }  // namespace flexiscan

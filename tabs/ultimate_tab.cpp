@@ -43,7 +43,7 @@ void StartReport(UltimateForm& form, ChartForm& chart) {
 // past 360, as the sweep leaves them.
 void KeepSweepEnd(SectionModel& m, const EnvelopeSummary& summary) {
   if (summary.angles == 0) return;
-  TurnSection(m, summary.last_angle);
+  TurnWorkingSection(m, summary.last_angle);
   m.AlturaUtil = summary.AlturaUtil;
   m.RupturaArmPas = summary.RupturaArmPas;
   m.Angulo = summary.advanced_angle;

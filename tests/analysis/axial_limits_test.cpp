@@ -54,30 +54,5 @@ TEST(AxialLimits, TendonsAddTheirStressesAtTheLimits) {
   EXPECT_DOUBLE_EQ(p.model.Nmin, -kFyd * 4 + 2 * hardening);
 }
 
-// The service check refuses only what lies beyond a limit by more than its own tolerance,
-// 1e-4 Nmax = 0.1625 kN for the start-up section.
-TEST(AxialLimits, ServiceRefusalBeyondTheSearchTolerance) {
-  test::Program p;
-  RunAxialLimitsStage(p.model, p.form, p.form, p.form.EdtELUNd, p.form.LabelStatusELU);
-  const double Nmax = p.model.Nmax, Nmin = p.model.Nmin, margin = 1e-4 * Nmax;
-  struct Case {
-    double n;
-    const char* message;
-  } cases[] = {{Nmax + 0.99 * margin, ""},
-               {Nmin - 0.99 * margin, ""},
-               {Nmax + 1.01 * margin, "1625.1429"},
-               {Nmin - 1.01 * margin, "-173.91304"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.n);
-    p.model.DadosCompletos = true;
-    std::string label;
-    CheckAxialForce(p.model, c.n, Refusal::BeyondServiceTolerance, '.', label);
-    EXPECT_EQ(p.model.DadosCompletos, *c.message == 0);
-    if (*c.message) {
-      EXPECT_EQ(label, std::string(c.n > 0 ? kCompressionRupture : kTensionRupture) + c.message);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace flexiscan

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/moment_curvature_fixtures.h"
+#include "mechanics/detail/model_steps.h"
 #include "mechanics/resultantes.h"
 #include "model/section_model.h"
 #include "support.h"
@@ -33,8 +34,8 @@ std::vector<double> StepValues(int count) {
 double ForceOf(SectionModel& m, double eps1, double eps2) {
   m.Eps1 = eps1;
   m.Eps2 = eps2;
-  LocateNeutralLine(m);
-  return AxialForce(m);
+  detail::LocateNeutralLine(m);
+  return detail::AxialForce(m);
 }
 
 // Checks every point of a curve against the mechanics, independently of the search:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/ultimate_fixtures.h"
+#include "mechanics/detail/model_steps.h"
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
 #include "model/section_model.h"
@@ -36,8 +37,8 @@ struct PreparedAngle : EluRun {
   double Force(double eps1, double eps2) {
     model.Eps1 = eps1;
     model.Eps2 = eps2;
-    LocateNeutralLine(model);
-    SumAxialForce(model);
+    detail::LocateNeutralLine(model);
+    detail::SumAxialForce(model);
     return model.Forca;
   }
 };
@@ -46,7 +47,7 @@ TEST(UltimateSearch, NdOnABoundaryPlaneConvergesOnIt) {
   for (const double angle : {0.0, 30.0, 90.0, 225.0}) {
     SCOPED_TRACE(angle);
     PreparedAngle p;
-    TurnSection(p.model, angle);
+    TurnWorkingSection(p.model, angle);
     const double d = p.model.YMax - p.model.YMinArmPas, h = p.model.Altura;
     const double eps_b = 3.5 - (3.5 + 10) * h / d;  // -10 at the lowest bar
 
@@ -68,9 +69,9 @@ TEST(UltimateSearch, NdOnABoundaryPlaneConvergesOnIt) {
 
 TEST(UltimateSearch, NoPointAtOrBeyondTheUniformPlanes) {
   PreparedAngle p;
-  TurnSection(p.model, 0);
+  TurnWorkingSection(p.model, 0);
   p.Force(-10, -10);
-  const double uniform_tension = AxialForce(p.model, false);
+  const double uniform_tension = detail::AxialForce(p.model, false);
   const double uniform_compression = p.Force(2, 2);
   EnvelopePoint point;
   for (const double nd : {uniform_tension, uniform_compression + 1e-6}) {

@@ -526,8 +526,10 @@ TEST_F(Window, TheInteractionSurfaceIsShownWithTheCombinations) {
   EXPECT_FALSE(view->HasSurface());
   Find<QLineEdit>("EdtNiveis", window)->setText("2");
   Click("ButSuperficie", window);
-  ASSERT_EQ(errors.size(), 1u);  // a mesh needs a ring between its caps
-  EXPECT_NE(errors[0].find("Níveis de N"), std::string::npos) << errors[0];
+  // A mesh needs a ring between its caps: refused in the window's status, as everywhere.
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(Find<QLabel>("LabelStatusSuperficie", window)->text(),
+            "Níveis de N: '2' deve ser um inteiro de 3 a 2001.");
   EXPECT_FALSE(view->HasSurface());
 
   Find<QLineEdit>("EdtNiveis", window)->setText("9");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -24,10 +25,13 @@ inline std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
-// `program` and `arguments` are passed through the shell as written.
+// `program` and `arguments` are passed through the shell as written. The output files are
+// named after the test and the process, so that test programs run side by side (two clones'
+// tests on one machine) never read each other's.
 inline CliResult RunProgram(const std::string& program, const std::string& arguments) {
-  const std::string base = ::testing::TempDir() + "cli_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string base = ::testing::TempDir() + "cli_" + test.test_suite_name() + "_" +
+                           test.name() + "_" + std::to_string(getpid());
   const std::string command = program + " " + arguments + " >" + base + ".out 2>" + base + ".err";
   CliResult result;
   const int raw = std::system(command.c_str());

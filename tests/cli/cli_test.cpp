@@ -155,6 +155,12 @@ TEST(Cli, RelatorioNeedsItsProgramBesideTheCommandLine) {
   EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
+// Two levels are the two caps alone, which the window and the module refuse too.
+TEST(Cli, ASurfaceHasThreeLevelsAtLeast) {
+  test::ExpectUsageError("superficie --niveis 2");
+  EXPECT_NE(RunCli("superficie --niveis 2").err.find("--niveis"), std::string::npos);
+}
+
 // CLI11 alone would read these as 16, 3 and 10.
 TEST(Cli, IntegersAreDecimal) {
   for (const char* arguments : {"superficie --niveis 0x10", "superficie --niveis 0b11",

@@ -119,16 +119,17 @@ void ExpectSameGrid(const Grid& a, const Grid& b) {
 
 // Everything a project file or its refresh may touch.
 void ExpectSameState(const Program& a, const Program& b) {
-  const auto members = {&SectionModel::Fck,        &SectionModel::GamaC,  &SectionModel::Fyk,
-                        &SectionModel::GamaS,      &SectionModel::Es,     &SectionModel::EpsSu,
-                        &SectionModel::Fpyd,       &SectionModel::Fptd,   &SectionModel::Ep,
-                        &SectionModel::EpsPu,      &SectionModel::EtaP1,  &SectionModel::Alfa,
-                        &SectionModel::EpsErroELU, &SectionModel::EpsErroMomCurv,
-                        &SectionModel::EpsErroELS, &SectionModel::EpsilonELSF,
-                        &SectionModel::Fcd,        &SectionModel::Fyd,    &SectionModel::EpsYd,
-                        &SectionModel::EpsPyd,     &SectionModel::EpsC2,  &SectionModel::EpsCu,
-                        &SectionModel::ExpN};
-  for (double SectionModel::*member : members) EXPECT_EQ(a.model.*member, b.model.*member);
+  using Member = double SectionModel::*;
+  const Member members[] = {
+      &SectionModel::Fck,        &SectionModel::GamaC,          &SectionModel::Fyk,
+      &SectionModel::GamaS,      &SectionModel::Es,             &SectionModel::EpsSu,
+      &SectionModel::Fpyd,       &SectionModel::Fptd,           &SectionModel::Ep,
+      &SectionModel::EpsPu,      &SectionModel::EtaP1,          &SectionModel::Alfa,
+      &SectionModel::EpsErroELU, &SectionModel::EpsErroMomCurv, &SectionModel::EpsErroELS,
+      &SectionModel::EpsilonELSF, &SectionModel::Fcd,          &SectionModel::Fyd,
+      &SectionModel::EpsYd,      &SectionModel::EpsPyd,         &SectionModel::EpsC2,
+      &SectionModel::EpsCu,      &SectionModel::ExpN};
+  for (Member member : members) EXPECT_EQ(a.model.*member, b.model.*member);
   EXPECT_EQ(a.model.RupturaTracao, b.model.RupturaTracao);
   EXPECT_EQ(a.model.RupturaArmPas, b.model.RupturaArmPas);
   EXPECT_EQ(a.model.UsaArmPas, b.model.UsaArmPas);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "mechanics/detail/model_steps.h"
 #include "mechanics/resultantes.h"
 #include "model/prepara_secao.h"
 #include "support.h"
@@ -60,7 +61,7 @@ void ExpectSame(const PlaneResult& r, const SectionModel& m) {
 TEST(Evaluate, GivesWhatTheStepsGiveBitForBit) {
   for (const Shape shape : kShapes) {
     const SectionModel prepared = Prepared(shape);
-    const PreparedSection s = PrepareSection(prepared);
+    const PreparedSection s = PreparedOf(prepared);
     TurnedSection t;
     for (const double angle : kAngles) {
       TurnSection(s, angle, t);
@@ -69,7 +70,7 @@ TEST(Evaluate, GivesWhatTheStepsGiveBitForBit) {
                                         << angle << ", plane " << plane.eps1 << "/"
                                         << plane.eps2);
         SectionModel m = prepared;
-        TurnSection(m, angle);
+        TurnWorkingSection(m, angle);
         EXPECT_EQ(t.YMax, m.YMax);
         EXPECT_EQ(t.YMin, m.YMin);
         EXPECT_EQ(t.Altura, m.Altura);
@@ -78,13 +79,13 @@ TEST(Evaluate, GivesWhatTheStepsGiveBitForBit) {
         // A single evaluation: rounded, cut at 1e-6 before and after turning back.
         m.Eps1 = plane.eps1;
         m.Eps2 = plane.eps2;
-        CleanStrains(m);
-        LocateNeutralLine(m);
-        SumAxialForce(m);
-        SumTurnedMoments(m);
-        CutTurnedMoments(m, 1e-6);
-        TurnMomentsBack(m);
-        CutMoments(m, 1e-6);
+        detail::CleanStrains(m);
+        detail::LocateNeutralLine(m);
+        detail::SumAxialForce(m);
+        detail::SumTurnedMoments(m);
+        detail::CutTurnedMoments(m, 1e-6);
+        detail::TurnMomentsBack(m);
+        detail::CutMoments(m, 1e-6);
         ExpectSame(Evaluate(s, t, plane.eps1, plane.eps2), m);
         for (size_t i = 0; i < m.ArmPas.size() && m.UsaArmPas; ++i) {
           const ReinforcementState bar = BarState(s, t, {m.Eps1, m.Eps2}, i);
@@ -100,19 +101,19 @@ TEST(Evaluate, GivesWhatTheStepsGiveBitForBit) {
         // The ultimate envelope: the moments cut at 1e-9 and not after turning back.
         m.Eps1 = plane.eps1;
         m.Eps2 = plane.eps2;
-        CleanStrains(m);
-        LocateNeutralLine(m);
-        SumAxialForce(m);
-        SumTurnedMoments(m);
-        CutTurnedMoments(m, 1e-9);
-        TurnMomentsBack(m);
+        detail::CleanStrains(m);
+        detail::LocateNeutralLine(m);
+        detail::SumAxialForce(m);
+        detail::SumTurnedMoments(m);
+        detail::CutTurnedMoments(m, 1e-9);
+        detail::TurnMomentsBack(m);
         ExpectSame(Evaluate(s, t, plane.eps1, plane.eps2, {.cut = MomentCut::Envelope}), m);
 
         // A boundary plane: strains as given, the force alone, without the concrete.
         m.Eps1 = plane.eps1;
         m.Eps2 = plane.eps2;
-        LocateNeutralLine(m);
-        SumAxialForce(m, false);
+        detail::LocateNeutralLine(m);
+        detail::SumAxialForce(m, false);
         const PlaneResult force = Evaluate(
             s, t, plane.eps1, plane.eps2,
             {.cleaning = StrainCleaning::AsGiven, .with_moments = false, .with_concrete = false});
@@ -121,7 +122,7 @@ TEST(Evaluate, GivesWhatTheStepsGiveBitForBit) {
         EXPECT_EQ(force.Mxx, 0);
 
         // The service search: cut at 1e-9 but not rounded.
-        EvaluateTurnedPlane(m, plane.eps1, plane.eps2, false);
+        EvaluateWorkingPlane(m, plane.eps1, plane.eps2, false);
         ExpectSame(Evaluate(s, t, plane.eps1, plane.eps2, {.cleaning = StrainCleaning::CutOnly}),
                    m);
       }
@@ -131,7 +132,7 @@ TEST(Evaluate, GivesWhatTheStepsGiveBitForBit) {
 
 TEST(Evaluate, IsPure) {
   const SectionModel model = Prepared(Shape::RectangleWithTendons);
-  const PreparedSection s = PrepareSection(model);
+  const PreparedSection s = PreparedOf(model);
   TurnedSection turning;
   TurnSection(s, 30, turning);
   const TurnedSection& t = turning;
@@ -153,7 +154,7 @@ TEST(Evaluate, IsPure) {
 
 TEST(Evaluate, UniformCrushingCarriesThePlateauTheYieldedBarsAndTheTendons) {
   const SectionModel m = Prepared(Shape::RectangleWithTendons);
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   TurnedSection t;
   TurnSection(s, 0, t);
   // 3 per mille everywhere: the whole 20 × 40 concrete on the plateau 0.85·fcd, the four
@@ -168,7 +169,7 @@ TEST(Evaluate, UniformCrushingCarriesThePlateauTheYieldedBarsAndTheTendons) {
 
 TEST(TendonState, AddsThePrestrainToThePlane) {
   const SectionModel m = Prepared(Shape::RectangleWithTendons);
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   TurnedSection t;
   TurnSection(s, 0, t);
   // Tendons 37 cm below the top of the plane 3.5 / −10 over 40 cm, prestrain 5 in tension.
@@ -185,7 +186,7 @@ TEST(TendonState, AddsThePrestrainToThePlane) {
 
 TEST(TurnSection, ReusesItsBuffers) {
   const SectionModel m = Prepared(Shape::LShape);
-  const PreparedSection s = PrepareSection(m);
+  const PreparedSection s = PreparedOf(m);
   TurnedSection t;
   TurnSection(s, 0, t);
   const Tcoord* polygon = t.polygon.data();

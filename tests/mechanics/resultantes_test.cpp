@@ -1,3 +1,4 @@
+#include "mechanics/detail/model_steps.h"
 #include "mechanics/resultantes.h"
 
 #include <gtest/gtest.h>
@@ -75,36 +76,36 @@ TEST(ResultantesPlano, BarsOfTheUpperRowYieldInCompression) {
 TEST(ResultantesPlano, StepsCanBeCombinedByTheCaller) {
   // The uniform-tension boundary plane: bars only, no concrete integral, no rounding.
   Prepared p;
-  TurnSection(p.model, 0);
+  TurnWorkingSection(p.model, 0);
   p.model.Eps1 = p.model.Eps2 = -10;
-  LocateNeutralLine(p.model);
-  SumAxialForce(p.model, false);
+  detail::LocateNeutralLine(p.model);
+  detail::SumAxialForce(p.model, false);
   EXPECT_DOUBLE_EQ(p.model.Forca, -4 * 500 / 1.15 / 10);
 
   // Rounding can be left out while the 1e-9 cut stays.
   p.model.Eps1 = 1.0 / 3;
   p.model.Eps2 = 5e-10;
-  CleanStrains(p.model, false);
+  detail::CleanStrains(p.model, false);
   EXPECT_EQ(p.model.Eps1, 1.0 / 3);
   EXPECT_EQ(p.model.Eps2, 0);
   p.model.Eps1 = 1.0 / 3;
-  CleanStrains(p.model);
+  detail::CleanStrains(p.model);
   EXPECT_EQ(p.model.Eps1, 0.33333333);
 }
 
 TEST(ResultantesPlano, ResidueOfTheTwoPisIsCutAt90Degrees) {
   Prepared p;
-  TurnSection(p.model, 90);
+  TurnWorkingSection(p.model, 90);
   p.model.Eps1 = 3.5;
   p.model.Eps2 = -10;
-  CleanStrains(p.model);
-  LocateNeutralLine(p.model);
-  SumAxialForce(p.model);
-  SumTurnedMoments(p.model);
-  TurnMomentsBack(p.model);
+  detail::CleanStrains(p.model);
+  detail::LocateNeutralLine(p.model);
+  detail::SumAxialForce(p.model);
+  detail::SumTurnedMoments(p.model);
+  detail::TurnMomentsBack(p.model);
   EXPECT_NE(p.model.Mxx, 0);
   EXPECT_LT(std::abs(p.model.Mxx), 1e-6);
-  CutMoments(p.model, 1e-6);
+  detail::CutMoments(p.model, 1e-6);
   EXPECT_EQ(p.model.Mxx, 0);
 }
 

@@ -203,6 +203,10 @@ class ModuleTest(unittest.TestCase):
         # A closed mesh, every triangle counter-clockwise seen from outside: each edge runs
         # once each way.
         self.assertTrue(all(edges.get((b, a)) == 1 and n == 1 for (a, b), n in edges.items()))
+        # The caps alone are no surface, as in the window and the command line.
+        with self.assertRaises(flexiscan.Refused) as refused:
+            flexiscan.surface(flexiscan.Section.open(TENDONS), 2)
+        self.assertIn("deve ser um inteiro de 3 a 2001", str(refused.exception))
 
 
 if __name__ == "__main__":

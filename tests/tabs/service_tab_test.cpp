@@ -18,6 +18,7 @@
 #include "model/number_text.h"
 #include "model/prepara_secao.h"
 #include "support.h"
+#include "tabs/axial_limits_stage.h"
 
 namespace flexiscan {
 namespace {
