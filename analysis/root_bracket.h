@@ -5,7 +5,7 @@
 // search allows, and the middle of the root's bracket otherwise. The guard and the choice are
 // shared here; each search passes its own tolerances and limits:
 //
-//               rounding guard             proposal allowed in      secant given up
+//               rounding guard              proposal allowed in      secant given up
 //   momcurv     64 ε × the larger force     any finite strain        never
 //   envelope    1e-10 × max(1 kN, forces)   the regime's interval    after kSecantPasses
 //
@@ -14,7 +14,8 @@
 // - the secant's arithmetic: the moment-curvature step forms the quotient (b − b')/(N − N')
 //   first and returns b itself when N equals Nd; the envelope's multiplies first, and its clamps
 //   draw the secant through a regime's end instead of the previous iterate;
-// - the middle: below + (above − below)/2 there, (low + high)/2 here;
+// - the middle: below + (above − below)/2 for the moment-curvature, (low + high)/2 for the
+//   envelope;
 // - the narrowing: the moment-curvature bracket keeps the tighter of its end and the point on
 //   the side of the force, and a force on Nd moves nothing; the envelope's takes a point
 //   strictly inside it only, and a residual of zero or not a number moves its upper end.
