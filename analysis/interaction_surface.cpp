@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "analysis/ordered_work.h"
+#include "geometry/geometry.h"
 #include "mechanics/resultantes.h"
 
 namespace flexiscan {
@@ -125,8 +126,7 @@ std::uint64_t SurfacePointCount(double Alfa, int K) {
 }
 
 double CosineLevel(double Nmin, double Nmax, int k, int K) {
-  const double pi = 3.14159265358979323846;
-  return Nmin + (Nmax - Nmin) * (1 - std::cos(pi * k / (K - 1))) / 2;
+  return Nmin + (Nmax - Nmin) * (1 - std::cos(kFullPi * k / (K - 1))) / 2;
 }
 
 InteractionSurface SweepInteractionSurface(const SectionModel& m, int K, unsigned threads,

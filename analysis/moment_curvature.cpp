@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <limits>
+#include <optional>
 
+#include "analysis/root_bracket.h"
 #include "geometry/geometry.h"
 #include "mechanics/resultantes.h"
 #include "model/number_text.h"
@@ -143,10 +146,15 @@ void StrainBracket::Narrow(double bottom_strain, double N, double Nd) {
 double SecantBottomStrain(double b, double N, double b_prev, double N_prev, double Nd,
                           const StrainBracket& bracket) {
   if (N == Nd) return b;
-  const double rounding = 64 * DBL_EPSILON * std::max(std::abs(N), std::abs(N_prev));
-  if (!(std::abs(N - N_prev) > rounding)) return bracket.Middle();
-  const double next = b - (N - Nd) * ((b - b_prev) / (N - N_prev));
-  return std::isfinite(next) ? next : bracket.Middle();
+  // Forces within 64 machine epsilons of the larger one have no slope between them.
+  constexpr RoundingGuard kForceRounding{64 * DBL_EPSILON, 0};
+  std::optional<double> proposal;
+  if (DifferBeyondRounding(N, N_prev, kForceRounding))
+    proposal = b - (N - Nd) * ((b - b_prev) / (N - N_prev));
+  // Any finite strain: the search itself caps it at EpsC2.
+  constexpr double kAnyLowest = std::numeric_limits<double>::lowest();
+  constexpr double kAnyHighest = std::numeric_limits<double>::max();
+  return SecantOrMiddle(proposal, kAnyLowest, kAnyHighest, bracket.Middle()).next;
 }
 
 namespace {

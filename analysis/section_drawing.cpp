@@ -112,41 +112,40 @@ struct PlaneShapes {
   std::vector<bool> bar_yielded, tendon_yielded;
 };
 
+// The typed positions of bars or tendons moved to the centroid, as the preamble moves them.
+std::vector<Tcoord> Centroidal(const std::vector<DrawableSection::Reinforcement>& list, Point g) {
+  std::vector<Tcoord> typed;
+  typed.reserve(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i)
+    typed.push_back({static_cast<std::int32_t>(i), list[i].at.x, list[i].at.y});
+  std::vector<Tcoord> centroidal;
+  Transladar(typed, g.x, g.y, centroidal);
+  return centroidal;
+}
+
 // The plane on the section as the mechanics evaluate it: the centroidal section turned by the
 // angle, "top" its greatest turned ordinate, the strain linear in the depth below it. The
-// outline is not copied: its turned extremes are found in one pass, turned as Girar turns.
+// outline, which may be large, is not copied: TurnedExtremosY gives its turned extremes.
 PlaneShapes EvaluatePlane(const DrawableSection& section, const std::vector<Point>& outline,
                           StrainPlaneInput plane, const BoundingBox& frame) {
   PlaneShapes result;
   const Point g = section.centroid;
-  const double angle = plane.Angulo * kFullPi / 180;
-  const double sine = std::sin(angle), cosine = std::cos(angle);
+  const Turn turn(plane.Angulo);
 
   TurnedSection turned;
   turned.Angulo = plane.Angulo;
-  double top = -HUGE_VAL, bottom = HUGE_VAL;
-  for (const Tcoord& p : section.polygon) {
-    const double y = sine * (p.x - g.x) + cosine * (p.y - g.y);
-    top = std::max(top, y);
-    bottom = std::min(bottom, y);
-  }
-  turned.YMax = top;
-  turned.YMin = bottom;
-  turned.Altura = top - bottom;
+  const YRange extremes = TurnedExtremosY(plane.Angulo, section.polygon, g.x, g.y);
+  turned.YMax = extremes.max;
+  turned.YMin = extremes.min;
+  turned.Altura = turned.YMax - turned.YMin;
 
-  auto centroidal = [g](Point p, std::size_t index) {
-    return Tcoord{static_cast<std::int32_t>(index), p.x - g.x, p.y - g.y};
-  };
-  std::vector<Tcoord> bars, tendons;
+  const std::vector<Tcoord> bars = Centroidal(section.bars, g);
+  const std::vector<Tcoord> tendons = Centroidal(section.tendons, g);
   std::vector<double> bar_areas, tendon_areas, prestrains;
-  for (std::size_t i = 0; i < section.bars.size(); ++i) {
-    bars.push_back(centroidal(section.bars[i].at, i));
-    bar_areas.push_back(section.bars[i].area);
-  }
-  for (std::size_t i = 0; i < section.tendons.size(); ++i) {
-    tendons.push_back(centroidal(section.tendons[i].at, i));
-    tendon_areas.push_back(section.tendons[i].area);
-    prestrains.push_back(section.tendons[i].prestrain);
+  for (const DrawableSection::Reinforcement& bar : section.bars) bar_areas.push_back(bar.area);
+  for (const DrawableSection::Reinforcement& tendon : section.tendons) {
+    tendon_areas.push_back(tendon.area);
+    prestrains.push_back(tendon.prestrain);
   }
   Girar(plane.Angulo, bars, turned.bars);
   Girar(plane.Angulo, tendons, turned.tendons);
@@ -166,7 +165,7 @@ PlaneShapes EvaluatePlane(const DrawableSection& section, const std::vector<Poin
 
   // The turned ordinate is sin·(x − xg) + cos·(y − yg).
   auto line_at_turned_y = [&](double turned_y) {
-    return TypedLine{sine, cosine, -sine * g.x - cosine * g.y - turned_y};
+    return TypedLine{turn.sine, turn.cosine, -turn.sine * g.x - turn.cosine * g.y - turned_y};
   };
 
   if (plane.Eps1 == plane.Eps2) {
@@ -184,7 +183,7 @@ PlaneShapes EvaluatePlane(const DrawableSection& section, const std::vector<Poin
   }
   if (result.compressed.size() < 3) result.compressed.clear();
 
-  const double eps_yd = section.steel.Fyd / section.steel.Es * 1000;
+  const double eps_yd = section.steel.EpsYd();
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const double strain = BarState(prepared, turned, strains, i).strain;
     result.bar_yielded.push_back(std::abs(strain) >= eps_yd);

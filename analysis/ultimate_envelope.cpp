@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/ordered_work.h"
+#include "analysis/root_bracket.h"
 #include "mechanics/resultantes.h"
 
 namespace flexiscan {
@@ -17,9 +18,8 @@ using Counter = std::function<void()>;
 // Regimes of an angle (Dominio).
 constexpr std::int32_t kNoPoint = 0, kTensionPivot = 1, kCrushing = 2, kCompressionPivot = 3;
 
-// Two resultants closer than this, relative to their size, differ only by rounding: a secant
-// through them would divide zero by zero or amplify noise.
-constexpr double kRoundingSize = 1e-10;
+// Two resultants closer than this, relative to their size or to 1 kN, differ only by rounding.
+constexpr RoundingGuard kForceRounding{1e-10, 1.0};
 
 // The secant converges in a handful of passes; one still searching after this many is crawling
 // (a secant anchored far away across a flat stretch of the resultant, where every bar has
@@ -107,10 +107,8 @@ struct Bracket {
 // The strain where the line through (a, Na) and (b, Nb) reaches Nd; empty when the two
 // resultants differ only by rounding.
 std::optional<double> SecantRoot(double a, double Na, double b, double Nb, double Nd) {
-  const double divisor = Na - Nb;
-  const double size = std::max({1.0, std::abs(Na), std::abs(Nb)});
-  if (!(std::abs(divisor) > kRoundingSize * size)) return std::nullopt;
-  return a - (Na - Nd) * (a - b) / divisor;
+  if (!DifferBeyondRounding(Na, Nb, kForceRounding)) return std::nullopt;
+  return a - (Na - Nd) * (a - b) / (Na - Nb);
 }
 
 // The next iterated strain, and whether a clamp onto the regime's ends set it.
@@ -209,12 +207,13 @@ SearchResult SearchPlane(const AngleSearch& a, std::int32_t regime, const Bounda
     }
     // A step that the secant cannot give, or that leaves the regime, halves the bracket.
     const Step secant = SecantStep(a, regime, p, n, r.plane);
-    const bool usable = pass < kSecantPasses && secant.strain &&
-                        *secant.strain >= start.low && *secant.strain <= start.high;
-    const double s_new = usable ? *secant.strain : bracket.Middle();
+    const SafeguardedStep step =
+        SecantOrMiddle(pass < kSecantPasses ? secant.strain : std::nullopt, start.low,
+                       start.high, bracket.Middle());
+    const double s_new = step.next;
     // A clamp's secant runs through an end of the regime, not through the current point, so
     // a short step after it says nothing about the residual and cannot end the search.
-    const bool may_converge = !(usable && secant.clamped);
+    const bool may_converge = !(step.secant && secant.clamped);
 
     p.s_prev = IteratedStrain(regime, r.plane);
     p.N_prev = p.N;

@@ -46,16 +46,21 @@ void Girar(double angle, const std::vector<Tcoord>& source, std::vector<Tcoord>&
   Girar(angle, std::span<const Tcoord>(source), destination);
 }
 
-void Girar(double angle, std::span<const Tcoord> source, std::vector<Tcoord>& destination) {
+Turn::Turn(double angle) {
   const double a = angle * kFullPi / 180;
-  const double c = std::cos(a), s = std::sin(a);
+  cosine = std::cos(a);
+  sine = std::sin(a);
+}
+
+void Girar(double angle, std::span<const Tcoord> source, std::vector<Tcoord>& destination) {
+  const Turn turn(angle);
   destination.resize(source.size());
   for (size_t i = 0; i < source.size(); ++i) {
     // Each point depends only on itself, so turning in place is safe.
     const double x = source[i].x, y = source[i].y;
     destination[i].index = source[i].index;
-    destination[i].x = c * x - s * y;
-    destination[i].y = s * x + c * y;
+    destination[i].x = turn.X(x, y);
+    destination[i].y = turn.Y(x, y);
   }
 }
 
@@ -64,6 +69,19 @@ YRange ExtremosY(const std::vector<Tcoord>& points) {
   for (size_t i = 1; i < points.size(); ++i) {
     r.max = std::max(r.max, points[i].y);
     r.min = std::min(r.min, points[i].y);
+  }
+  return r;
+}
+
+YRange TurnedExtremosY(double angle, std::span<const Tcoord> points, double dx, double dy) {
+  const Turn turn(angle);
+  auto turned_y = [&](const Tcoord& p) { return turn.Y(p.x - dx, p.y - dy); };
+  const double first = turned_y(points[0]);
+  YRange r{first, first};
+  for (size_t i = 1; i < points.size(); ++i) {
+    const double y = turned_y(points[i]);
+    r.max = std::max(r.max, y);
+    r.min = std::min(r.min, y);
   }
   return r;
 }

@@ -10,9 +10,26 @@
 
 namespace flexiscan {
 
-// The value of pi used to turn coordinates; moments are turned back with kShortPi.
+// Two values of pi, each where the program has always used it, since the last digits of the
+// results depend on which:
+// - kFullPi, the double nearest pi, turns coordinates (Girar, Turn) and serves wherever else
+//   pi is plain geometry: bar areas and drawn radii, generated outlines, the service search's
+//   angles, the interaction surface's levels.
+// - kShortPi, pi to 11 decimals, turns moments back to the centroidal axes
+//   (TurnMomentsBack), gives the strain-state tab the angle of its moments, and the crack
+//   check a bar's diameter from its area. Turned with one value and back with the other, a
+//   sweep's moments keep a residue where one of them should be zero.
 inline constexpr double kFullPi = 3.141592653589793;
 inline constexpr double kShortPi = 3.14159265359;
+
+// A counter-clockwise turn by `angle` degrees about the origin. The one formula of the turn:
+// Girar and TurnedExtremosY turn through it, so a point turns alike in both.
+struct Turn {
+  explicit Turn(double angle);
+  double cosine = 1, sine = 0;
+  double X(double x, double y) const { return cosine * x - sine * y; }
+  double Y(double x, double y) const { return sine * x + cosine * y; }
+};
 
 struct AreaAndCentroid {
   double area = 0;  // signed: negative for a clockwise polygon
@@ -45,5 +62,10 @@ struct YRange {
 
 // Greatest and least ordinate of a non-empty array.
 YRange ExtremosY(const std::vector<Tcoord>& points);
+
+// ExtremosY of `points` moved by (-dx, -dy) (Transladar) then turned by `angle` (Girar), in one
+// pass and without either copy: for an outline too large to copy for its extremes alone.
+// `points` is non-empty.
+YRange TurnedExtremosY(double angle, std::span<const Tcoord> points, double dx, double dy);
 
 }  // namespace flexiscan

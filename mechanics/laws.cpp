@@ -3,7 +3,7 @@
 namespace flexiscan {
 
 double TensaoArmPas(double eps, const PassiveSteel& steel) {
-  const double eps_yd = steel.Fyd / steel.Es * 1000;
+  const double eps_yd = steel.EpsYd();
   if (eps > eps_yd) return steel.Fyd;
   if (eps < -eps_yd) return -steel.Fyd;
   return steel.Es * eps / 1000;

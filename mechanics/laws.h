@@ -16,6 +16,8 @@ struct ConcreteLaw {
 struct PassiveSteel {
   double Es = 0;   // kN/cm²
   double Fyd = 0;  // kN/cm²
+  // The yield strain, per mille: where the law reaches its plateau.
+  double EpsYd() const { return Fyd / Es * 1000; }
 };
 
 // Bilinear tendon law with hardening. All four values are negative (tension).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace flexiscan {
 namespace {
 
@@ -69,6 +71,32 @@ TEST(ExtremosY, ReadsOnlyOrdinates) {
   const YRange r = ExtremosY({{0, 100, 4}, {1, -100, -3}, {2, 0, 9}});
   EXPECT_EQ(r.max, 9);
   EXPECT_EQ(r.min, -3);
+}
+
+// The value written out in full and the double used in its place are one number.
+static_assert(kFullPi == 3.14159265358979323846);
+
+TEST(TurnedExtremosY, AreThoseOfTheMovedAndTurnedCopy) {
+  // A square of side 2 about (5, -3), which its centre moves to the origin: at 45° its corners
+  // stand √2 above and below, at 90° its edges 1 above and below.
+  const std::vector<Tcoord> square = Closed({{0, 4, -4}, {1, 6, -4}, {2, 6, -2}, {3, 4, -2}});
+  const YRange at45 = TurnedExtremosY(45, square, 5, -3);
+  EXPECT_NEAR(at45.max, std::sqrt(2.0), 1e-14);
+  EXPECT_NEAR(at45.min, -std::sqrt(2.0), 1e-14);
+  const YRange at90 = TurnedExtremosY(90, square, 5, -3);
+  EXPECT_NEAR(at90.max, 1, 1e-14);
+  EXPECT_NEAR(at90.min, -1, 1e-14);
+
+  // The same bits as Transladar then Girar, which the mechanics turn the section with.
+  std::vector<Tcoord> moved, turned;
+  Transladar(square, 5, -3, moved);
+  for (double angle : {0.0, 17.3, 123.0, 271.5, -40.0}) {
+    SCOPED_TRACE(angle);
+    Girar(angle, moved, turned);
+    const YRange copy = ExtremosY(turned), pass = TurnedExtremosY(angle, square, 5, -3);
+    EXPECT_EQ(pass.max, copy.max);
+    EXPECT_EQ(pass.min, copy.min);
+  }
 }
 
 }  // namespace

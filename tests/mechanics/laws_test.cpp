@@ -17,6 +17,14 @@ TEST(TensaoArmPas, IsElasticThenPlastic) {
   }
 }
 
+TEST(PassiveSteel, YieldsWhereTheStressReachesFyd) {
+  const PassiveSteel steel{20000, 40};  // 40 / 20000 = 2 per mille
+  EXPECT_DOUBLE_EQ(steel.EpsYd(), 2);
+  EXPECT_DOUBLE_EQ(TensaoArmPas(steel.EpsYd(), steel), 40);
+  EXPECT_DOUBLE_EQ(TensaoArmPas(-steel.EpsYd(), steel), -40);
+  EXPECT_DOUBLE_EQ(TensaoArmPas(steel.EpsYd() / 2, steel), 20);
+}
+
 TEST(TensaoArmAtiv, IsBilinearInTensionOnly) {
   const double EpsPyd = -7.3, EpsPu = -35, Fpyd = -146, Fptd = -162.6;
   const double slope = (Fptd - Fpyd) / (EpsPu - EpsPyd);
