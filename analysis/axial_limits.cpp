@@ -35,12 +35,12 @@ void ComputeAxialLimits(SectionModel& m, double tendon_tension_strain) {
 namespace {
 
 // Nd past `limit` on the side `sign` (+1 above Nmax, -1 below Nmin) as the refusal counts it.
-bool Past(double Nd, double limit, int sign, Refusal refusal, double margin) {
+bool Past(double Nd, double limit, int sign, AxialMargin margin_rule, double margin) {
   const double beyond = sign * (Nd - limit);
-  switch (refusal) {
-    case Refusal::Strict:
+  switch (margin_rule) {
+    case AxialMargin::Strict:
       return beyond > 0;
-    case Refusal::BeyondServiceTolerance:
+    case AxialMargin::ServiceTolerance:
       return beyond > margin;
   }
   return true;
@@ -48,10 +48,10 @@ bool Past(double Nd, double limit, int sign, Refusal refusal, double margin) {
 
 }  // namespace
 
-int AxialForceRefused(const AxialLimits& limits, double Nd, Refusal refusal) {
+int AxialForceRefused(const AxialLimits& limits, double Nd, AxialMargin margin_rule) {
   const double margin = 1e-4 * std::abs(limits.Nmax);
-  if (Past(Nd, limits.Nmin, -1, refusal, margin)) return -1;
-  if (Past(Nd, limits.Nmax, +1, refusal, margin)) return +1;
+  if (Past(Nd, limits.Nmin, -1, margin_rule, margin)) return -1;
+  if (Past(Nd, limits.Nmax, +1, margin_rule, margin)) return +1;
   return 0;
 }
 

@@ -27,14 +27,15 @@ AxialLimits AxialLimitsOf(const SectionModel& model, double tendon_tension_strai
 // The same, written to the model's AsTotal, SigmaCd, Nmax and Nmin.
 void ComputeAxialLimits(SectionModel& model, double tendon_tension_strain);
 
-enum class Refusal {
+// How far past a limit an axial force must lie to be refused.
+enum class AxialMargin {
   Strict,  // beyond a limit
   // Beyond a limit by more than 1e-4 |Nmax|, the service search's own force tolerance: a
   // target it can match is not refused for a difference it would not see.
-  BeyondServiceTolerance,
+  ServiceTolerance,
 };
 
 // Whether Nd is refused below Nmin (-1), above Nmax (+1), or not (0).
-int AxialForceRefused(const AxialLimits& limits, double Nd, Refusal refusal);
+int AxialForceRefused(const AxialLimits& limits, double Nd, AxialMargin margin_rule);
 
 }  // namespace flexiscan

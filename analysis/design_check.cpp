@@ -543,7 +543,7 @@ CombinationCheck CheckServiceCombination(const SectionModel& m, const AxialLimit
   };
   // The service check's own refusals, beyond the axial limits.
   const char sep = settings.decimal_separator;
-  const int refused = AxialForceRefused(limits, row.N, Refusal::BeyondServiceTolerance);
+  const int refused = AxialForceRefused(limits, row.N, AxialMargin::ServiceTolerance);
   if (refused > 0) return fail(kCompressionRupture + FormatGeneral(limits.Nmax, 8, sep));
   if (refused < 0) return fail(kTensionRupture + FormatGeneral(limits.Nmin, 8, sep));
   const std::optional<double> fctm = FctmELS(m.Fck);

@@ -7,10 +7,10 @@
 
 namespace flexiscan {
 
-void CheckAxialForce(SectionModel& m, double Nd, Refusal refusal, char sep,
+void CheckAxialForce(SectionModel& m, double Nd, AxialMargin margin_rule, char sep,
                      std::string& status_label) {
   // Past both limits (Nmin above Nmax) the tension message is the one left, as it always was.
-  const int refused = AxialForceRefused({.Nmax = m.Nmax, .Nmin = m.Nmin}, Nd, refusal);
+  const int refused = AxialForceRefused({.Nmax = m.Nmax, .Nmin = m.Nmin}, Nd, margin_rule);
   if (refused == 0) return;
   status_label = refused < 0 ? kTensionRupture + FormatGeneral(m.Nmin, 8, sep)
                              : kCompressionRupture + FormatGeneral(m.Nmax, 8, sep);
@@ -34,7 +34,7 @@ void RunAxialLimitsStage(SectionModel& m, const SectionForm& section, AxialLimit
   const char sep = section.DecimalSeparator;
   m.Nd = ParseNumber(nd_text, sep);
   if (angle_text) m.Angulo = ParseNumber(*angle_text, sep);
-  CheckAxialForce(m, m.Nd, Refusal::Strict, sep, status_label);
+  CheckAxialForce(m, m.Nd, AxialMargin::Strict, sep, status_label);
 }
 
 }  // namespace flexiscan

@@ -13,8 +13,8 @@ namespace flexiscan {
 
 // Refuses Nd as AxialForceRefused says: the rupture message goes to `status_label` and
 // DadosCompletos is cleared.
-void CheckAxialForce(SectionModel& model, double Nd, Refusal refusal, char decimal_separator,
-                     std::string& status_label);
+void CheckAxialForce(SectionModel& model, double Nd, AxialMargin margin_rule,
+                     char decimal_separator, std::string& status_label);
 
 // The whole stage of the ultimate (`nd_text` EdtELUNd, `status_label` LabelStatusELU) or of the
 // moment-curvature analysis (EdtMomCurvNd, LabelStatusELS, and `angle_text` the hidden angle

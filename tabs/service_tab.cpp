@@ -73,7 +73,7 @@ ServiceTabRun ButCalc2Click(SectionModel& m, const SectionForm& section, Service
   ReadSectionTables(m, section, label);
   if (!m.DadosCompletos) return run;
   ComputeAxialLimits(m, kServiceTendonTensionStrain);
-  CheckAxialForce(m, NAlvo, Refusal::BeyondServiceTolerance, sep, label);
+  CheckAxialForce(m, NAlvo, AxialMargin::ServiceTolerance, sep, label);
   if (!m.DadosCompletos) return run;
 
   const std::optional<double> fctm = FctmELS(m.Fck);

@@ -41,13 +41,14 @@ struct SurfaceTabRun : TabRun {
 };
 
 // "Calcular" of the surface window, and the one path of the command `superficie` and of the
-// Python module's surface: EdtNiveis levels, an integer from 3 (the two caps and a ring
+// Python module's surface. EdtNiveis levels, an integer from 3 (the two caps and a ring
 // between them, which the mesh needs) to kMaxSurfaceLevels: text that is no number throws
-// ConversionError naming the field, another number is refused; on every core. Refused as the "ELU" tab refuses the
-// section, and when the surface would have more than kMaxSurfacePoints points (before anything
-// is computed), the reason in LabelStatusSuperficie; Nd, which the surface sweeps, is not read. Reported when the surface closes and, with the
-// mesh asked for, the mesh has triangles. A requested `stop` ends it with "Status: Cancelado"
-// and nothing reported.
+// ConversionError naming the field, another number is refused. Refused as the "ELU" tab
+// refuses the section, and when the surface would have more than kMaxSurfacePoints points
+// (before anything is computed); the reason in LabelStatusSuperficie. Nd, which the surface
+// sweeps, is not read. Runs on every core. Reported when the surface closes and, with the mesh
+// asked for, the mesh has triangles. A requested `stop` ends it with "Status: Cancelado" and
+// nothing reported.
 SurfaceTabRun ButSuperficieClick(SectionModel& model, const SectionForm& section, SurfaceForm& form,
                                  AxialLimitsForm& limits, const Repaint& repaint,
                                  std::stop_token stop = {}, bool with_mesh = true);

@@ -45,7 +45,7 @@ TEST(AxialLimits, ServiceRefusalBeyondTheSearchTolerance) {
     SCOPED_TRACE(c.n);
     p.model.DadosCompletos = true;
     std::string label;
-    CheckAxialForce(p.model, c.n, Refusal::BeyondServiceTolerance, '.', label);
+    CheckAxialForce(p.model, c.n, AxialMargin::ServiceTolerance, '.', label);
     EXPECT_EQ(p.model.DadosCompletos, *c.message == 0);
     if (*c.message) {
       EXPECT_EQ(label, std::string(c.n > 0 ? kCompressionRupture : kTensionRupture) + c.message);
