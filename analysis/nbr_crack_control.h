@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/service_refinement.h"
 #include "mechanics/section_views.h"
 #include "model/nbr_crack_form.h"
 #include "model/section_model.h"

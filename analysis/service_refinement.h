@@ -12,8 +12,6 @@
 
 namespace flexiscan {
 
-using Forces3 = std::array<double, 3>;  // N (kN), Mxx, Myy (kN.cm)
-
 // A plane as a field over the centroidal coordinates: eps(x, y) = e0 + gx x + gy y, in per
 // mille and per mille per cm. Unlike (Angulo, Eps1, Eps2) it has no seam at zero curvature,
 // so the forces are a smooth function of it.

@@ -4,6 +4,7 @@
 // headers, which pass these around, do not depend on how a plane is evaluated.
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "mechanics/laws.h"
 
 namespace flexiscan {
+
+using Forces3 = std::array<double, 3>;  // N (kN), Mxx, Myy (kN.cm)
 
 // What an analysis never changes: the centroidal arrays, the flags and the laws. A view of
 // the model's arrays, so making one costs nothing and allocates nothing; it stays valid until
