@@ -4,11 +4,15 @@
 # the output).
 set -euo pipefail
 cd "$(dirname "$0")"
+# The time each stage took, so that a slow run shows where it went.
+stage() { echo "Stage done at ${SECONDS} s: $1"; }
 scripts/install-deps.sh
+stage "dependencies"
 # Line tables are all the sanitizers' reports need, and they cost a fraction of full debug data.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DFLEXISCAN_SANITIZE=ON >/dev/null
 cmake --build build/test
+stage "sanitized build"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen
 
 # The command lines of docs/examples/README.md must all succeed; they run on a copy.
@@ -20,6 +24,7 @@ grep '^flexiscan-cli ' docs/examples/README.md | while read -r line; do
   (cd "$examples" && eval "\"$cli\" ${line#flexiscan-cli }" >/dev/null)
 done
 rm -rf "$examples"
+stage "examples"
 
 # The project-file reader and the number text under libFuzzer with ASan and UBSan, for a
 # bounded time each (FUZZ_SECONDS, 60 by default), side by side on two cores, starting from the
@@ -28,6 +33,7 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
   -DFLEXISCAN_FUZZ=ON -DFLEXISCAN_SANITIZE=ON -DFLEXISCAN_GUI=OFF -DFLEXISCAN_TESTS=OFF \
   -DFLEXISCAN_BENCH=OFF >/dev/null
 cmake --build build/fuzz --target fuzz_project_reader fuzz_number_text
+stage "fuzzing build"
 fuzzers=(project_reader number_text)
 for name in "${fuzzers[@]}"; do
   mkdir -p "build/fuzz/corpus/$name"
@@ -43,6 +49,7 @@ for name in "${fuzzers[@]}"; do
   fi
 done
 for name in "${fuzzers[@]}"; do echo "fuzz_$name: $(tail -n 1 "build/fuzz/$name.log")"; done
+stage "fuzzing"
 
 # docs/examples/batch.sh over the example projects, two at a time: one row per project, and the
 # axial limits of the start-up section (20 x 40 cm, fck 30, four bars of 1 cm2) as worked out
@@ -68,6 +75,7 @@ if FLEXISCAN_CLI="$cli" docs/examples/batch.sh "$batch/one" docs/examples/startu
 fi
 echo "Batch: $(($(wc -l <"$batch/all/elu.csv") - 1)) projects in one table"
 rm -rf "$batch"
+stage "batch"
 
 # The Debian package, built as a user would (Release, no tests or benchmarks) and unpacked into
 # a scratch root: its Qt dependencies computed, its command line answering --help outside this
@@ -78,8 +86,10 @@ rm -rf "$batch"
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLEXISCAN_TESTS=OFF \
   -DFLEXISCAN_BENCH=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build/package
+stage "package build"
 rm -f build/package/flexiscan_*.deb
 (cd build/package && cpack -G DEB >cpack.log 2>&1) || { cat build/package/cpack.log; exit 1; }
+stage "package"
 deb=$(echo build/package/flexiscan_*.deb)
 root=$(mktemp -d)
 dpkg -x "$deb" "$root"
@@ -112,5 +122,6 @@ echo "Dask batch: $(($(wc -l <"$dask/elu.csv") - 1)) projects in one table"
 rm -rf "$dask"
 echo "Package: $deb"
 rm -rf "$root"
+stage "package checks and Dask batch"
 
 ctest --test-dir build/test --output-on-failure -j "$(nproc)"
