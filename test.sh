@@ -9,8 +9,11 @@ stage() { echo "Stage done at ${SECONDS} s: $1"; }
 scripts/install-deps.sh
 stage "dependencies"
 # Line tables are all the sanitizers' reports need, and they cost a fraction of full debug data.
+# The tree is built in batches of files (a unity build: each header compiled once per batch,
+# half the time of file by file); for the edit-compile loop, configure a tree of your own
+# without it (docs/architecture.md, "The edit loop").
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DFLEXISCAN_SANITIZE=ON >/dev/null
+  -DFLEXISCAN_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build/test
 stage "sanitized build"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen
