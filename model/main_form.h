@@ -1,6 +1,7 @@
-// The controls of the main window as plain data, the parts of every tab together. Each click
-// handler takes only the parts it reads and writes, so the window, the command line and the
-// tests run the same code on this one record; the Qt window only mirrors these fields.
+// The controls of the main window as plain data: the parts of every tab, and of the surface's
+// window, together. Each click handler takes only the parts it reads and writes, so the
+// window, the command line and the tests run the same code on this one record; the Qt window
+// only mirrors these fields.
 #pragma once
 
 #include "model/chart_form.h"
