@@ -28,6 +28,6 @@ void RunAxialLimitsStage(SectionModel& model, const SectionForm& section, AxialL
 // `status_label`) and the axial limits, tendons stretched by EpsSu, written to the model and to
 // EdtNmax and EdtNmin. True when the section is refused.
 bool RefuseSectionOrLimits(SectionModel& model, const SectionForm& section,
-                             AxialLimitsForm& limits, std::string& status_label);
+                           AxialLimitsForm& limits, std::string& status_label);
 
 }  // namespace flexiscan
