@@ -21,8 +21,8 @@ struct CommandPlace {
 };
 
 inline constexpr CommandPlace kPlaceGerarSecao{10}, kPlaceSolicitacoes{20}, kPlaceElu{30},
-    kPlaceMomCurv{40}, kPlaceEls{50}, kPlaceVerificar{60}, kPlaceDimensionar{70},
-    kPlaceSecao{80}, kPlaceSuperficie{90}, kPlaceRelatorio{100};
+    kPlaceMomCurv{40}, kPlaceEls{50}, kPlaceVerificar{60}, kPlaceDimensionar{70}, kPlaceSecao{80},
+    kPlaceSuperficie{90}, kPlaceRelatorio{100};
 
 // Adds `add` to the commands of flexiscan-cli. Called while the program starts (the value
 // initialises a constant of the command's source); returns true.

@@ -17,8 +17,8 @@ TEST(SurfaceTab, OneRuleForTheLevels) {
   struct Case {
     const char* levels;
     bool refused;
-  } cases[] = {{"2", true}, {"3", false}, {"2001", false}, {"2002", true}, {"3.5", true},
-               {"0", true}};
+  } cases[] = {{"2", true},    {"3", false},  {"2001", false},
+               {"2002", true}, {"3.5", true}, {"0", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.levels);
     test::Program p;
