@@ -19,9 +19,8 @@ std::vector<std::pair<int, AddCommands>>& Registered() {
 
 void AddEveryCommand(Command app, Context& context) {
   AddSaveDefaultCommand(app, context);
-  std::vector<std::pair<int, AddCommands>> commands = Registered();
-  std::ranges::sort(commands, {}, &std::pair<int, AddCommands>::first);
-  for (const auto& [place, add] : commands) add(app, context);
+  std::ranges::sort(Registered(), {}, &std::pair<int, AddCommands>::first);
+  for (const auto& [place, add] : Registered()) add(app, context);
 }
 
 }  // namespace

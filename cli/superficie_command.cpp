@@ -137,7 +137,7 @@ int RunSuperficie(Context& context, const SuperficieOptions& options) {
   }
   // Before stdout, so that a file error leaves it empty.
   if (with_mesh) ExportSurfaceObj(run.mesh, options.obj);
-  const std::vector<SurfaceRow> rows = SurfaceRowsOf(surface);
+  const std::vector<SurfaceRow>& rows = run.rows;
 
   // Row by row: the text of a large surface is never held whole.
   if (options.json)

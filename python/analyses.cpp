@@ -172,7 +172,7 @@ Surface InteractionSurfaceOf(Project project, int levels) {
     const std::string& status = form.LabelStatusSuperficie;
     if (!IsClosedSurface(surface)) throw Refusal(status);
     Surface result;
-    result.rows = SurfaceRowsOf(surface);
+    result.rows = std::move(run.rows);
     result.mesh = std::move(run.mesh);
     nlohmann::json missing = nlohmann::json::array();
     for (std::size_t k = 0; k < surface.levels.size(); ++k)

@@ -274,6 +274,16 @@ std::string ValuesText(const std::array<const char*, N>& names,
   return text;
 }
 
+// One property per named value of `Record::values`, with its dialog field's tip as its help.
+template <typename Record, std::size_t N, typename Edits>
+void DefValueProperties(py::class_<Record>& record, const std::array<const char*, N>& names,
+                        const Edits& edits) {
+  for (std::size_t i = 0; i < N; ++i)
+    record.def_property(
+        names[i], [i](const Record& self) { return self.values[i]; },
+        [i](Record& self, double value) { self.values[i] = value; }, edits[i].tip);
+}
+
 void BindMaterials(py::module_& m) {
   py::class_<Materials> materials(m, "Materials",
                                   R"(The materials, in the units the "Materiais" dialog takes them.
@@ -288,10 +298,7 @@ its `field` the name of the value here. Each field's help gives its unit.)");
     SetByName(values.values, kMaterialNames, keywords, "Materials");
     return values;
   }));
-  for (std::size_t i = 0; i < kMaterialNames.size(); ++i)
-    materials.def_property(
-        kMaterialNames[i], [i](const Materials& self) { return self.values[i]; },
-        [i](Materials& self, double value) { self.values[i] = value; }, kMaterialsEdits[i].tip);
+  DefValueProperties(materials, kMaterialNames, kMaterialsEdits);
   materials.def("__repr__", [](const Materials& self) {
     return "Materials(" + ValuesText(kMaterialNames, self.values) + ")";
   });
@@ -315,10 +322,7 @@ what the dialog refuses with flexiscan.Refused, its `field` the name here.)");
     SetByName(values.values, kSettingNames, numbers, "Settings");
     return values;
   }));
-  for (std::size_t i = 0; i < kSettingNames.size(); ++i)
-    settings.def_property(
-        kSettingNames[i], [i](const Settings& self) { return self.values[i]; },
-        [i](Settings& self, double value) { self.values[i] = value; }, kSettingsEdits[i].tip);
+  DefValueProperties(settings, kSettingNames, kSettingsEdits);
   settings.def_readwrite("ruptura_tracao", &Settings::ruptura_tracao,
                          "Where the ultimate tension limit εsu is placed: 1 at the lowest "
                          "passive bar (the start-up choice), 0 at the bottom of the concrete. "

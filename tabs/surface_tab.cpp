@@ -93,7 +93,8 @@ SurfaceTabRun ButSuperficieClick(SectionModel& m, const SectionForm& section, Su
     }
     form.LabelStatusSuperficie = SurfaceFinalStatus(run.surface.missing);
     if (!IsClosedSurface(run.surface)) return;
-    if (with_mesh) run.mesh = SurfaceMeshOf(SurfaceRowsOf(run.surface));
+    run.rows = SurfaceRowsOf(run.surface);
+    if (with_mesh) run.mesh = SurfaceMeshOf(run.rows);
     run.reported = !with_mesh || !run.mesh.triangles.empty();
   });
   return run;

@@ -37,7 +37,8 @@ std::string SurfaceFinalStatus(int missing_angles);
 
 struct SurfaceTabRun : TabRun {
   InteractionSurface surface;
-  SurfaceMesh mesh;  // empty when the surface does not close
+  std::vector<SurfaceRow> rows;  // SurfaceRowsOf(surface) when it closes, else empty
+  SurfaceMesh mesh;              // of the rows, when asked for
 };
 
 // "Calcular" of the surface window, and the one path of the command `superficie` and of the
