@@ -37,8 +37,8 @@ void AnalysisRunner::Start(const SectionModel& model, const MainForm& form, Job 
       if (now - last_post < std::chrono::milliseconds(30)) return;
       last_post = now;
       LiveValues values;
-      for (const auto field : fields_.texts) values.texts.push_back((*worker_form).*field);
-      for (const auto field : fields_.positions) values.positions.push_back((*worker_form).*field);
+      for (const auto& field : fields_.texts) values.texts.push_back(field(*worker_form));
+      for (const auto& field : fields_.positions) values.positions.push_back(field(*worker_form));
       QMetaObject::invokeMethod(
           this, [this, values] { emit Repainted(values); }, Qt::QueuedConnection);
     };

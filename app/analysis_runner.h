@@ -24,8 +24,8 @@ namespace flexiscan::app {
 
 // The status labels and progress bars of the form that the window shows while a run goes on.
 struct LiveFields {
-  std::vector<std::string MainForm::*> texts;
-  std::vector<int MainForm::*> positions;
+  std::vector<FormField<std::string>> texts;
+  std::vector<FormField<int>> positions;
 };
 
 // Their values at one repaint, in the order of LiveFields.

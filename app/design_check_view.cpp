@@ -44,8 +44,8 @@ QFileDialog* CsvDialog(QWidget* parent, const char* name, const QString& title, 
 
 }  // namespace
 
-DesignCheckView::DesignCheckView(MainForm& form, DesignCheckActions actions)
-    : TabView(ResultTab::DesignCheck, "MainSheetVerif", {.run = actions.run, .save_memo = {}}),
+DesignCheckView::DesignCheckView(MainForm& form, ResultTab tab, DesignCheckActions actions)
+    : TabView(tab, "MainSheetVerif", {.run = actions.run, .save_memo = {}}),
       form_(form),
       actions_(std::move(actions)) {
   // Laid out rather than placed: the table takes whatever height the rows above leave.

@@ -36,7 +36,7 @@ struct DesignCheckActions {
 
 class DesignCheckView : public TabView {
  public:
-  DesignCheckView(MainForm& form, DesignCheckActions actions);
+  DesignCheckView(MainForm& form, ResultTab tab, DesignCheckActions actions);
 
   // The checks of the last run, one per row: a row changed since has none.
   const KeptChecks& Checks() const { return kept_checks_; }

@@ -6,8 +6,8 @@
 
 namespace flexiscan::app {
 
-EluView::EluView(TabActions actions)
-    : TabView(ResultTab::Ultimate, "MainSheetELU", std::move(actions)) {
+EluView::EluView(ResultTab tab, TabActions actions)
+    : TabView(tab, "MainSheetELU", std::move(actions)) {
   PlacedControls* c = Controls();
   PlaceLabel(c, "Nd (kN)", 16, 12);
   AddEdit(c, "EdtELUNd", &MainForm::EdtELUNd, 16, 30);

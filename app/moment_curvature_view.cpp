@@ -7,8 +7,8 @@
 
 namespace flexiscan::app {
 
-MomentCurvatureView::MomentCurvatureView(TabActions actions)
-    : TabView(ResultTab::MomentCurvature, "MainSheetELS", std::move(actions)) {
+MomentCurvatureView::MomentCurvatureView(ResultTab tab, TabActions actions)
+    : TabView(tab, "MainSheetELS", std::move(actions)) {
   PlacedControls* c = Controls();
   QLabel* title = PlaceLabel(c, "Gráfico Momento x Curvatura", 16, 10, "Label15");
   title->setFont(FormFont(13));

@@ -93,8 +93,8 @@ QString VerdictText(const NbrCrackCheck& check, char sep, bool coloured) {
 
 }  // namespace
 
-ServiceView::ServiceView(TabActions actions)
-    : TabView(ResultTab::Service, "MainSheetProcurar2", std::move(actions)) {
+ServiceView::ServiceView(ResultTab tab, TabActions actions)
+    : TabView(tab, "MainSheetProcurar2", std::move(actions)) {
   PlacedControls* c = Controls();
   PlaceUnit(PlaceLabel(c, "N", 16, 12), "(kN)");
   AddEdit(c, "EdtELSNd", &MainForm::EdtELSNd, 16, 30);

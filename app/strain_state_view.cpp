@@ -6,8 +6,8 @@
 
 namespace flexiscan::app {
 
-StrainStateView::StrainStateView(TabActions actions)
-    : TabView(ResultTab::StrainState, "MainSheetProcurar", std::move(actions)) {
+StrainStateView::StrainStateView(ResultTab tab, TabActions actions)
+    : TabView(tab, "MainSheetProcurar", std::move(actions)) {
   PlacedControls* c = Controls();
   // Greek letters with their indices set apart, as engineers write them.
   const struct {
@@ -15,7 +15,7 @@ StrainStateView::StrainStateView(TabActions actions)
     const char* index;
     const char* unit;
     const char* edit;
-    std::string MainForm::*text;
+    TextField text;
     int x;
   } fields[] = {{"ε", "1", "(‰)", "EdtProcEps1", &MainForm::EdtProcEps1, 16},
                 {"ε", "2", "(‰)", "EdtProcEps2", &MainForm::EdtProcEps2, 140},

@@ -8,8 +8,8 @@
 
 namespace flexiscan::app {
 
-SurfaceWindow::SurfaceWindow(QWidget* owner, TabActions actions)
-    : TabView(ResultTab::Surface, "JanelaSuperficie", std::move(actions)) {
+SurfaceWindow::SurfaceWindow(QWidget* owner, ResultTab tab, TabActions actions)
+    : TabView(tab, "JanelaSuperficie", std::move(actions)) {
   setParent(owner, Qt::Window);
   setWindowTitle("Superfície de interação - Flexiscan");
   setFont(FormFont());

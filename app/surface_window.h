@@ -11,7 +11,7 @@ class SurfaceView;
 
 class SurfaceWindow : public TabView {
  public:
-  SurfaceWindow(QWidget* owner, TabActions actions);
+  SurfaceWindow(QWidget* owner, ResultTab tab, TabActions actions);
   SurfaceView* View() const { return view_; }
   // The surface no longer matches the input: said over it until it is computed again.
   void ShowOutOfDate(bool out_of_date);

@@ -112,19 +112,19 @@ QPushButton* TabView::AddRunButton(const char* name, int x, int y) {
   return run;
 }
 
-QPushButton* TabView::AddSaveButton(const char* name, const QString& text,
-                                    std::vector<std::string> MainForm::*memo, int y) {
+QPushButton* TabView::AddSaveButton(const char* name, const QString& text, LinesField memo,
+                                    int y) {
   auto* save = PlaceButton(controls_, name, text, 16, y, 150);
   connect(save, &QPushButton::clicked, this, [this, memo] { actions_.save_memo(memo); });
   return save;
 }
 
-QLineEdit* TabView::AddEdit(QWidget* parent, const char* name, std::string MainForm::*text, int x,
-                            int y, int width) {
+QLineEdit* TabView::AddEdit(QWidget* parent, const char* name, TextField text, int x, int y,
+                            int width) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
   edit->setGeometry(x, y, width, 22);
-  bindings_.edits.emplace_back(edit, text);
+  bindings_.edits.emplace_back(edit, std::move(text));
   RunOnEnter(edit);
   return edit;
 }
@@ -135,24 +135,24 @@ void TabView::RunOnEnter(QLineEdit* edit) {
   });
 }
 
-QLabel* TabView::AddStatusLabel(QWidget* parent, const char* name, std::string MainForm::*text,
-                                int x, int y) {
+QLabel* TabView::AddStatusLabel(QWidget* parent, const char* name, TextField text, int x,
+                                int y) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
   StyleStatusLabel(label);
   label->setGeometry(x, y, 520, 22);
   bindings_.labels.emplace_back(label, text);
-  bindings_.status_labels.emplace_back(label, text);
+  bindings_.status_labels.emplace_back(label, std::move(text));
   return label;
 }
 
-QLabel* TabView::AddLabel(QLabel* label, std::string MainForm::*text) {
-  bindings_.labels.emplace_back(label, text);
+QLabel* TabView::AddLabel(QLabel* label, TextField text) {
+  bindings_.labels.emplace_back(label, std::move(text));
   return label;
 }
 
-QPlainTextEdit* TabView::AddMemo(const char* name, std::vector<std::string> MainForm::*lines,
-                                 bool both_scroll_bars, QWidget* below) {
+QPlainTextEdit* TabView::AddMemo(const char* name, LinesField lines, bool both_scroll_bars,
+                                 QWidget* below) {
   auto* memo = new QPlainTextEdit(this);
   memo->setObjectName(name);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -164,7 +164,7 @@ QPlainTextEdit* TabView::AddMemo(const char* name, std::vector<std::string> Main
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   }
-  bindings_.memos.emplace_back(memo, lines);
+  bindings_.memos.push_back({memo, std::move(lines), tab_});
   if (!below) {
     AddFill(memo);
     return memo;
@@ -180,10 +180,11 @@ QPlainTextEdit* TabView::AddMemo(const char* name, std::vector<std::string> Main
   return memo;
 }
 
-QProgressBar* TabView::AddProgressBar(QWidget* parent, const char* name, int MainForm::*position) {
+QProgressBar* TabView::AddProgressBar(QWidget* parent, const char* name,
+                                      FormField<int> position) {
   auto* bar = new QProgressBar(parent);
   bar->setObjectName(name);
-  bindings_.progress_bars.emplace_back(bar, position);
+  bindings_.progress_bars.emplace_back(bar, std::move(position));
   return bar;
 }
 

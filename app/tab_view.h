@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "model/main_form.h"
-#include "tabs/result_tab.h"
+#include "tabs/result_tab_fwd.h"
 
 class QLabel;
 class QLineEdit;
@@ -30,14 +30,24 @@ inline constexpr const char* kOutOfDateBanner =
 inline constexpr const char* kOutOfDateBannerStyle =
     "QLabel { background: #fff3c4; color: #7a4b00; border: 1px solid #e0b84a; padding: 4px; }";
 
+using TextField = FormField<std::string>;
+using LinesField = FormField<std::vector<std::string>>;
+
+// A memo, its lines on the form and the tab whose result it shows.
+struct MemoBinding {
+  QPlainTextEdit* memo;
+  LinesField lines;
+  ResultTab tab;
+};
+
 // Widgets and the form fields they show.
 struct FormBindings {
-  std::vector<std::pair<QLineEdit*, std::string MainForm::*>> edits;
-  std::vector<std::pair<QLabel*, std::string MainForm::*>> labels;  // status labels too
+  std::vector<std::pair<QLineEdit*, TextField>> edits;
+  std::vector<std::pair<QLabel*, TextField>> labels;  // status labels too
   // The status labels, repainted while an analysis runs.
-  std::vector<std::pair<QLabel*, std::string MainForm::*>> status_labels;
-  std::vector<std::pair<QPlainTextEdit*, std::vector<std::string> MainForm::*>> memos;
-  std::vector<std::pair<QProgressBar*, int MainForm::*>> progress_bars;
+  std::vector<std::pair<QLabel*, TextField>> status_labels;
+  std::vector<MemoBinding> memos;
+  std::vector<std::pair<QProgressBar*, FormField<int>>> progress_bars;
   // Settings the view keeps itself (remembered by the window, not part of the project): each
   // writes them into the form whenever the window reads its widgets.
   std::vector<std::function<void(MainForm&)>> pulls;
@@ -48,7 +58,7 @@ struct FormBindings {
 // What a view asks of the window.
 struct TabActions {
   std::function<void()> run;  // its "Calcular"
-  std::function<void(std::vector<std::string> MainForm::*)> save_memo;
+  std::function<void(const LinesField&)> save_memo;
   // A setting of the tab changed: its result may no longer match the input.
   std::function<void()> changed = {};
 };
@@ -93,20 +103,18 @@ class TabView : public QWidget {
   // The "Calcular" button, running the tab's analysis.
   QPushButton* AddRunButton(const char* name, int x, int y);
   // "Salvar Resultados..." of a memo.
-  QPushButton* AddSaveButton(const char* name, const QString& text,
-                             std::vector<std::string> MainForm::*memo, int y);
-  QLineEdit* AddEdit(QWidget* parent, const char* name, std::string MainForm::*text, int x, int y,
+  QPushButton* AddSaveButton(const char* name, const QString& text, LinesField memo, int y);
+  QLineEdit* AddEdit(QWidget* parent, const char* name, TextField text, int x, int y,
                      int width = 110);
   // Enter in `edit` runs the tab's "Calcular", as the button would.
   void RunOnEnter(QLineEdit* edit);
-  QLabel* AddStatusLabel(QWidget* parent, const char* name, std::string MainForm::*text, int x,
-                         int y);
-  QLabel* AddLabel(QLabel* label, std::string MainForm::*text);
+  QLabel* AddStatusLabel(QWidget* parent, const char* name, TextField text, int x, int y);
+  QLabel* AddLabel(QLabel* label, TextField text);
   // The memo takes the fill; with `below`, it shares the fill with that block under it.
-  QPlainTextEdit* AddMemo(const char* name, std::vector<std::string> MainForm::*lines,
-                          bool both_scroll_bars, QWidget* below = nullptr);
+  QPlainTextEdit* AddMemo(const char* name, LinesField lines, bool both_scroll_bars,
+                          QWidget* below = nullptr);
   void AddPull(std::function<void(MainForm&)> pull) { bindings_.pulls.push_back(std::move(pull)); }
-  QProgressBar* AddProgressBar(QWidget* parent, const char* name, int MainForm::*position);
+  QProgressBar* AddProgressBar(QWidget* parent, const char* name, FormField<int> position);
 
  private:
   ResultTab tab_;

@@ -22,12 +22,12 @@ namespace flexiscan::app {
 
 class EluView : public TabView {
  public:
-  explicit EluView(TabActions actions);
+  EluView(ResultTab tab, TabActions actions);
 };
 
 class MomentCurvatureView : public TabView {
  public:
-  explicit MomentCurvatureView(TabActions actions);
+  MomentCurvatureView(ResultTab tab, TabActions actions);
 };
 
 // The service search's memo and, under it, the NBR 6118 crack check of the same run:
@@ -35,7 +35,7 @@ class MomentCurvatureView : public TabView {
 // run's bars in a table, with the largest width against the limit and the cracking moment.
 class ServiceView : public TabView {
  public:
-  explicit ServiceView(TabActions actions);
+  ServiceView(ResultTab tab, TabActions actions);
 
   // The block of the tab's last run; nullptr empties it.
   void ShowCracks(const NbrCrackCheck* check, char decimal_separator);
@@ -70,7 +70,7 @@ ServiceView* FindServiceView(const std::vector<TabView*>& views);
 
 class StrainStateView : public TabView {
  public:
-  explicit StrainStateView(TabActions actions);
+  StrainStateView(ResultTab tab, TabActions actions);
 };
 
 }  // namespace flexiscan::app

@@ -73,6 +73,7 @@
 #include "tabs/moment_curvature_tab.h"
 #include "tabs/result_input.h"
 #include "tabs/result_planes.h"
+#include "tabs/result_tab.h"
 #include "tabs/service_tab.h"
 #include "tabs/status_texts.h"
 #include "tabs/strain_state.h"
@@ -278,14 +279,15 @@ void TFrmMainFrm::BuildMenu() {
 }
 
 void TFrmMainFrm::BuildTabs() {
-  auto save_memo = [this](std::vector<std::string> MainForm::*memo) { ExportMemo(memo); };
+  auto save_memo = [this](const LinesField& memo) { ExportMemo(memo); };
   auto changed = [this] { marks_timer_->start(); recalc_timer_->start(); };  // not the project's
   auto actions = [this, save_memo, changed](ResultTab tab) {
     return TabActions{
         .run = [this, tab] { RunTab(tab); }, .save_memo = save_memo, .changed = changed};
   };
   design_check_view_ = new DesignCheckView(
-      form_, {.run = [this] { ButVerificarClick(); },
+      form_, ResultTab::DesignCheck,
+      {.run = [this] { ButVerificarClick(); },
               .changed = changed,
               .report_error = [this](const QString& text) { report_error_(this, text); },
               .rows_changed =
@@ -301,10 +303,12 @@ void TFrmMainFrm::BuildTabs() {
               .selection_changed = [this] { ShowSelectedPlane(); },
               .design = [this] { ButDimensionarClick(); },
               .apply_design = [this] { ButAplicarDimensionamentoClick(); }});
-  tab_views_ = {new EluView(actions(ResultTab::Ultimate)),
-                new MomentCurvatureView(actions(ResultTab::MomentCurvature)),
-                new ServiceView(actions(ResultTab::Service)),
-                new StrainStateView({.run = [this] { ButProcurarClick(); }, .save_memo = save_memo}),
+  tab_views_ = {new EluView(ResultTab::Ultimate, actions(ResultTab::Ultimate)),
+                new MomentCurvatureView(ResultTab::MomentCurvature,
+                                        actions(ResultTab::MomentCurvature)),
+                new ServiceView(ResultTab::Service, actions(ResultTab::Service)),
+                new StrainStateView(ResultTab::StrainState,
+                                    {.run = [this] { ButProcurarClick(); }, .save_memo = save_memo}),
                 design_check_view_};
   const char* titles[] = {"ELU", "Momento-Curvatura", "Verificar Solic. ELS",
                           "Calcular Solicitacoes", "Verificação"};
@@ -320,7 +324,7 @@ void TFrmMainFrm::BuildTabs() {
 
 void TFrmMainFrm::BuildSurfaceWindow() {
   surface_window_ = new SurfaceWindow(
-      this, {.run = [this] { ButSuperficieClick(); }, .save_memo = {}});
+      this, ResultTab::Surface, {.run = [this] { ButSuperficieClick(); }, .save_memo = {}});
   surface_view_ = surface_window_->View();
   bindings_.Append(surface_window_->Bindings());
 }
@@ -449,14 +453,14 @@ void TFrmMainFrm::BuildSectionView() {
   marks_timer_->setInterval(150);
   connect(marks_timer_, &QTimer::timeout, this, &TFrmMainFrm::MarkOutOfDateResults);
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { MarkOutOfDateResults(); });
-  for (const auto& [memo, lines] : bindings_.memos)
-    connect(memo, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowSelectedPlane(); });
+  for (const MemoBinding& bound : bindings_.memos)
+    connect(bound.memo, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowSelectedPlane(); });
 }
 
 // ---- Form data and widgets -----------------------------------------------------------------
 
 void TFrmMainFrm::PullWidgets() {
-  for (const auto& [edit, text] : bindings_.edits) form_.*text = edit->text().toStdString();
+  for (const auto& [edit, text] : bindings_.edits) text(form_) = edit->text().toStdString();
   for (const auto& pull : bindings_.pulls) pull(form_);
 }
 
@@ -469,16 +473,16 @@ void TFrmMainFrm::PushWidgets() {
 
 void TFrmMainFrm::PushWidgetsNow() {
   for (const auto& [edit, text] : bindings_.edits) {
-    const QString shown = QString::fromStdString(form_.*text);
+    const QString shown = QString::fromStdString(text(form_));
     if (edit->text() != shown) edit->setText(shown);
   }
   PushLabels();
-  for (const auto& [memo, lines] : bindings_.memos) {
-    const QString shown = JoinedText(form_.*lines);
+  for (const auto& [memo, lines, tab] : bindings_.memos) {
+    const QString shown = JoinedText(lines(form_));
     if (memo->toPlainText() != shown) memo->setPlainText(shown);
   }
   for (const auto& [bar, position] : bindings_.progress_bars) {
-    bar->setValue(std::clamp(form_.*position, bar->minimum(), bar->maximum()));
+    bar->setValue(std::clamp(position(form_), bar->minimum(), bar->maximum()));
   }
   for (size_t i = 0; i < status_panels_.size(); ++i) {
     status_panels_[i]->setText(QString::fromStdString(form_.StatusBar1[i]));
@@ -491,9 +495,9 @@ void TFrmMainFrm::PushWidgetsNow() {
 }
 
 void TFrmMainFrm::PushLabels() {
-  for (const auto& [label, text] : bindings_.labels) label->setText(QString::fromStdString(form_.*text));
+  for (const auto& [label, text] : bindings_.labels) label->setText(QString::fromStdString(text(form_)));
   for (const auto& [label, text] : bindings_.status_labels)
-    SetFittedText(label, QString::fromStdString(form_.*text), kStatusPixelSize);
+    SetFittedText(label, QString::fromStdString(text(form_)), kStatusPixelSize);
 }
 
 // ---- Running handlers ----------------------------------------------------------------------
@@ -557,12 +561,12 @@ void TFrmMainFrm::SetInputsEnabled(bool enabled) {
 void TFrmMainFrm::ShowLiveValues(const LiveValues& values) {
   if (background_tab_) return;  // a recalculation shows its result at once, or nothing
   for (size_t i = 0; i < bindings_.status_labels.size() && i < values.texts.size(); ++i) {
-    form_.*bindings_.status_labels[i].second = values.texts[i];
+    bindings_.status_labels[i].second(form_) = values.texts[i];
     SetFittedText(bindings_.status_labels[i].first, QString::fromStdString(values.texts[i]),
                   kStatusPixelSize);
   }
   for (size_t i = 0; i < bindings_.progress_bars.size() && i < values.positions.size(); ++i) {
-    form_.*bindings_.progress_bars[i].second = values.positions[i];
+    bindings_.progress_bars[i].second(form_) = values.positions[i];
     QProgressBar* bar = bindings_.progress_bars[i].first;
     bar->setValue(std::clamp(values.positions[i], bar->minimum(), bar->maximum()));
   }
@@ -570,7 +574,7 @@ void TFrmMainFrm::ShowLiveValues(const LiveValues& values) {
 
 void TFrmMainFrm::ReleaseBusyStatusLabels() {
   // An analysis that stopped on an error must not leave its tab claiming to be busy.
-  for (const auto& status : bindings_.status_labels) ReleaseBusyStatus(form_.*status.second);
+  for (const auto& status : bindings_.status_labels) ReleaseBusyStatus(status.second(form_));
 }
 
 void TFrmMainFrm::ShowModal(QDialog* dialog) {
@@ -583,13 +587,13 @@ void TFrmMainFrm::ShowModal(QDialog* dialog) {
   section_timer_->start();  // the materials decide which bars yield
 }
 
-void TFrmMainFrm::ExportMemo(std::vector<std::string> MainForm::*memo) {
+void TFrmMainFrm::ExportMemo(const LinesField& memo) {
   RunClick([&] {
     ProposeProjectName(DlgSave, "txt");
     if (DlgSave->exec() != QDialog::Accepted || DlgSave->selectedFiles().isEmpty()) return;
     const QString path = DlgSave->selectedFiles().first();
     NothingSavedOnError(
-        [&] { flexiscan::ExportMemo(form_.*memo, QFile::encodeName(path).toStdString()); });
+        [&] { flexiscan::ExportMemo(memo(form_), QFile::encodeName(path).toStdString()); });
     ShowWrittenFile(this, path);
   });
 }

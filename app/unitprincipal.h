@@ -164,7 +164,7 @@ class TFrmMainFrm : public QMainWindow {
   void SetInputsEnabled(bool enabled);
   void ReleaseBusyStatusLabels();
   void ShowModal(QDialog* dialog);
-  void ExportMemo(std::vector<std::string> MainForm::*memo);
+  void ExportMemo(const LinesField& memo);
   void PushBlocks();
   void PushWidgetsNow();
   void PushChart();

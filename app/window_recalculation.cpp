@@ -16,6 +16,7 @@
 #include "app/tab_views.h"
 #include "app/unitprincipal.h"
 #include "tabs/result_input.h"
+#include "tabs/result_tab.h"
 
 namespace flexiscan::app {
 

@@ -30,6 +30,7 @@
 #include "tabs/moment_curvature_tab.h"
 #include "tabs/result_input.h"
 #include "tabs/result_planes.h"
+#include "tabs/result_tab.h"
 #include "tabs/service_tab.h"
 #include "tabs/strain_state.h"
 #include "tabs/ultimate_tab.h"

@@ -17,6 +17,7 @@
 #include "app/surface_window.h"
 #include "app/unitprincipal.h"
 #include "tabs/result_input.h"
+#include "tabs/result_tab.h"
 #include "tabs/surface_tab.h"
 
 namespace flexiscan::app {
@@ -37,11 +38,8 @@ void TFrmMainFrm::ShowSelectedPlane() {
     return;
   }
   int line = 0;
-  for (const auto& [memo, lines] : bindings_.memos) {
-    const bool shown = (tab == ResultTab::Ultimate && lines == &MainForm::MemoELU) ||
-                       (tab == ResultTab::MomentCurvature && lines == &MainForm::MemoELS);
-    if (shown) line = memo->textCursor().blockNumber();
-  }
+  for (const MemoBinding& bound : bindings_.memos)
+    if (bound.tab == tab) line = bound.memo->textCursor().blockNumber();
   section_view_->SetPlane(PlaneOfResult(records_, tab, line));
 }
 
@@ -123,12 +121,8 @@ void TFrmMainFrm::MarkOutOfDateResults() {
   stale_banner_->setVisible(is_stale(shown) && !WillRecalculate(shown, inputs[shown]));
   QPalette greyed;
   greyed.setColor(QPalette::Text, Qt::gray);
-  for (const auto& [memo, lines] : bindings_.memos) {
-    const ResultTab tab = lines == &MainForm::MemoELU            ? ResultTab::Ultimate
-                          : lines == &MainForm::MemoELS          ? ResultTab::MomentCurvature
-                                                                 : ResultTab::Service;
-    memo->setPalette(is_stale(tab) ? greyed : QPalette());
-  }
+  for (const MemoBinding& bound : bindings_.memos)
+    bound.memo->setPalette(is_stale(bound.tab) ? greyed : QPalette());
   for (const auto& [edit, text] : bindings_.edits)
     if (text == &MainForm::EdtProcResult)
       edit->setPalette(is_stale(ResultTab::StrainState) ? greyed : QPalette());

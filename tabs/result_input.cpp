@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "io/project_file.h"
+#include "tabs/result_tab.h"
 
 namespace flexiscan {
 

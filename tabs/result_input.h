@@ -7,7 +7,7 @@
 
 #include "model/main_form.h"
 #include "model/section_model.h"
-#include "tabs/result_tab.h"
+#include "tabs/result_tab_fwd.h"
 
 namespace flexiscan {
 

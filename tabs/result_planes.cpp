@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "tabs/result_tab.h"
+
 namespace flexiscan {
 
 std::optional<StrainPlaneInput> PlaneOfResult(const TabRecords& records, ResultTab tab, int line) {

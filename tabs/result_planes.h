@@ -7,7 +7,7 @@
 
 #include "analysis/section_drawing.h"
 #include "tabs/moment_curvature_tab.h"
-#include "tabs/result_tab.h"
+#include "tabs/result_tab_fwd.h"
 #include "tabs/service_tab.h"
 #include "tabs/strain_state.h"
 #include "tabs/ultimate_tab.h"

@@ -1004,6 +1004,32 @@ TEST_F(Window, AnEditMarksTheResultOutOfDate) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A memo greys with its own tab's result: the design's memo, on the check's tab, stays plain
+// when only the service tab's input changes.
+TEST_F(Window, AMemoGreysWithItsOwnTab) {
+  Find<QAction>("MenuItemRecalcular")->setChecked(false);
+  CombinationTable("flexao\tELU\t0\t6000\t0\n");
+  Click("ButVerificar");
+  Click("ButDimensionar");
+  Find<QTabWidget>("PageControl1")->setCurrentIndex(2);
+  Type("EdtELSMxx", "1000");
+  Click("ButCalc2");
+  auto greyed = [this](const char* memo) {
+    return Find<QPlainTextEdit>(memo)->palette().color(QPalette::Text) == Qt::gray;
+  };
+  ASSERT_FALSE(greyed("MemoProcurar2"));
+  ASSERT_FALSE(greyed("MemoDimensionamento"));
+
+  Type("EdtELSNd", "10");
+  program.FrmMainFrm->findChild<QLineEdit*>("EdtELSNd")->textEdited("10");
+  auto* marks = program.FrmMainFrm->findChild<QTimer*>("MarksTimer");
+  EXPECT_TRUE(QTest::qWaitFor([marks] { return !marks->isActive(); }, 10000));
+  EXPECT_TRUE(greyed("MemoProcurar2"));
+  EXPECT_FALSE(greyed("MemoDimensionamento"));
+  EXPECT_FALSE(greyed("MemoELU"));
+  EXPECT_TRUE(errors.empty());
+}
+
 // With automatic recalculation (on at start-up) an edit brings new results once typing pauses,
 // the inputs free meanwhile; the latest input wins; a refused recalculation stays marked.
 TEST_F(Window, AnEditRecomputesEveryShortResult) {

@@ -1,4 +1,5 @@
 #include "tabs/result_planes.h"
+#include "tabs/result_tab.h"
 
 #include <gtest/gtest.h>
 
