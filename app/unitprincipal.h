@@ -193,7 +193,7 @@ class TFrmMainFrm : public QMainWindow {
   // The chart, and the chart of each tab's last run: the form's chart is shared by the tabs.
   ChartPanel* chart_panel_ = nullptr;
   ChartContent form_chart_;                 // the form's chart as last seen
-  std::map<int, ChartContent> tab_charts_;  // each tab's last chart
+  std::map<ResultTab, ChartContent> tab_charts_;  // each tab's last chart
   void ShowTabChart();
   void ShowDesignPointVerdict();
 
@@ -213,6 +213,7 @@ class TFrmMainFrm : public QMainWindow {
   void AddBarDiameterAction();
   void ReadSectionForDrawing();
   void ShowSelectedPlane();
+  ResultTab TabInFront() const;
 
   // Counts the user's changes to the input.
   long input_version_ = 0;

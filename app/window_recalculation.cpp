@@ -97,7 +97,7 @@ void TFrmMainFrm::StartBackgroundRun(ResultTab tab) {
     CopyResults(tab, form, form_);
     if (tab == ResultTab::Ultimate || tab == ResultTab::MomentCurvature) {
       form.SerieRaio.clear();
-      tab_charts_[static_cast<int>(tab)] = ChartOf(form);
+      tab_charts_[tab] = ChartOf(form);
       if (tab == ResultTab::Ultimate) elu_chart_nd_ = model_.Nd;
     }
     result_inputs_[tab] = ResultInput(model_, form_, tab);

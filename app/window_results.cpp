@@ -27,8 +27,12 @@ void TFrmMainFrm::ReadSectionForDrawing() {
       std::make_shared<const DrawableSection>(ReadDrawableSection(model_, form_)));
 }
 
+ResultTab TFrmMainFrm::TabInFront() const {
+  return tab_views_[static_cast<std::size_t>(PageControl1->currentIndex())]->Tab();
+}
+
 void TFrmMainFrm::ShowSelectedPlane() {
-  const auto tab = static_cast<ResultTab>(PageControl1->currentIndex());
+  const ResultTab tab = TabInFront();
   if (stale_results_.count(tab)) {
     section_view_->SetPlane(std::nullopt);
     return;
@@ -48,23 +52,22 @@ void TFrmMainFrm::PushChart() {
   // tab in front, the others keep theirs.
   ChartContent latest = ChartOf(form_);
   if (!(latest == form_chart_)) {
-    tab_charts_[PageControl1->currentIndex()] = latest;
+    tab_charts_[TabInFront()] = latest;
     form_chart_ = std::move(latest);
   }
   ShowTabChart();
 }
 
 void TFrmMainFrm::ShowTabChart() {
-  const int tab = PageControl1->currentIndex();
+  const ResultTab tab = TabInFront();
   const auto found = tab_charts_.find(tab);
   const ChartContent shown = found != tab_charts_.end() ? found->second : ChartContent{};
   chart_panel_->SetDecimalSeparator(form_.DecimalSeparator);
-  chart_panel_->Show(shown, stale_results_.count(static_cast<ResultTab>(tab)) > 0);
+  chart_panel_->Show(shown, stale_results_.count(tab) > 0);
   // The service and strain-state tabs draw no chart, nor "Verificação" before a row is drawn:
   // the section drawing takes the room of an empty chart.
-  const bool has_chart = tab == static_cast<int>(ResultTab::Ultimate) ||
-                         tab == static_cast<int>(ResultTab::MomentCurvature) ||
-                         !shown.line.empty();
+  const bool has_chart =
+      tab == ResultTab::Ultimate || tab == ResultTab::MomentCurvature || !shown.line.empty();
   chart_panel_->setVisible(has_chart);
   ShowDesignPointVerdict();
 }
@@ -116,7 +119,7 @@ void TFrmMainFrm::MarkOutOfDateResults() {
     if (stamped != inputs[tab]) stale_results_.insert(tab);
   }
   const auto is_stale = [this](ResultTab tab) { return stale_results_.count(tab) > 0; };
-  const auto shown = static_cast<ResultTab>(PageControl1->currentIndex());
+  const ResultTab shown = TabInFront();
   // A result about to be computed again is greyed, without the banner's call to click.
   stale_banner_->setVisible(is_stale(shown) && !WillRecalculate(shown, inputs[shown]));
   QPalette greyed;
@@ -180,7 +183,7 @@ void TFrmMainFrm::ShowSurfaceMarkers() {
   }
   surface_view_->SetMarkers(std::move(markers));
   // The envelope of the ELU tab's last run, at its Nd.
-  const auto elu = tab_charts_.find(static_cast<int>(ResultTab::Ultimate));
+  const auto elu = tab_charts_.find(ResultTab::Ultimate);
   std::optional<SurfaceView::Slice> slice;
   if (elu != tab_charts_.end() && !elu->second.line.empty() && elu_chart_nd_) {
     slice = SurfaceView::Slice{*elu_chart_nd_, {}};
