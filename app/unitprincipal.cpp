@@ -288,21 +288,21 @@ void TFrmMainFrm::BuildTabs() {
   design_check_view_ = new DesignCheckView(
       form_, ResultTab::DesignCheck,
       {.run = [this] { ButVerificarClick(); },
-              .changed = changed,
-              .report_error = [this](const QString& text) { report_error_(this, text); },
-              .rows_changed =
-                  [this] {
-                    PushLabels();
-                    ShowSurfaceMarkers();
-                  },
-              .chart_changed =
-                  [this] {
-                    PushLabels();
-                    PushChart();
-                  },
-              .selection_changed = [this] { ShowSelectedPlane(); },
-              .design = [this] { ButDimensionarClick(); },
-              .apply_design = [this] { ButAplicarDimensionamentoClick(); }});
+       .changed = changed,
+       .report_error = [this](const QString& text) { report_error_(this, text); },
+       .rows_changed =
+           [this] {
+             PushLabels();
+             ShowSurfaceMarkers();
+           },
+       .chart_changed =
+           [this] {
+             PushLabels();
+             PushChart();
+           },
+       .selection_changed = [this] { ShowSelectedPlane(); },
+       .design = [this] { ButDimensionarClick(); },
+       .apply_design = [this] { ButAplicarDimensionamentoClick(); }});
   tab_views_ = {new EluView(ResultTab::Ultimate, actions(ResultTab::Ultimate)),
                 new MomentCurvatureView(ResultTab::MomentCurvature,
                                         actions(ResultTab::MomentCurvature)),
@@ -477,9 +477,9 @@ void TFrmMainFrm::PushWidgetsNow() {
     if (edit->text() != shown) edit->setText(shown);
   }
   PushLabels();
-  for (const auto& [memo, lines, tab] : bindings_.memos) {
-    const QString shown = JoinedText(lines(form_));
-    if (memo->toPlainText() != shown) memo->setPlainText(shown);
+  for (const MemoBinding& bound : bindings_.memos) {
+    const QString shown = JoinedText(bound.lines(form_));
+    if (bound.memo->toPlainText() != shown) bound.memo->setPlainText(shown);
   }
   for (const auto& [bar, position] : bindings_.progress_bars) {
     bar->setValue(std::clamp(position(form_), bar->minimum(), bar->maximum()));
