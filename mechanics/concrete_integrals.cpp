@@ -23,7 +23,8 @@ double Power(double base, double exponent) {
   return base > 0 ? std::exp(exponent * std::log(base)) : 0;
 }
 
-// ∫ s^j (1 − δ s)^n ds over [0, 1], j = 0, 1, 2, for 0 ≤ δ ≤ 1.
+// ∫ s^j (1 − δ s)^n ds over [0, 1], j = 0, 1, 2, for 0 ≤ δ ≤ 1; for a whole n, ∫ s^j u^n ds
+// itself.
 struct PowerMoments {
   double j0 = 0, j1 = 0, j2 = 0;
 };
@@ -63,6 +64,25 @@ PowerMoments IntegratePowers(double delta, double n) {
   return m;
 }
 
+// ∫ s^j (u0 − t s)^n ds over [0, 1], j = 0, 1, 2, for a whole n: the binomial expansion,
+// term by term, with products alone. As 0 < t ≤ u0, for n ≤ 2 its alternating terms stay
+// within a factor 15 of the result.
+template <int n>
+PowerMoments IntegrateWholePowers(double u0, double t) {
+  std::array<double, n + 1> u0_powers{1};
+  for (int k = 1; k <= n; ++k) u0_powers[k] = u0_powers[k - 1] * u0;
+  PowerMoments m;
+  double term = 1;  // C(n, k)·(−t)^k
+  for (int k = 0; k <= n; ++k) {
+    const double c = term * u0_powers[n - k];
+    m.j0 += c * kReciprocals[k + 1];
+    m.j1 += c * kReciprocals[k + 2];
+    m.j2 += c * kReciprocals[k + 3];
+    term *= -t * (n - k) * kReciprocals[k + 1];
+  }
+  return m;
+}
+
 // f_j = ∫ s^j (1 − u^n) ds over [0, 1], j = 0, 1, 2: the shape of the stress over a piece.
 struct StressMoments {
   double f0, f1, f2;
@@ -76,18 +96,32 @@ StressMoments Below(const StressMoments& plateau, const PowerMoments& m, double 
   return {plateau.f0 - w * m.j0, plateau.f1 - w * m.j1, plateau.f2 - w * m.j2};
 }
 
-// The parabola of one plane, with u = u0·(1 − δ s).
+// The parabola of one plane. The laws' exponents are 2 up to C50 and 1 in the cracked
+// elastic law: for these u^n is a product; any other n goes through exp and ln.
 class Parabola {
  public:
-  Parabola(double n, double dist_c2) : n_(n), dist_c2_(dist_c2) {}
+  Parabola(double n, double dist_c2)
+      : n_(n),
+        dist_c2_(dist_c2),
+        inverse_dist_c2_(1 / dist_c2),
+        whole_n_(n == 1 || n == 2 ? static_cast<int>(n) : 0) {}
 
   // Over a piece of height h whose lower end lies `depth` below yc (0 < h ≤ depth).
   StressMoments Over(double depth, double h) const {
-    return Below(kPlateau, IntegratePowers(h / depth, n_), Power(depth / dist_c2_, n_));
+    const double u0 = depth * inverse_dist_c2_, t = h * inverse_dist_c2_;
+    switch (whole_n_) {
+      case 1:
+        return Below(kPlateau, IntegrateWholePowers<1>(u0, t), 1);
+      case 2:
+        return Below(kPlateau, IntegrateWholePowers<2>(u0, t), 1);
+      default:  // with u = u0·(1 − δ s)
+        return Below(kPlateau, IntegratePowers(h / depth, n_), Power(depth / dist_c2_, n_));
+    }
   }
 
  private:
-  double n_, dist_c2_;
+  double n_, dist_c2_, inverse_dist_c2_;
+  int whole_n_;  // n when it is 1 or 2, else 0
 };
 
 // q(s) = q0 + q1·s + q2·s².

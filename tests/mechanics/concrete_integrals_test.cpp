@@ -185,5 +185,35 @@ TEST(ConcreteIntegrals, OnePassGivesTheSeparatePassesBitForBit) {
   }
 }
 
+TEST(ConcreteIntegrals, PowersByProductsMeetThoseThroughExpAndLn) {
+  // An exponent one ulp away from a whole one takes the other path; the results are the
+  // same to rounding, on pieces short and long against their distance to yc (the series and
+  // the closed form of the other path), cut by either line or not, and for a nearly uniform
+  // plane.
+  const std::vector<Tcoord> polygon = RegularPolygon(64, 30);
+  const std::vector<Tcoord> triangle = {{0, -10, -15}, {1, 12, -5}, {2, 2, 25}, {3, -10, -15}};
+  struct Line {
+    double xln, dist_c2;
+  } lines[] = {{20, 9}, {45, 30}, {60, 60}, {59.5, 0.5}, {1e7 * 0.1 / 2, 1e7}};
+  for (const double whole : {1.0, 2.0}) {
+    const ConcreteLaw products{kFcd, 2, whole}, exp_ln{kFcd, 2, std::nextafter(whole, 3.0)};
+    for (const std::vector<Tcoord>* shape : {&polygon, &triangle}) {
+      for (const Line& l : lines) {
+        SCOPED_TRACE(testing::Message() << "n " << whole << ", " << shape->size() - 1
+                                        << " edges, XLN " << l.xln << ", DistC2 " << l.dist_c2);
+        const NeutralLine line = LineBelowTop(*shape, l.xln, l.dist_c2);
+        const ConcreteResultants a = IntegraNMxMy(*shape, products, line);
+        const ConcreteResultants b = IntegraNMxMy(*shape, exp_ln, line);
+        // Against the plateau over the whole section, k·A and k·A·30 cm.
+        const double force_scale = 0.85 * kFcd * 2800, moment_scale = force_scale * 30;
+        EXPECT_NEAR(a.N, b.N, 1e-13 * force_scale);
+        EXPECT_NEAR(a.Mx, b.Mx, 1e-13 * moment_scale);
+        EXPECT_NEAR(a.My, b.My, 1e-13 * moment_scale);
+        EXPECT_GT(std::abs(a.N), 1e-6 * force_scale);  // the plane compresses the shape
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace flexiscan
