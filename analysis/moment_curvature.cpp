@@ -123,10 +123,9 @@ MomentCurvaturePoint ReportPlane(const CurveSection& c, double DeltaEps, double 
 }  // namespace
 
 void TurnForMomentCurvature(SectionModel& m) {
-  Girar(m.Angulo, m.PolygCG, m.Polyg);
+  const YRange y = GirarExtremosY(m.Angulo, m.PolygCG, m.Polyg);
   if (m.UsaArmPas) Girar(m.Angulo, m.ArmPasCG, m.ArmPas);
   if (m.UsaArmAtiv) Girar(m.Angulo, m.ArmAtivCG, m.ArmAtiv);
-  const YRange y = ExtremosY(m.Polyg);
   m.YMax = y.max;
   m.YMin = y.min;
   m.Altura = m.YMax - m.YMin;

@@ -52,16 +52,38 @@ Turn::Turn(double angle) {
   sine = std::sin(a);
 }
 
+namespace {
+
+// Writes the turned point and returns its ordinate. The point depends only on itself, so
+// turning in place is safe.
+double TurnPoint(const Turn& turn, const Tcoord& from, Tcoord& to) {
+  const double x = from.x, y = from.y;
+  to.index = from.index;
+  to.x = turn.X(x, y);
+  to.y = turn.Y(x, y);
+  return to.y;
+}
+
+}  // namespace
+
 void Girar(double angle, std::span<const Tcoord> source, std::vector<Tcoord>& destination) {
   const Turn turn(angle);
   destination.resize(source.size());
-  for (size_t i = 0; i < source.size(); ++i) {
-    // Each point depends only on itself, so turning in place is safe.
-    const double x = source[i].x, y = source[i].y;
-    destination[i].index = source[i].index;
-    destination[i].x = turn.X(x, y);
-    destination[i].y = turn.Y(x, y);
+  for (size_t i = 0; i < source.size(); ++i) TurnPoint(turn, source[i], destination[i]);
+}
+
+YRange GirarExtremosY(double angle, std::span<const Tcoord> source,
+                      std::vector<Tcoord>& destination) {
+  const Turn turn(angle);
+  destination.resize(source.size());
+  const double first = TurnPoint(turn, source[0], destination[0]);
+  YRange r{first, first};
+  for (size_t i = 1; i < source.size(); ++i) {
+    const double y = TurnPoint(turn, source[i], destination[i]);
+    r.max = std::max(r.max, y);
+    r.min = std::min(r.min, y);
   }
+  return r;
 }
 
 YRange ExtremosY(const std::vector<Tcoord>& points) {

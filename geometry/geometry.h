@@ -63,6 +63,10 @@ struct YRange {
 // Greatest and least ordinate of a non-empty array.
 YRange ExtremosY(const std::vector<Tcoord>& points);
 
+// Girar, and the ExtremosY of what it wrote, in the same pass. `source` is non-empty.
+YRange GirarExtremosY(double angle, std::span<const Tcoord> source,
+                      std::vector<Tcoord>& destination);
+
 // ExtremosY of `points` moved by (-dx, -dy) (Transladar) then turned by `angle` (Girar), in one
 // pass and without either copy: for an outline too large to copy for its extremes alone.
 // `points` is non-empty.

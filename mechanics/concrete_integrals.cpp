@@ -11,8 +11,9 @@ namespace {
 // Green's theorem turns ∬ f(y) σ dA into ∮ F(x, y) σ dy over the edges, with F = x for the
 // force, x·y for the moment about x and x²/2 for the moment about y. On each piece of an edge
 // that lies in one stress zone, with y = a + s·h (s from 0 to 1) and x linear in s, F is a
-// quadratic q(s) and the stress is k·(1 − u^n) with u = u0·(1 − δ·s), so every integral is
-// k·h·∫ q(s)·(1 − u0^n (1 − δ s)^n) ds.
+// quadratic q(s) and the stress is k·(1 − u^n), where u = (yc − y)/DistC2 falls linearly from
+// u0 to u0 − t over the piece; so every integral is k·h·Σ q_j·f_j with the stress moments
+// f_j = ∫ s^j (1 − u^n) ds.
 //
 // Writing the pieces in these local terms, rather than as antiderivatives about the far
 // fibre yc, keeps them exact when the plane is nearly uniform: its zones then reach some
@@ -22,7 +23,8 @@ double Power(double base, double exponent) {
   return base > 0 ? std::exp(exponent * std::log(base)) : 0;
 }
 
-// ∫ s^j (1 − δ s)^n ds over [0, 1], j = 0, 1, 2, for 0 ≤ δ ≤ 1.
+// ∫ s^j (1 − δ s)^n ds over [0, 1], j = 0, 1, 2, for 0 ≤ δ ≤ 1; for a whole n, ∫ s^j u^n ds
+// itself.
 struct PowerMoments {
   double j0 = 0, j1 = 0, j2 = 0;
 };
@@ -62,28 +64,93 @@ PowerMoments IntegratePowers(double delta, double n) {
   return m;
 }
 
+// ∫ s^j (u0 − t s)^n ds over [0, 1], j = 0, 1, 2, for a whole n: the binomial expansion,
+// term by term, with products alone. As 0 < t ≤ u0, for n ≤ 2 its alternating terms stay
+// within a factor 15 of the result.
+template <int n>
+PowerMoments IntegrateWholePowers(double u0, double t) {
+  std::array<double, n + 1> u0_powers{1};
+  for (int k = 1; k <= n; ++k) u0_powers[k] = u0_powers[k - 1] * u0;
+  PowerMoments m;
+  double term = 1;  // C(n, k)·(−t)^k
+  for (int k = 0; k <= n; ++k) {
+    const double c = term * u0_powers[n - k];
+    m.j0 += c * kReciprocals[k + 1];
+    m.j1 += c * kReciprocals[k + 2];
+    m.j2 += c * kReciprocals[k + 3];
+    term *= -t * (n - k) * kReciprocals[k + 1];
+  }
+  return m;
+}
+
+// f_j = ∫ s^j (1 − u^n) ds over [0, 1], j = 0, 1, 2: the shape of the stress over a piece.
+struct StressMoments {
+  double f0, f1, f2;
+};
+
+// The plateau, where u^n counts as 0.
+constexpr StressMoments kPlateau{1, 0.5, 1.0 / 3};
+
+// f_j from the moments of u^n, which are w times `m`.
+StressMoments Below(const StressMoments& plateau, const PowerMoments& m, double w) {
+  return {plateau.f0 - w * m.j0, plateau.f1 - w * m.j1, plateau.f2 - w * m.j2};
+}
+
+// The parabola of one plane. The laws' exponents are 2 up to C50 and 1 in the cracked
+// elastic law: for these u^n is a product; any other n goes through exp and ln.
+class Parabola {
+ public:
+  Parabola(double n, double dist_c2)
+      : n_(n),
+        dist_c2_(dist_c2),
+        inverse_dist_c2_(1 / dist_c2),
+        whole_n_(n == 1 || n == 2 ? static_cast<int>(n) : 0) {}
+
+  // Over a piece of height h whose lower end lies `depth` below yc (0 < h ≤ depth).
+  StressMoments Over(double depth, double h) const {
+    const double u0 = depth * inverse_dist_c2_, t = h * inverse_dist_c2_;
+    switch (whole_n_) {
+      case 1:
+        return Below(kPlateau, IntegrateWholePowers<1>(u0, t), 1);
+      case 2:
+        return Below(kPlateau, IntegrateWholePowers<2>(u0, t), 1);
+      default:  // with u = u0·(1 − δ s)
+        return Below(kPlateau, IntegratePowers(h / depth, n_), Power(depth / dist_c2_, n_));
+    }
+  }
+
+ private:
+  double n_, dist_c2_, inverse_dist_c2_;
+  int whole_n_;  // n when it is 1 or 2, else 0
+};
+
 // q(s) = q0 + q1·s + q2·s².
 struct Quadratic {
   double q0, q1, q2;
 };
 
-// ∫ q(s)·(1 − w (1 − δ s)^n) ds over [0, 1], with the power moments of δ; w = 0 in the
-// rectangular zone.
-double Weighted(const Quadratic& q, const PowerMoments& powers, double w) {
-  return q.q0 * (1 - w * powers.j0) + q.q1 * (0.5 - w * powers.j1) +
-         q.q2 * (1.0 / 3 - w * powers.j2);
+// ∫ q(s)·(1 − u^n) ds over [0, 1].
+double Weighted(const Quadratic& q, const StressMoments& f) {
+  return q.q0 * f.f0 + q.q1 * f.f1 + q.q2 * f.f2;
 }
+
+// A point of an edge.
+struct Point {
+  double x, y;
+};
 
 // One piece of an edge, from ordinate a to a + h, where x runs from xa to xa + dx.
 struct Piece {
   double a, h, xa, dx;
 };
 
+Piece Between(const Point& from, const Point& to) {
+  return {from.y, to.y - from.y, from.x, to.x - from.x};
+}
+
 struct ForceIntegrand {
   using Value = double;
-  static double Of(const Piece& p, const PowerMoments& powers, double w) {
-    return Weighted({p.xa, p.dx, 0}, powers, w);
-  }
+  static double Of(const Piece& p, const StressMoments& f) { return Weighted({p.xa, p.dx, 0}, f); }
 };
 
 // The two first moments, integrated together because they share every power of u.
@@ -95,19 +162,11 @@ struct Moments {
 
 struct MomentIntegrand {
   using Value = Moments;
-  static Moments Of(const Piece& p, const PowerMoments& powers, double w) {
+  static Moments Of(const Piece& p, const StressMoments& f) {
     const Quadratic xy{p.xa * p.a, p.xa * p.h + p.dx * p.a, p.dx * p.h};
     const Quadratic half_x2{p.xa * p.xa / 2, p.xa * p.dx, p.dx * p.dx / 2};
-    return {Weighted(xy, powers, w), Weighted(half_x2, powers, w)};
+    return {Weighted(xy, f), Weighted(half_x2, f)};
   }
-};
-
-// The stress zones of one plane: nothing below yn, the parabola up to yc, the plateau above.
-struct Zones {
-  double k;   // 0.85 fc
-  double yn;  // neutral line
-  double yc;  // fibre at EpsC2
-  double n;   // ExpN
 };
 
 // The force and both moments together: each sum is the one its own pass would make.
@@ -118,42 +177,62 @@ struct ResultantIntegrand {
     Value operator+(const Value& other) const { return {n + other.n, m + other.m}; }
     Value operator*(double f) const { return {n * f, m * f}; }
   };
-  static Value Of(const Piece& p, const PowerMoments& powers, double w) {
-    return {ForceIntegrand::Of(p, powers, w), MomentIntegrand::Of(p, powers, w)};
+  static Value Of(const Piece& p, const StressMoments& f) {
+    return {ForceIntegrand::Of(p, f), MomentIntegrand::Of(p, f)};
   }
 };
+
+// An edge from its lower end to its upper end.
+struct RisingEdge {
+  Point low, high;
+  // The point of the edge at ordinate y, strictly between the ends.
+  Point At(double y) const {
+    return {low.x + (y - low.y) * (high.x - low.x) / (high.y - low.y), y};
+  }
+};
+
+// The stress zones of one plane: nothing below yn, the parabola up to yc, the plateau above.
+struct Zones {
+  double yn, yc;
+  Parabola parabola;
+};
+
+// ∮ F σ dy over the compressed part of a rising edge, without the factor 0.85 fc.
+template <class Integrand>
+typename Integrand::Value OverEdge(const RisingEdge& edge, const Zones& z) {
+  using Value = typename Integrand::Value;
+  // The compressed part of the edge, split where the parabola meets the plateau.
+  const Point bottom = edge.low.y < z.yn ? edge.At(z.yn) : edge.low;
+  const Point split = bottom.y >= z.yc ? bottom : edge.high.y <= z.yc ? edge.high : edge.At(z.yc);
+  Value integral{};
+  if (bottom.y < z.yc) {
+    const Piece p = Between(bottom, split);
+    integral = integral + Integrand::Of(p, z.parabola.Over(z.yc - bottom.y, p.h)) * p.h;
+  }
+  if (edge.high.y > z.yc) {
+    const Piece p = Between(split, edge.high);
+    integral = integral + Integrand::Of(p, kPlateau) * p.h;
+  }
+  return integral;
+}
 
 template <class Integrand>
 typename Integrand::Value Integrate(std::span<const Tcoord> polygon, const ConcreteLaw& law,
                                     const NeutralLine& line) {
   using Value = typename Integrand::Value;
-  const double ymax = line.YMax, DistC2 = line.DistC2;
-  const Zones z{0.85 * law.Fcd, ymax - line.XLN, ymax - line.XLN + DistC2, law.ExpN};
+  const double yn = line.YMax - line.XLN;
+  const Zones zones{yn, yn + line.DistC2, Parabola(law.ExpN, line.DistC2)};
   Value sum{};
   for (size_t i = 0; i + 1 < polygon.size(); ++i) {
-    const double x1 = polygon[i].x, y1 = polygon[i].y;
-    const double x2 = polygon[i + 1].x, y2 = polygon[i + 1].y;
-    if (std::abs(y1 - y2) <= 1e-6) continue;  // a horizontal edge adds nothing in y
-    // The compressed part of the edge, from its lower end (or yn) to its upper end.
-    const double low = std::max(std::min(y1, y2), z.yn), high = std::max(y1, y2);
-    if (high <= low) continue;
-    const double o = (x1 - x2) / (y1 - y2), r = (y1 * x2 - y2 * x1) / (y1 - y2);
-    auto piece = [o, r](double a, double b) { return Piece{a, b - a, o * a + r, o * (b - a)}; };
-    Value edge{};
-    if (low < z.yc) {  // parabolic zone
-      const double top = std::min(high, z.yc);
-      const Piece p = piece(low, top);
-      const double w = Power((z.yc - low) / DistC2, z.n);
-      edge = edge + Integrand::Of(p, IntegratePowers(p.h / (z.yc - low), z.n), w) * p.h;
-    }
-    if (high > z.yc) {  // rectangular zone
-      const Piece p = piece(std::max(low, z.yc), high);
-      edge = edge + Integrand::Of(p, PowerMoments{}, 0) * p.h;
-    }
+    const Point p{polygon[i].x, polygon[i].y}, q{polygon[i + 1].x, polygon[i + 1].y};
+    if (std::max(p.y, q.y) <= yn) continue;     // wholly below the neutral line
+    if (std::abs(p.y - q.y) <= 1e-6) continue;  // a horizontal edge adds nothing in y
+    const bool rising = p.y < q.y;
+    const Value integral = OverEdge<Integrand>(rising ? RisingEdge{p, q} : RisingEdge{q, p}, zones);
     // Green's theorem integrates in the direction of the edge.
-    sum = sum + edge * (y1 < y2 ? z.k : -z.k);
+    sum = sum + integral * (rising ? 1.0 : -1.0);
   }
-  return sum;
+  return sum * (0.85 * law.Fcd);
 }
 
 }  // namespace

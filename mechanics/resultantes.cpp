@@ -110,10 +110,9 @@ PreparedSection PreparedOf(const SectionModel& m) {
 
 void TurnSection(const PreparedSection& s, double angle, TurnedSection& t) {
   t.Angulo = angle;
-  TurnPoints(angle, s.polygon, t.polygon);
+  const YRange polygon = GirarExtremosY(angle, s.polygon, t.polygon);
   if (s.UsaArmPas) TurnPoints(angle, s.bars, t.bars);
   if (s.UsaArmAtiv) TurnPoints(angle, s.tendons, t.tendons);
-  const YRange polygon = ExtremosY(t.polygon);
   t.YMax = polygon.max;
   t.YMin = polygon.min;
   t.Altura = t.YMax - t.YMin;

@@ -8,7 +8,7 @@ namespace flexiscan {
 
 namespace {
 
-// Powers are taken as exp(y * ln x), as everywhere in the program.
+// Powers are taken as exp(y * ln x), the form in which these diagrams have always been computed.
 double Power(double base, double exponent) { return std::exp(exponent * std::log(base)); }
 
 }  // namespace

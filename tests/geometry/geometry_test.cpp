@@ -73,6 +73,36 @@ TEST(ExtremosY, ReadsOnlyOrdinates) {
   EXPECT_EQ(r.min, -3);
 }
 
+TEST(GirarExtremosY, TurnsAsGirarAndMeasuresAsExtremosY) {
+  // A triangle whose top and bottom come from different vertices at different angles.
+  const std::vector<Tcoord> points = {{4, 3, -2}, {5, -5, 7}, {6, 1, 1}};
+  for (double angle : {0.0, 30.0, 90.0, 200.0, -75.5}) {
+    SCOPED_TRACE(angle);
+    std::vector<Tcoord> girar, pass, in_place = points;
+    Girar(angle, points, girar);
+    const YRange r = GirarExtremosY(angle, points, pass);
+    const YRange expected = ExtremosY(girar);
+    EXPECT_EQ(r.max, expected.max);
+    EXPECT_EQ(r.min, expected.min);
+    const YRange in_place_range = GirarExtremosY(angle, in_place, in_place);
+    EXPECT_EQ(in_place_range.max, expected.max);
+    EXPECT_EQ(in_place_range.min, expected.min);
+    ASSERT_EQ(pass.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      EXPECT_EQ(pass[i].index, points[i].index);
+      EXPECT_EQ(pass[i].x, girar[i].x);
+      EXPECT_EQ(pass[i].y, girar[i].y);
+      EXPECT_EQ(in_place[i].x, girar[i].x);
+      EXPECT_EQ(in_place[i].y, girar[i].y);
+    }
+  }
+  // At 90° the point (−5, 7) turns to (−7, −5) and (1, 1) to (−1, 1).
+  std::vector<Tcoord> out;
+  const YRange at90 = GirarExtremosY(90, points, out);
+  EXPECT_NEAR(at90.max, 3, 1e-14);
+  EXPECT_NEAR(at90.min, -5, 1e-14);
+}
+
 // The value written out in full and the double used in its place are one number.
 static_assert(kFullPi == 3.14159265358979323846);
 

@@ -78,11 +78,13 @@ TEST(ConcreteIntegrals, MomentAboutYOfAnOffsetRectangle) {
 }
 
 TEST(ConcreteIntegrals, AgreeWithAFineStripSumOnATriangle) {
-  // Independent check: midpoint strips of the law σ(y) over a triangle with sloping edges.
+  // Independent check: midpoint strips of the law σ(y) over a triangle with sloping edges,
+  // for whole exponents (powers by products) and others (through exp and ln).
   const std::vector<Tcoord> triangle = {{0, -10, -15}, {1, 12, -5}, {2, 2, 25}, {3, -10, -15}};
-  const double xln = 22, dist_c2 = 9, n = 1.6, k = 0.85 * kFcd;
+  const double xln = 22, dist_c2 = 9, k = 0.85 * kFcd;
   const double ymax = 25, yn = ymax - xln, yc = yn + dist_c2;
-  auto sigma = [&](double y) {
+  const double exponents[] = {1, 1.4, 1.6, 2};
+  auto sigma = [&](double y, double n) {
     if (y < yn) return 0.0;
     if (y >= yc) return k;
     return k * (1 - std::pow((yc - y) / dist_c2, n));
@@ -99,20 +101,25 @@ TEST(ConcreteIntegrals, AgreeWithAFineStripSumOnATriangle) {
   };
   const int strips = 200000;
   const double dy = 40.0 / strips;
-  double n_sum = 0, mx_sum = 0, my_sum = 0;
+  Results sums[std::size(exponents)] = {};
   for (int s = 0; s < strips; ++s) {
     const double y = -15 + (s + 0.5) * dy;
     double xl, xr;
     chord(y, xl, xr);
-    const double force = sigma(y) * (xr - xl) * dy;
-    n_sum += force;
-    mx_sum += force * y;
-    my_sum += force * (xl + xr) / 2;
+    for (size_t e = 0; e < std::size(exponents); ++e) {
+      const double force = sigma(y, exponents[e]) * (xr - xl) * dy;
+      sums[e].n += force;
+      sums[e].mx += force * y;
+      sums[e].my += force * (xl + xr) / 2;
+    }
   }
-  const Results r = Integrate(triangle, xln, dist_c2, n);
-  EXPECT_NEAR(r.n, n_sum, 1e-6 * std::abs(n_sum));
-  EXPECT_NEAR(r.mx, mx_sum, 1e-6 * std::abs(mx_sum));
-  EXPECT_NEAR(r.my, my_sum, 1e-6 * std::abs(my_sum) + 1e-3);
+  for (size_t e = 0; e < std::size(exponents); ++e) {
+    SCOPED_TRACE(exponents[e]);
+    const Results r = Integrate(triangle, xln, dist_c2, exponents[e]);
+    EXPECT_NEAR(r.n, sums[e].n, 1e-6 * std::abs(sums[e].n));
+    EXPECT_NEAR(r.mx, sums[e].mx, 1e-6 * std::abs(sums[e].mx));
+    EXPECT_NEAR(r.my, sums[e].my, 1e-6 * std::abs(sums[e].my) + 1e-3);
+  }
 }
 
 // A regular polygon of circumradius r, closed, counter-clockwise, centred on the origin.
@@ -163,16 +170,48 @@ TEST(ConcreteIntegrals, HorizontalEdgeOnTheNeutralLineAddsNothing) {
 }
 
 TEST(ConcreteIntegrals, OnePassGivesTheSeparatePassesBitForBit) {
-  const ConcreteLaw law{kFcd, 2, 1.7};
-  for (const NeutralLine& line :
-       {LineBelowTop(kRectangle, 20, 5), LineBelowTop(kRectangle, 40, 40),
-        LineBelowTop(kRectangle, 1e7 * 3.5 / 2, 1e7), LineBelowTop(kRectangle, 39.9, 0.05)}) {
-    SCOPED_TRACE(line.XLN);
-    const ConcreteResultants all = IntegraNMxMy(kRectangle, law, line);
-    const ConcreteMoments moments = IntegraMxMy(kRectangle, law, line);
-    EXPECT_EQ(all.N, IntegraN(kRectangle, law, line));
-    EXPECT_EQ(all.Mx, moments.Mx);
-    EXPECT_EQ(all.My, moments.My);
+  for (const double n : {1.7, 2.0}) {
+    const ConcreteLaw law{kFcd, 2, n};
+    for (const NeutralLine& line :
+         {LineBelowTop(kRectangle, 20, 5), LineBelowTop(kRectangle, 40, 40),
+          LineBelowTop(kRectangle, 1e7 * 3.5 / 2, 1e7), LineBelowTop(kRectangle, 39.9, 0.05)}) {
+      SCOPED_TRACE(testing::Message() << "n " << n << ", XLN " << line.XLN);
+      const ConcreteResultants all = IntegraNMxMy(kRectangle, law, line);
+      const ConcreteMoments moments = IntegraMxMy(kRectangle, law, line);
+      EXPECT_EQ(all.N, IntegraN(kRectangle, law, line));
+      EXPECT_EQ(all.Mx, moments.Mx);
+      EXPECT_EQ(all.My, moments.My);
+    }
+  }
+}
+
+TEST(ConcreteIntegrals, PowersByProductsMeetThoseThroughExpAndLn) {
+  // An exponent one ulp away from a whole one takes the other path; the results are the
+  // same to rounding, on pieces short and long against their distance to yc (the series and
+  // the closed form of the other path), cut by either line or not, and for a nearly uniform
+  // plane.
+  const std::vector<Tcoord> polygon = RegularPolygon(64, 30);
+  const std::vector<Tcoord> triangle = {{0, -10, -15}, {1, 12, -5}, {2, 2, 25}, {3, -10, -15}};
+  struct Line {
+    double xln, dist_c2;
+  } lines[] = {{20, 9}, {45, 30}, {60, 60}, {59.5, 0.5}, {1e7 * 0.1 / 2, 1e7}};
+  for (const double whole : {1.0, 2.0}) {
+    const ConcreteLaw products{kFcd, 2, whole}, exp_ln{kFcd, 2, std::nextafter(whole, 3.0)};
+    for (const std::vector<Tcoord>* shape : {&polygon, &triangle}) {
+      for (const Line& l : lines) {
+        SCOPED_TRACE(testing::Message() << "n " << whole << ", " << shape->size() - 1
+                                        << " edges, XLN " << l.xln << ", DistC2 " << l.dist_c2);
+        const NeutralLine line = LineBelowTop(*shape, l.xln, l.dist_c2);
+        const ConcreteResultants a = IntegraNMxMy(*shape, products, line);
+        const ConcreteResultants b = IntegraNMxMy(*shape, exp_ln, line);
+        // Against the plateau over the whole section, k·A and k·A·30 cm.
+        const double force_scale = 0.85 * kFcd * 2800, moment_scale = force_scale * 30;
+        EXPECT_NEAR(a.N, b.N, 1e-13 * force_scale);
+        EXPECT_NEAR(a.Mx, b.Mx, 1e-13 * moment_scale);
+        EXPECT_NEAR(a.My, b.My, 1e-13 * moment_scale);
+        EXPECT_GT(std::abs(a.N), 1e-6 * force_scale);  // the plane compresses the shape
+      }
+    }
   }
 }
 
