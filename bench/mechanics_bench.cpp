@@ -1,6 +1,7 @@
 // The cost of evaluating one strain plane, against the floor of the exp/ln calls that its
-// closed-form concrete integrals cannot avoid; and the preamble's check that the outline does
-// not cross itself, on the largest tables.
+// closed-form concrete integrals make for a parabola of any exponent (a whole exponent, as up
+// to C50, takes products instead); and the preamble's check that the outline does not cross
+// itself, on the largest tables.
 // The counting operator new below hands out malloc'ed memory and its operator delete frees it;
 // inlined into the library's containers this looks mismatched to GCC's allocation checks.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -19,6 +20,7 @@
 #include "geometry/geometry.h"
 #include "geometry/polygon_crossing.h"
 #include "mechanics/resultantes.h"
+#include "model/materials.h"
 #include "sections.h"
 
 namespace {
@@ -41,12 +43,20 @@ namespace {
 
 constexpr double kAngle = 30, kEps1 = 3.5, kEps2 = -10;
 
-Section SectionOfSize(int vertices) {
-  return vertices == 4 ? StartUpSection() : RegularSection(vertices, 16);
+// The start-up concrete (C30: a parabola of exponent 2), or another class.
+Section SectionOfSize(int vertices, double fck = 30) {
+  Section s = vertices == 4 ? StartUpSection() : RegularSection(vertices, 16);
+  s.model.Fck = fck;
+  DeriveDesignValues(s.model);
+  ApplyDiagram(s.model, DiagramFromFckFormA(fck));
+  return s;
 }
 
-void BM_ResultantesPlano(benchmark::State& state) {
-  Section s = SectionOfSize(static_cast<int>(state.range(0)));
+// C70 has a parabola of exponent 1.4375, whose powers go through exp and ln.
+constexpr double kHighStrength = 70;
+
+void ResultantesPlanoOf(benchmark::State& state, double fck) {
+  Section s = SectionOfSize(static_cast<int>(state.range(0)), fck);
   ResultantesPlano(s.model, kAngle, kEps1, kEps2);  // sizes the working arrays once
   const long long before = allocations;
   for (auto _ : state) {
@@ -57,7 +67,9 @@ void BM_ResultantesPlano(benchmark::State& state) {
       static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
   state.counters["edges"] = static_cast<double>(state.range(0));
 }
+void BM_ResultantesPlano(benchmark::State& state) { ResultantesPlanoOf(state, 30); }
 BENCHMARK(BM_ResultantesPlano)->Arg(4)->Arg(64)->Arg(1024);
+BENCHMARK_CAPTURE(ResultantesPlanoOf, C70, kHighStrength)->Arg(1024);
 
 void BM_IntegraNPerEdge(benchmark::State& state) {
   Section s = SectionOfSize(static_cast<int>(state.range(0)));
@@ -86,8 +98,8 @@ int ParabolicEvaluations(const SectionModel& m) {
   return count;
 }
 
-void BM_ExpLnFloor(benchmark::State& state) {
-  Section s = SectionOfSize(static_cast<int>(state.range(0)));
+void ExpLnFloorOf(benchmark::State& state, double fck) {
+  Section s = SectionOfSize(static_cast<int>(state.range(0)), fck);
   ResultantesPlano(s.model, kAngle, kEps1, kEps2);
   // One pass for the force and one for both moments, which share their powers.
   const int calls = 2 * ParabolicEvaluations(s.model);
@@ -99,7 +111,9 @@ void BM_ExpLnFloor(benchmark::State& state) {
   }
   state.counters["exp+ln pairs"] = calls;
 }
+void BM_ExpLnFloor(benchmark::State& state) { ExpLnFloorOf(state, 30); }
 BENCHMARK(BM_ExpLnFloor)->Arg(64)->Arg(1024);
+BENCHMARK_CAPTURE(ExpLnFloorOf, C70, kHighStrength)->Arg(1024);
 
 // Outlines of 1 234 312 vertices, coordinates as typed (15 significant digits), each closed
 // with a copy of its first vertex as the preamble closes it.
