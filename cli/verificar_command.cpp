@@ -36,48 +36,70 @@ static_assert(
 constexpr std::size_t kNomeColumn = 0, kMotivoColumn = kFirstResultColumn + 1;
 static_assert(std::string_view(kCheckColumns[kMotivoColumn]) == "motivo");
 
-// The table on stdout: the names and reasons (text from the file) escaped for the terminal
+// The table on stdout, a row as soon as it is checked, so that printing goes on while the
+// other threads check: the names and reasons (text from the file) escaped for the terminal
 // and kept from being read as formulas, a number without a finite value left empty.
-void PrintTable(const MainForm& form, const std::vector<CombinationCheck>& checks,
-                bool cracks_nbr) {
-  const char sep = form.DecimalSeparator == ',' ? ';' : ',';
-  // A line is written at once: a stream write per cell costs more than the rest of a row.
-  std::string line;
-  auto print_row = [sep, &line](const std::vector<std::string>& cells) {
-    line.clear();
-    for (size_t i = 0; i < cells.size(); ++i) {
-      if (i) line += sep;
-      if (i == kNomeColumn || i == kMotivoColumn)
-        line += CsvTextField(TerminalText(cells[i]), sep);
-      else
-        line += CsvField(cells[i], sep);
-    }
-    line += '\n';
-    std::cout << line;
-  };
-  std::vector<std::string> header(kCheckColumns.begin(), kCheckColumns.end());
-  if (cracks_nbr) header.insert(header.end(), kNbrCrackColumns.begin(), kNbrCrackColumns.end());
-  print_row(header);
-  for (size_t i = 0; i < form.Combinacoes.size(); ++i) {
-    std::vector<std::string> cells = CombinationCells(form.Combinacoes[i], form.DecimalSeparator);
-    std::vector<std::string> result = form.ResultadosVerificacao[i];
-    if (i < checks.size() && result.size() == kCheckColumns.size() - kFirstResultColumn) {
-      const CombinationCheck& c = checks[i];
+class TablePrinter {
+ public:
+  explicit TablePrinter(const MainForm& form)
+      : form_(form), sep_(form.DecimalSeparator == ',' ? ';' : ',') {}
+
+  // Row `i`, whose result cells are on the form; `check` is empty for a row left unchecked.
+  void PrintRow(std::size_t i, const CombinationCheck* check) {
+    if (printed_ == 0) PrintHeader();
+    std::vector<std::string> cells = CombinationCells(form_.Combinacoes[i], form_.DecimalSeparator);
+    std::vector<std::string> result = form_.ResultadosVerificacao[i];
+    if (check && result.size() == kCheckColumns.size() - kFirstResultColumn) {
+      const CombinationCheck& c = *check;
       const std::array<std::optional<double>, kNumberCells> numbers = {
           c.utilizacao, c.NR, c.MRxx, c.MRyy, c.Angulo, c.Eps1, c.Eps2, c.wk_max};
       for (size_t k = 0; k < numbers.size(); ++k)
         if (numbers[k] && !std::isfinite(*numbers[k])) result[kFirstNumberCell + k].clear();
     }
     cells.insert(cells.end(), result.begin(), result.end());
-    if (cracks_nbr) {
+    if (form_.check_cracks_nbr_on) {
       cells.resize(kCheckColumns.size());
       const std::vector<std::string> nbr =
-          NbrCrackCells(i < checks.size() ? checks[i] : CombinationCheck{}, form.DecimalSeparator);
+          NbrCrackCells(check ? *check : CombinationCheck{}, form_.DecimalSeparator);
       cells.insert(cells.end(), nbr.begin(), nbr.end());
     }
-    print_row(cells);
+    PrintLine(cells);
+    ++printed_;
   }
-}
+
+  // The rows not printed yet: none, when every row was checked.
+  void Finish(const std::vector<CombinationCheck>& checks) {
+    for (std::size_t i = printed_; i < form_.Combinacoes.size(); ++i)
+      PrintRow(i, i < checks.size() ? &checks[i] : nullptr);
+  }
+
+ private:
+  void PrintHeader() {
+    std::vector<std::string> header(kCheckColumns.begin(), kCheckColumns.end());
+    if (form_.check_cracks_nbr_on)
+      header.insert(header.end(), kNbrCrackColumns.begin(), kNbrCrackColumns.end());
+    PrintLine(header);
+  }
+
+  // A line is written at once: a stream write per cell costs more than the rest of a row.
+  void PrintLine(const std::vector<std::string>& cells) {
+    line_.clear();
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (i) line_ += sep_;
+      if (i == kNomeColumn || i == kMotivoColumn)
+        line_ += CsvTextField(TerminalText(cells[i]), sep_);
+      else
+        line_ += CsvField(cells[i], sep_);
+    }
+    line_ += '\n';
+    std::cout << line_;
+  }
+
+  const MainForm& form_;
+  const char sep_;
+  std::size_t printed_ = 0;
+  std::string line_;
+};
 
 // The summary line of the form, with each name cut to kLongestEcho characters: a name of
 // megabytes would bury it.
@@ -93,7 +115,13 @@ int RunVerificar(Context& context, const VerificarOptions& options) {
   ApplyDesignCheckOptions(form, options.check);
   if (options.nbr.caa)
     JudgeDesignCheckOnNbrCracks(form, options.nbr, options.check.wk_lim.has_value());
-  const DesignCheckTabRun run = ButVerificarClick(context.model, form, form, form, {});
+  TablePrinter table(form);
+  RowDone print_row;
+  if (!options.json)
+    print_row = [&table](std::size_t done, const CombinationCheck& check) {
+      table.PrintRow(done - 1, &check);
+    };
+  const DesignCheckTabRun run = ButVerificarClick(context.model, form, form, form, {}, {}, print_row);
   if (!run.reported) return NotReported(run, form, form.LabelStatusVerif);
 
   // nlohmann writes a number without a finite value as null and escapes the C0 controls;
@@ -103,7 +131,7 @@ int RunVerificar(Context& context, const VerificarOptions& options) {
                      DesignCheckJson(form.Combinacoes, run.checks, form.check_cracks_nbr_on).dump(2))
               << '\n';
   else
-    PrintTable(form, run.checks, form.check_cracks_nbr_on);
+    table.Finish(run.checks);
   std::cerr << "Nmax (kN) = " << form.EdtNmax << '\n' << "Nmin (kN) = " << form.EdtNmin << '\n';
   PrintMessage(run.checks.size() == form.Combinacoes.size() ? WorstUtilisationLine(form, run.checks)
                                                             : form.LabelPiorUtilizacao);

@@ -120,7 +120,8 @@ bool DesignCheckTabRun::all_pass() const {
 
 DesignCheckTabRun ButVerificarClick(SectionModel& m, const SectionForm& section,
                                     DesignCheckForm& form, AxialLimitsForm& limits,
-                                    const Repaint& repaint, std::stop_token stop) {
+                                    const Repaint& repaint, std::stop_token stop,
+                                    const RowDone& row_taken) {
   DesignCheckTabRun run;
   run.refused = true;
   std::string& label = form.LabelStatusVerif;
@@ -155,6 +156,7 @@ DesignCheckTabRun ButVerificarClick(SectionModel& m, const SectionForm& section,
           form.ResultadosVerificacao.push_back(std::move(cells));
           form.ProgressBarVerif = static_cast<int>(done * 100 / total);
           if (repaint) repaint();
+          if (row_taken) row_taken(done, check);
         },
         stop);
     // Rows left unchecked by a stop keep empty results.

@@ -59,10 +59,12 @@ struct DesignCheckTabRun : TabRun {
 // result cells, the worst utilisation and the final status. Nmax and Nmin are shown as the
 // "ELU" tab shows them.
 // A requested `stop` ends it before the next row with "Status: Cancelado"; the rows checked
-// keep their results.
+// keep their results. `row_taken` (may be empty) is called as each row's result cells are
+// written, on the calling thread while the others go on checking rows.
 DesignCheckTabRun ButVerificarClick(SectionModel& model, const SectionForm& section,
                                     DesignCheckForm& form, AxialLimitsForm& limits,
-                                    const Repaint& repaint, std::stop_token stop = {});
+                                    const Repaint& repaint, std::stop_token stop = {},
+                                    const RowDone& row_taken = {});
 
 // ---- The window's table of combinations ----------------------------------------------------
 

@@ -47,11 +47,21 @@ TEST(DesignCheckTab, WritesTheResultCellsAndTheWorstUtilisation) {
                         {"serviço", CombinationType::ELS, 0, 500, 0}};
   std::vector<std::string> repainted;
   std::vector<int> progress;
-  const DesignCheckTabRun run = ButVerificarClick(p.model, p.form, p.form, p.form, [&] {
-    repainted.push_back(p.form.LabelStatusVerif);
-    progress.push_back(p.form.ProgressBarVerif);
-  });
+  // Each row is handed on as taken, in order, its result cells already on the form.
+  std::vector<std::string> taken;
+  const auto row_taken = [&](std::size_t done, const CombinationCheck& check) {
+    ASSERT_EQ(p.form.ResultadosVerificacao.size(), done);
+    taken.push_back(p.form.ResultadosVerificacao.back()[0] + (check.verificado ? "+" : "-"));
+  };
+  const DesignCheckTabRun run = ButVerificarClick(
+      p.model, p.form, p.form, p.form,
+      [&] {
+        repainted.push_back(p.form.LabelStatusVerif);
+        progress.push_back(p.form.ProgressBarVerif);
+      },
+      {}, row_taken);
   ASSERT_TRUE(run.reported);
+  EXPECT_EQ(taken, (std::vector<std::string>{"sim+", "nao-", "sim+"}));
   EXPECT_FALSE(run.all_pass());
   EXPECT_EQ(repainted.front(), kStatusBusy);
   EXPECT_EQ(p.form.LabelStatusVerif, kStatusIdle);
