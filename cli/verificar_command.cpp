@@ -44,9 +44,11 @@ class TablePrinter {
   explicit TablePrinter(const MainForm& form)
       : form_(form), sep_(form.DecimalSeparator == ',' ? ';' : ',') {}
 
-  // Row `i`, whose result cells are on the form; `check` is empty for a row left unchecked.
-  void PrintRow(std::size_t i, const CombinationCheck* check) {
-    if (printed_ == 0) PrintHeader();
+  // The next row, whose result cells are on the form; `check` is empty for a row left
+  // unchecked.
+  void PrintNextRow(const CombinationCheck* check) {
+    const std::size_t i = printed_;
+    if (i == 0) PrintHeader();
     std::vector<std::string> cells = CombinationCells(form_.Combinacoes[i], form_.DecimalSeparator);
     std::vector<std::string> result = form_.ResultadosVerificacao[i];
     if (check && result.size() == kCheckColumns.size() - kFirstResultColumn) {
@@ -69,8 +71,8 @@ class TablePrinter {
 
   // The rows not printed yet: none, when every row was checked.
   void Finish(const std::vector<CombinationCheck>& checks) {
-    for (std::size_t i = printed_; i < form_.Combinacoes.size(); ++i)
-      PrintRow(i, i < checks.size() ? &checks[i] : nullptr);
+    while (printed_ < form_.Combinacoes.size())
+      PrintNextRow(printed_ < checks.size() ? &checks[printed_] : nullptr);
   }
 
  private:
@@ -118,8 +120,8 @@ int RunVerificar(Context& context, const VerificarOptions& options) {
   TablePrinter table(form);
   RowDone print_row;
   if (!options.json)
-    print_row = [&table](std::size_t done, const CombinationCheck& check) {
-      table.PrintRow(done - 1, &check);
+    print_row = [&table](std::size_t, const CombinationCheck& check) {
+      table.PrintNextRow(&check);
     };
   const DesignCheckTabRun run = ButVerificarClick(context.model, form, form, form, {}, {}, print_row);
   if (!run.reported) return NotReported(run, form, form.LabelStatusVerif);

@@ -54,6 +54,19 @@ Turn::Turn(double angle) {
 
 namespace {
 
+// The least and greatest of y_of(0), ..., y_of(n − 1), taken in that order; n > 0.
+template <class YOf>
+YRange RangeOf(size_t n, YOf&& y_of) {
+  const double first = y_of(0);
+  YRange r{first, first};
+  for (size_t i = 1; i < n; ++i) {
+    const double y = y_of(i);
+    r.max = std::max(r.max, y);
+    r.min = std::min(r.min, y);
+  }
+  return r;
+}
+
 // Writes the turned point and returns its ordinate. The point depends only on itself, so
 // turning in place is safe.
 double TurnPoint(const Turn& turn, const Tcoord& from, Tcoord& to) {
@@ -76,36 +89,18 @@ YRange GirarExtremosY(double angle, std::span<const Tcoord> source,
                       std::vector<Tcoord>& destination) {
   const Turn turn(angle);
   destination.resize(source.size());
-  const double first = TurnPoint(turn, source[0], destination[0]);
-  YRange r{first, first};
-  for (size_t i = 1; i < source.size(); ++i) {
-    const double y = TurnPoint(turn, source[i], destination[i]);
-    r.max = std::max(r.max, y);
-    r.min = std::min(r.min, y);
-  }
-  return r;
+  return RangeOf(source.size(),
+                 [&](size_t i) { return TurnPoint(turn, source[i], destination[i]); });
 }
 
 YRange ExtremosY(const std::vector<Tcoord>& points) {
-  YRange r{points[0].y, points[0].y};
-  for (size_t i = 1; i < points.size(); ++i) {
-    r.max = std::max(r.max, points[i].y);
-    r.min = std::min(r.min, points[i].y);
-  }
-  return r;
+  return RangeOf(points.size(), [&](size_t i) { return points[i].y; });
 }
 
 YRange TurnedExtremosY(double angle, std::span<const Tcoord> points, double dx, double dy) {
   const Turn turn(angle);
-  auto turned_y = [&](const Tcoord& p) { return turn.Y(p.x - dx, p.y - dy); };
-  const double first = turned_y(points[0]);
-  YRange r{first, first};
-  for (size_t i = 1; i < points.size(); ++i) {
-    const double y = turned_y(points[i]);
-    r.max = std::max(r.max, y);
-    r.min = std::min(r.min, y);
-  }
-  return r;
+  return RangeOf(points.size(),
+                 [&](size_t i) { return turn.Y(points[i].x - dx, points[i].y - dy); });
 }
 
 }  // namespace flexiscan

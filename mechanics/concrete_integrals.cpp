@@ -91,9 +91,9 @@ struct StressMoments {
 // The plateau, where u^n counts as 0.
 constexpr StressMoments kPlateau{1, 0.5, 1.0 / 3};
 
-// f_j from the moments of u^n, which are w times `m`.
-StressMoments Below(const StressMoments& plateau, const PowerMoments& m, double w) {
-  return {plateau.f0 - w * m.j0, plateau.f1 - w * m.j1, plateau.f2 - w * m.j2};
+// f_j from the moments of u^n, which are w times `m`: the plateau less the parabola's drop.
+StressMoments Below(const PowerMoments& m, double w) {
+  return {kPlateau.f0 - w * m.j0, kPlateau.f1 - w * m.j1, kPlateau.f2 - w * m.j2};
 }
 
 // The parabola of one plane. The laws' exponents are 2 up to C50 and 1 in the cracked
@@ -111,11 +111,11 @@ class Parabola {
     const double u0 = depth * inverse_dist_c2_, t = h * inverse_dist_c2_;
     switch (whole_n_) {
       case 1:
-        return Below(kPlateau, IntegrateWholePowers<1>(u0, t), 1);
+        return Below(IntegrateWholePowers<1>(u0, t), 1);
       case 2:
-        return Below(kPlateau, IntegrateWholePowers<2>(u0, t), 1);
+        return Below(IntegrateWholePowers<2>(u0, t), 1);
       default:  // with u = u0·(1 − δ s)
-        return Below(kPlateau, IntegratePowers(h / depth, n_), Power(depth / dist_c2_, n_));
+        return Below(IntegratePowers(h / depth, n_), Power(depth / dist_c2_, n_));
     }
   }
 
